@@ -1,0 +1,73 @@
+#include "czytnik.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Linie(std::string_view dane, std::size_t blok = Czytnik::kRozmiarBloku) {
+  Czytnik c;
+  c.otworz_pamiec(dane, blok);
+  std::vector<std::string> wynik;
+  std::string_view l;
+  while (c.czytaj(l)) wynik.emplace_back(l);
+  return wynik;
+}
+
+using V = std::vector<std::string>;
+
+TEST(Czytnik, SplitsLines) {
+  const struct {
+    std::string dane;
+    V linie;
+  } przypadki[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\nb", {"a", "b"}},
+      {"\n", {""}},
+      {"\n\n", {"", ""}},
+      {"a\n\nb\n", {"a", "", "b"}},
+      // One CR before the line feed is part of the line ending.
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\r\r\n", {"a\r"}},
+      {"\r\n", {""}},
+      // A CR anywhere else is an ordinary byte, also at the very end.
+      {"a\rb\n", {"a\rb"}},
+      {"a\r", {"a\r"}},
+      // A line is used up to its first NUL byte.
+      {std::string("ab\0cd\nef", 8), {"ab", "ef"}},
+      {std::string("ab\r\0\r\n", 6), {"ab\r"}},
+      {std::string("\0", 1), {""}},
+      // 0x1A and high bytes are ordinary.
+      {"a\x1a" "b\n\xff\x80", {"a\x1a" "b", "\xff\x80"}},
+  };
+  // Every block size, so that each line end also falls across a block edge.
+  for (const auto& p : przypadki) {
+    for (std::size_t blok = 1; blok <= 9; ++blok) {
+      EXPECT_EQ(Linie(p.dane, blok), p.linie) << p.dane << " in blocks of " << blok;
+    }
+  }
+}
+
+TEST(Czytnik, ReadsLinesLongerThanItsBlock) {
+  const std::string dluga(300000, 'x');
+  const std::string dane = "a\n" + dluga + "\r\n" + dluga + "\r";
+  EXPECT_EQ(Linie(dane), (V{"a", dluga, dluga + "\r"}));
+}
+
+TEST(Czytnik, ReportsMissingFile) {
+  Czytnik c;
+  EXPECT_FALSE(c.otworz("no/such/file.txt"));
+  std::string_view l;
+  EXPECT_FALSE(c.czytaj(l));
+}
+
+TEST(Czytnik, DirectoryIsNotAFile) {
+  Czytnik c;
+  EXPECT_FALSE(c.otworz("."));
+}
+
+}  // namespace

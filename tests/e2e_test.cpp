@@ -1,0 +1,232 @@
+// The whole tool, run on small working folders: its standard output, its
+// output.txt and its exit status, byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "uruchom.h"
+
+namespace {
+
+struct Przypadek {
+  std::string nazwa;
+  std::vector<std::pair<std::string, std::string>> pliki;  // path, contents
+  std::vector<std::string> katalogi;                       // folders to make
+  int status;
+  std::string raport;  // with "\n" line breaks
+};
+
+void PrintTo(const Przypadek& p, std::ostream* os) { *os << p.nazwa; }
+
+const std::string kStart = "Uruchomione";
+std::string Koniec(int bledy) { return "\nIlosc bledow: " + std::to_string(bledy); }
+std::string Naglowek(const std::string& sciezka) { return "\n> " + sciezka; }
+std::string Blad(const std::string& b, const std::string& fl, const std::string& komenda) {
+  return "\nB=" + b + "\tFl=" + fl + "\t" + komenda + "\t Zla komenda";
+}
+std::string Nieotwarty(const std::string& sciezka) {
+  return "\nNie udalo sie otworzyc: " + sciezka;
+}
+
+// A folder with the command list 'abc def' and one NPC file, npc/a.txt,
+// whose dialogue section holds `dialog`; the report of its errors follows.
+Przypadek Dialog(std::string nazwa, std::string dialog, std::vector<std::string> bledy) {
+  std::string raport = kStart;
+  if (!bledy.empty()) raport += Naglowek("npc/a.txt");
+  for (const std::string& b : bledy) raport += b;
+  raport += Koniec(static_cast<int>(bledy.size()));
+  return {std::move(nazwa),
+          {{"komendy.txt", "abc def\n"},
+           {"npc/lista.ini", "[npc]\nx=a.txt\n"},
+           {"npc/a.txt", "[main]\nname=A\n[dialog]\n" + dialog}},
+          {},
+          0,
+          raport};
+}
+
+std::vector<Przypadek> Przypadki() {
+  const std::string dluga_komend = [] {
+    std::string s;
+    for (int i = 0; s.size() < 5000; ++i) s += "cmd" + std::to_string(i) + " ";
+    return s + "abc";
+  }();
+  std::vector<Przypadek> p = {
+      // The inputs that must be there.
+      {"NoNpcList", {{"komendy.txt", "abc\n"}}, {}, 1,
+       kStart + "\nNie udalo sie otworzyc listy npc"},
+      {"NoListsAtAll", {}, {}, 1, kStart + "\nNie udalo sie otworzyc listy npc"},
+      {"NoCommandList", {{"npc/lista.ini", ""}}, {}, 2,
+       kStart + "\nNie udalo sie otworzyc listy komend"},
+      {"CommandListIsFolder", {{"npc/lista.ini", ""}}, {"komendy.txt"}, 2,
+       kStart + "\nNie udalo sie otworzyc listy komend"},
+      {"NpcListIsFolder", {{"komendy.txt", "abc\n"}}, {"npc/lista.ini"}, 1,
+       kStart + "\nNie udalo sie otworzyc listy npc"},
+      {"EmptyNpcList", {{"komendy.txt", "abc\n"}, {"npc/lista.ini", ""}}, {}, 0,
+       kStart + Koniec(0)},
+
+      // How a line of the NPC list names a file.
+      {"NpcListLineForms",
+       {{"komendy.txt", "abc"},
+        {"npc/lista.ini",
+         "x=a.txt\n ignored \n x = b.txt \nx=c.txt=d\ne.txt\n[npc]\n=a=f.txt\na==g.txt\nx=   \n\n"},
+        {"npc/a.txt", "[dialog]\n1=zzz\n"},
+        {"npc/c.txt", "[dialog]\n2=zzz\n"},
+        {"npc/f.txt", "[dialog]\n3=zzz\n"},
+        {"npc/=g.txt", "[dialog]\n4=zzz\n"},
+        {"npc/e.txt", "[dialog]\n5=zzz\n"}},
+       {},
+       0,
+       kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Nieotwarty("npc/b.txt ") +
+           Naglowek("npc/c.txt") + Blad("2", "0", "zzz") + Naglowek("npc/f.txt") +
+           Blad("3", "0", "zzz") + Naglowek("npc/=g.txt") + Blad("4", "0", "zzz") + Koniec(5)},
+      {"OnlyFirstLineOfCommandListCounts",
+       {{"komendy.txt", "abc  def ghi\nzzz\n"},
+        {"npc/lista.ini", "x=a.txt"},
+        {"npc/a.txt", "[dialog]\n1=abc\n2=def\n3=ghi\n4=zzz\n"}},
+       {},
+       0,
+       kStart + Naglowek("npc/a.txt") + Blad("4", "0", "zzz") + Koniec(1)},
+      {"EmptyCommandListReportsEveryCommand",
+       {{"komendy.txt", ""}, {"npc/lista.ini", "x=a.txt"}, {"npc/a.txt", "[dialog]\n1=abc\n"}},
+       {},
+       0,
+       kStart + Naglowek("npc/a.txt") + Blad("1", "0", "abc") + Koniec(1)},
+      {"CrLfLists",
+       {{"komendy.txt", "abc def\r\nzzz\r\n"},
+        {"npc/lista.ini", "[npc]\r\nx=a.txt\r\n"},
+        {"npc/a.txt", "[dialog]\r\n1=def\r\n2=zzz\r\n"}},
+       {},
+       0,
+       kStart + Naglowek("npc/a.txt") + Blad("2", "0", "zzz") + Koniec(1)},
+      {"LongNpcListLineUsedWhole",
+       {{"komendy.txt", "abc"},
+        {"npc/lista.ini", std::string(1990, 'k') + "=a.txt=" + std::string(10, 'z') + "\n" +
+                              "y=b.txt\n"},
+        {"npc/a.txt", "[dialog]\n1=zzz\n"},
+        {"npc/b.txt", "[dialog]\n2=yyy\n"}},
+       {},
+       0,
+       kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Naglowek("npc/b.txt") +
+           Blad("2", "0", "yyy") + Koniec(2)},
+      {"LongCommandListLineUsedWhole",
+       {{"komendy.txt", dluga_komend + "\nzzz\n"},
+        {"npc/lista.ini", "x=a.txt"},
+        {"npc/a.txt", "[dialog]\n1=abc\n2=zzz\n"}},
+       {},
+       0,
+       kStart + Naglowek("npc/a.txt") + Blad("2", "0", "zzz") + Koniec(1)},
+
+      // Recognising the dialogue section.
+      {"NoDialogSection",
+       {{"komendy.txt", "abc"}, {"npc/lista.ini", "x=a.txt"}, {"npc/a.txt", "x=zzz\n[main]\n"}},
+       {},
+       0,
+       kStart + Koniec(0)},
+      {"DialogHeaderMustMatchWholeLine",
+       {{"komendy.txt", "abc"},
+        {"npc/lista.ini", "x=a.txt"},
+        {"npc/a.txt", "[dialog] \n1=zzz\n[Dialog]\n2=zzz\n [dialog]\n3=zzz\n"}},
+       {},
+       0,
+       kStart + Koniec(0)},
+      Dialog("LinesBeforeDialogAreNotChecked", "", {}),
+      Dialog("FirstErrorGetsHeader", "5 2=zzz qq\n", {Blad("5", "2", "zzz")}),
+      Dialog("OneWordKey", "5=zzz\n", {Blad("5", "0", "zzz")}),
+      Dialog("ThirdKeyWordNotShown", "5 2 9=zzz\n", {Blad("5", "2", "zzz")}),
+      Dialog("SpacesAroundEquals", "5 = zzz\n", {Blad("5", "0", "zzz")}),
+      Dialog("CorrectLines", "5=abc x\n5 = def\n  7=def=zzz\n", {}),
+      Dialog("CaseCounts", "5=Abc\n", {Blad("5", "0", "Abc")}),
+      Dialog("DoubleEquals", "5==abc\n", {Blad("5", "0", "=abc")}),
+      Dialog("LeadingEqualsJoinsKey", "=5=zzz\n=6=abc\n", {Blad("=5", "0", "zzz")}),
+      Dialog("LinesOfOneElementSkipped", "=abc\n5=\n5=   \n\n   \nplain text\n[dialog]\n", {}),
+      Dialog("TabInsideKey", "5\t2=zzz\n", {Blad("5\t2", "0", "zzz")}),
+      Dialog("SectionAfterDialogStillChecked", "[other]\nx=zzz\n", {Blad("x", "0", "zzz")}),
+      Dialog("ErrorsInFileOrder", "1=q1\n2=abc\n3 4=q2\n",
+             {Blad("1", "0", "q1"), Blad("3", "4", "q2")}),
+      Dialog("LongDialogLineCheckedWhole",
+             "1=" + std::string(1000, 'q') + "\n2=zzz\n",
+             {Blad("1", "0", std::string(1000, 'q')), Blad("2", "0", "zzz")}),
+      Dialog("CrLfNpcFile", "1=abc\r\n2=zzz\r\n3=def\r\n", {Blad("2", "0", "zzz")}),
+      Dialog("LastLineWithoutLineFeed", "1=abc\n2=zzz", {Blad("2", "0", "zzz")}),
+      Dialog("CrAtEndOfFileIsKept", "1=abc\r", {Blad("1", "0", "abc\r")}),
+      Dialog("NulEndsLine", std::string("1=ab\0c\n2=abc\0zz\n", 16), {Blad("1", "0", "ab")}),
+      Dialog("CtrlZIsOrdinaryByte", "1=ab\x1a" "c\n2=zzz\n",
+             {Blad("1", "0", "ab\x1a" "c"), Blad("2", "0", "zzz")}),
+      Dialog("HighBytes", "\xe9 \xff=\xb1\xea\n", {Blad("\xe9", "\xff", "\xb1\xea")}),
+
+      // Several files.
+      {"HeaderOncePerFile",
+       {{"komendy.txt", "abc def"},
+        {"npc/lista.ini", "x=a.txt\ny=b.txt\n"},
+        {"npc/a.txt", "[dialog]\n1=q1\n2=q2\n"},
+        {"npc/b.txt", "[dialog]\n3=abc\n4=q3\n"}},
+       {},
+       0,
+       kStart + Naglowek("npc/a.txt") + Blad("1", "0", "q1") + Blad("2", "0", "q2") +
+           Naglowek("npc/b.txt") + Blad("4", "0", "q3") + Koniec(3)},
+      {"MissingFileAndFolderCountAsErrors",
+       {{"komendy.txt", "abc"}, {"npc/lista.ini", "x=missing.txt\ny=sub\nz=a.txt\n"},
+        {"npc/a.txt", "[dialog]\n1=abc\n"}},
+       {"npc/sub"},
+       0,
+       kStart + Nieotwarty("npc/missing.txt") + Nieotwarty("npc/sub") + Koniec(2)},
+      {"FileListedTwiceCountsTwice",
+       {{"komendy.txt", "abc"},
+        {"npc/lista.ini", "x=a.txt\ny=a.txt\n"},
+        {"npc/a.txt", "[dialog]\n1=zzz\n"}},
+       {},
+       0,
+       kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Naglowek("npc/a.txt") +
+           Blad("1", "0", "zzz") + Koniec(2)},
+  };
+  return p;
+}
+
+class Koniec2Koniec : public testing::TestWithParam<Przypadek> {};
+
+TEST_P(Koniec2Koniec, WritesReportAndStatus) {
+  const Przypadek& c = GetParam();
+  const fs::path folder = NowyFolder(c.nazwa);
+  for (const auto& [sciezka, tresc] : c.pliki) Zapisz(folder, sciezka, tresc);
+  for (const std::string& k : c.katalogi) fs::create_directories(folder / "dir" / k);
+
+  const Wynik w = Uruchom(folder);
+  const std::string oczekiwany = ZKoncamiLinii(c.raport);
+  EXPECT_EQ(w.status, c.status);
+  EXPECT_EQ(w.wyjscie, oczekiwany);
+  ASSERT_TRUE(w.jest_raport);
+  EXPECT_EQ(w.raport, oczekiwany);
+  if (!HasFailure()) fs::remove_all(folder);
+}
+
+TEST(Koniec2KoniecReport, UncreatableReportFileLeavesOutputAndStatus) {
+  const fs::path folder = NowyFolder("ReportIsFolder");
+  Zapisz(folder, "komendy.txt", "abc");
+  Zapisz(folder, "npc/lista.ini", "x=a.txt\n");
+  Zapisz(folder, "npc/a.txt", "[dialog]\n1=zzz\n");
+  fs::create_directories(folder / "dir" / "output.txt");
+
+  const Wynik w = Uruchom(folder);
+  EXPECT_EQ(w.status, 0);
+  EXPECT_EQ(w.wyjscie,
+            ZKoncamiLinii(kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Koniec(1)));
+  EXPECT_TRUE(fs::is_directory(folder / "dir" / "output.txt"));
+  if (!HasFailure()) fs::remove_all(folder);
+}
+
+TEST(Koniec2KoniecReport, ReportFileIsEmptiedOnEarlyStop) {
+  const fs::path folder = NowyFolder("ReportEmptied");
+  Zapisz(folder, "output.txt", "old report that is longer than the new one\n");
+  const Wynik w = Uruchom(folder);
+  EXPECT_EQ(w.status, 1);
+  EXPECT_EQ(w.raport, ZKoncamiLinii(kStart + "\nNie udalo sie otworzyc listy npc"));
+  if (!HasFailure()) fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Koniec2Koniec, testing::ValuesIn(Przypadki()),
+                         [](const testing::TestParamInfo<Przypadek>& i) { return i.param.nazwa; });
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include "parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Elementy(Parser& p) {
+  std::vector<std::string> wynik;
+  for (int i = 0; i < p.ilosc_el(); ++i) wynik.push_back(p.pokaz_el(i));
+  return wynik;
+}
+
+struct Podzial {
+  const char* separator;
+  std::string tekst;
+  std::vector<std::string> elementy;
+};
+
+TEST(Parser, SplitsTextIntoElements) {
+  const Podzial przypadki[] = {
+      // Separator "=": spaces before an element are dropped, inner and
+      // trailing spaces stay.
+      {"=", "12 3=xx yy", {"12 3", "xx yy"}},
+      {"=", "a=b=c", {"a", "b", "c"}},
+      {"=", "a = b", {"a ", "b"}},
+      {"=", " a = b ", {"a ", "b "}},
+      {"=", " a", {"a"}},
+      {"=", "a ", {"a "}},
+      {"=", "   ", {}},
+      {"=", "", {}},
+      // A separator met while no element is open opens one.
+      {"=", "a==b", {"a", "=b"}},
+      {"=", "=a=b", {"=a", "b"}},
+      {"=", "=", {"="}},
+      {"=", "x= =y", {"x", "=y"}},
+      {"=", "5=   ", {"5"}},
+      // Nothing makes an empty element.
+      {"=", "a=", {"a"}},
+      {"=", "a===", {"a", "="}},
+      // Separator " ": runs of spaces separate, ends are dropped.
+      {" ", "12 3", {"12", "3"}},
+      {" ", "xx yy", {"xx", "yy"}},
+      {" ", "a ", {"a"}},
+      {" ", "  a  b  ", {"a", "b"}},
+      {" ", "abc  def ghi", {"abc", "def", "ghi"}},
+      // Tabs and high bytes are ordinary characters.
+      {" ", "a\tb c", {"a\tb", "c"}},
+      {" ", "\xff\x80 \x1a", {"\xff\x80", "\x1a"}},
+      {"=", "5\t2=zzz", {"5\t2", "zzz"}},
+      // A NUL byte ends an element and is skipped, but never opens one.
+      {"=", std::string("a\0b=c", 5), {"a", "b", "c"}},
+      {" ", std::string("\0\0a", 3), {"a"}},
+  };
+  for (const Podzial& p : przypadki) {
+    Parser parser;
+    parser.separator = p.separator;
+    parser = p.tekst;
+    EXPECT_EQ(Elementy(parser), p.elementy) << "separator '" << p.separator << "', text '"
+                                            << p.tekst << "'";
+  }
+}
+
+TEST(Parser, NewParserIsEmpty) {
+  Parser p;
+  EXPECT_EQ(p.ilosc_el(), 0);
+  EXPECT_STREQ(static_cast<const char*>(p), "");
+  EXPECT_EQ(p.separator, " ");
+  EXPECT_EQ(p.znajdz_el("a"), -1);
+}
+
+TEST(Parser, ShowsElementsAndText) {
+  Parser p;
+  p.ustaw_tekst("ab  cd");
+  EXPECT_EQ(p[1], "cd");
+  EXPECT_EQ(p.pokaz_el(0), "ab");
+  EXPECT_EQ(p.widok_el(1), "cd");
+  EXPECT_STREQ(static_cast<const char*>(p), "ab  cd");
+}
+
+TEST(Parser, FindsFirstWholeEqualElement) {
+  Parser p;
+  p = "abc ab x ab";
+  struct {
+    std::string szukany;
+    int numer;
+  } const przypadki[] = {
+      {"ab", 1},                      // whole match, not a prefix of 'abc'
+      {"abc", 0},                     //
+      {"AB", -1},                     // case counts
+      {"a", -1},                      // no prefix match
+      {"x", 2},                       //
+      {std::string("ab\0zz", 5), 1},  // compared up to its first NUL
+      {"", -1},                       //
+      {"ab x", -1},                   // elements, not the text
+  };
+  for (const auto& c : przypadki) EXPECT_EQ(p.znajdz_el(c.szukany), c.numer) << c.szukany;
+}
+
+TEST(Parser, FindsInLargeList) {
+  std::string tekst;
+  for (int i = 0; i < 5000; ++i) tekst += "k" + std::to_string(i % 2500) + " ";
+  Parser p;
+  p = tekst;
+  ASSERT_EQ(p.ilosc_el(), 5000);
+  for (int i = 0; i < 2500; ++i) ASSERT_EQ(p.znajdz_el("k" + std::to_string(i)), i);
+  EXPECT_EQ(p.znajdz_el("k2500"), -1);
+}
+
+TEST(Parser, SecondTextDiscardsFirst) {
+  Parser p;
+  p = "a b c d";
+  EXPECT_EQ(p.znajdz_el("d"), 3);
+  p = "x";
+  EXPECT_EQ(Elementy(p), std::vector<std::string>{"x"});
+  EXPECT_EQ(p.znajdz_el("d"), -1);
+  EXPECT_EQ(p.znajdz_el("x"), 0);
+  p = "";
+  EXPECT_EQ(p.ilosc_el(), 0);
+  EXPECT_EQ(p.znajdz_el("x"), -1);
+}
+
+TEST(Parser, NewSeparatorTakesEffectAtNextText) {
+  Parser p;
+  p = "a=b c";
+  p.separator = "=";
+  EXPECT_EQ(Elementy(p), (std::vector<std::string>{"a=b", "c"}));
+  p = "a=b c";
+  EXPECT_EQ(Elementy(p), (std::vector<std::string>{"a", "b c"}));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "uruchom.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#ifndef NPC_CHECK_EXE_PATH
+#error "NPC_CHECK_EXE_PATH must name the built tool"
+#endif
+
+namespace {
+
+std::string Zmienna(const char* nazwa, const std::string& domyslna = "") {
+  const char* w = std::getenv(nazwa);
+  return w != nullptr && *w != '\0' ? std::string(w) : domyslna;
+}
+
+std::string Czytaj(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+bool Natywnie() { return Zmienna("NPC_CHECK_RUNNER").empty(); }
+
+fs::path NowyFolder(const std::string& nazwa) {
+  const fs::path folder = fs::temp_directory_path() /
+                          ("npc-check-test-" + std::to_string(getpid())) / nazwa;
+  fs::remove_all(folder);
+  fs::create_directories(folder / "dir");
+  return folder;
+}
+
+void Zapisz(const fs::path& folder, const std::string& sciezka, const std::string& tresc) {
+  const fs::path p = folder / "dir" / sciezka;
+  fs::create_directories(p.parent_path());
+  std::ofstream f(p, std::ios::binary);
+  f.write(tresc.data(), static_cast<std::streamsize>(tresc.size()));
+}
+
+Wynik Uruchom(const fs::path& folder, bool bez_stdout) {
+  const std::string exe = fs::absolute(Zmienna("NPC_CHECK_EXE", NPC_CHECK_EXE_PATH)).string();
+  const std::string runner = Zmienna("NPC_CHECK_RUNNER");
+  const fs::path praca = folder / "dir";
+  const fs::path wyjscie = folder / "stdout.bin";
+
+  Wynik w;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(praca.c_str()) != 0) _exit(126);
+    if (bez_stdout) {
+      close(1);
+    } else {
+      const int fd = open(wyjscie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
+      close(fd);
+    }
+    if (runner.empty()) {
+      execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    } else {
+      execlp(runner.c_str(), runner.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    }
+    _exit(127);
+  }
+  int stan = 0;
+  rusage ru{};
+  if (pid > 0 && wait4(pid, &stan, 0, &ru) == pid) {
+    w.status = WIFEXITED(stan) ? WEXITSTATUS(stan) : -WTERMSIG(stan);
+    w.max_rss_kb = ru.ru_maxrss;
+  }
+  if (!bez_stdout) w.wyjscie = Czytaj(wyjscie);
+  const fs::path raport = praca / "output.txt";
+  w.jest_raport = fs::is_regular_file(raport);
+  if (w.jest_raport) w.raport = Czytaj(raport);
+  return w;
+}
+
+std::string ZKoncamiLinii(const std::string& tekst) {
+  if (Zmienna("NPC_CHECK_EOL") != "crlf") return tekst;
+  std::string wynik;
+  for (char c : tekst) {
+    if (c == '\n') wynik += '\r';
+    wynik += c;
+  }
+  return wynik;
+}

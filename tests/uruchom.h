@@ -1,0 +1,44 @@
+// Test harness: lays out a working folder, runs the built npc-check in it and
+// collects what it wrote.
+//
+// The tool under test is the one built beside the tests, or the one named by
+// NPC_CHECK_EXE; NPC_CHECK_RUNNER names a program to run it with (say
+// "wine"). NPC_CHECK_EOL=crlf says the tool writes CR LF line endings.
+
+#ifndef NPC_CHECK_TESTS_URUCHOM_H_
+#define NPC_CHECK_TESTS_URUCHOM_H_
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// What one run left behind.
+struct Wynik {
+  int status = -1;         // exit status, or minus the signal that ended it
+  std::string wyjscie;     // standard output, as bytes
+  std::string raport;      // output.txt, as bytes
+  bool jest_raport = false;
+  long max_rss_kb = 0;     // peak resident memory of the tool
+};
+
+// A fresh, empty working folder for the named case.
+fs::path NowyFolder(const std::string& nazwa);
+
+// Writes `tresc` as the bytes of `folder`/`sciezka`, making folders on the way.
+void Zapisz(const fs::path& folder, const std::string& sciezka, const std::string& tresc);
+
+// Runs the tool in `folder`; with `bez_stdout` it starts with standard output
+// closed.
+Wynik Uruchom(const fs::path& folder, bool bez_stdout = false);
+
+// `tekst` with each "\n" turned into the line ending the tool writes.
+std::string ZKoncamiLinii(const std::string& tekst);
+
+// Whether the tool runs as a native process here, so that its memory and
+// descriptors are its own.
+bool Natywnie();
+
+#endif  // NPC_CHECK_TESTS_URUCHOM_H_
