@@ -29,7 +29,7 @@ std::string Czytaj(const fs::path& p) {
 
 }  // namespace
 
-bool Natywnie() { return Zmienna("NPC_CHECK_RUNNER").empty(); }
+bool Natywnie() { return Zmienna("NPC_CHECK_WINDOWS_EXE").empty(); }
 
 fs::path NowyFolder(const std::string& nazwa) {
   const fs::path folder = fs::temp_directory_path() /
@@ -47,8 +47,8 @@ void Zapisz(const fs::path& folder, const std::string& sciezka, const std::strin
 }
 
 Wynik Uruchom(const fs::path& folder, bool bez_stdout) {
-  const std::string exe = fs::absolute(Zmienna("NPC_CHECK_EXE", NPC_CHECK_EXE_PATH)).string();
-  const std::string runner = Zmienna("NPC_CHECK_RUNNER");
+  const std::string exe =
+      fs::absolute(Natywnie() ? NPC_CHECK_EXE_PATH : Zmienna("NPC_CHECK_WINDOWS_EXE")).string();
   const fs::path praca = folder / "dir";
   const fs::path wyjscie = folder / "stdout.bin";
 
@@ -63,10 +63,10 @@ Wynik Uruchom(const fs::path& folder, bool bez_stdout) {
       if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
       close(fd);
     }
-    if (runner.empty()) {
+    if (Natywnie()) {
       execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
     } else {
-      execlp(runner.c_str(), runner.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+      execlp("wine", "wine", exe.c_str(), static_cast<char*>(nullptr));
     }
     _exit(127);
   }
@@ -84,7 +84,7 @@ Wynik Uruchom(const fs::path& folder, bool bez_stdout) {
 }
 
 std::string ZKoncamiLinii(const std::string& tekst) {
-  if (Zmienna("NPC_CHECK_EOL") != "crlf") return tekst;
+  if (Natywnie()) return tekst;
   std::string wynik;
   for (char c : tekst) {
     if (c == '\n') wynik += '\r';

@@ -1,9 +1,9 @@
 // Test harness: lays out a working folder, runs the built npc-check in it and
 // collects what it wrote.
 //
-// The tool under test is the one built beside the tests, or the one named by
-// NPC_CHECK_EXE; NPC_CHECK_RUNNER names a program to run it with (say
-// "wine"). NPC_CHECK_EOL=crlf says the tool writes CR LF line endings.
+// The tool under test is the one built beside the tests or, when the
+// environment names one in NPC_CHECK_WINDOWS_EXE, that Windows build, run
+// under Wine and expected to write CR LF line endings.
 
 #ifndef NPC_CHECK_TESTS_URUCHOM_H_
 #define NPC_CHECK_TESTS_URUCHOM_H_
@@ -37,8 +37,8 @@ Wynik Uruchom(const fs::path& folder, bool bez_stdout = false);
 // `tekst` with each "\n" turned into the line ending the tool writes.
 std::string ZKoncamiLinii(const std::string& tekst);
 
-// Whether the tool runs as a native process here, so that its memory and
-// descriptors are its own.
+// Whether the tool runs as a native process here (not under Wine), so that
+// its memory and descriptors are its own.
 bool Natywnie();
 
 #endif  // NPC_CHECK_TESTS_URUCHOM_H_
