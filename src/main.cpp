@@ -25,7 +25,6 @@ struct Przebieg {
   // Reused for every NPC file so that their storage is kept.
   Czytnik plik_npc;
   Parser klucz;
-  Parser wartosc;
   std::string wiadomosc;
 };
 
@@ -49,8 +48,10 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
     }
     p.linia = wiersz;
     if (p.linia.ilosc_el() < 2) continue;
-    p.wartosc = p.linia.widok_el(1);
-    const std::string_view komenda = p.wartosc.widok_el(0);
+    // The command is the value's first word. The value never begins with a
+    // space and holds no NUL, so its first word runs to its first space.
+    const std::string_view wartosc = p.linia.widok_el(1);
+    const std::string_view komenda = wartosc.substr(0, wartosc.find(' '));
     if (p.komendy.znajdz_el(komenda) != -1) continue;
 
     ++p.bledy;
@@ -59,15 +60,15 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
       naglowek = true;
     }
     p.klucz = p.linia.widok_el(0);
+    const std::string_view b = p.klucz.widok_el(0);
+    const std::string_view fl = p.klucz.ilosc_el() > 1 ? p.klucz.widok_el(1) : "0";
     std::string& w = p.wiadomosc;
-    w.assign("\nB=");
-    w.append(p.klucz.widok_el(0));
+    w.clear();
+    w.reserve(b.size() + fl.size() + komenda.size() + 32);  // one allocation for a long line
+    w.append("\nB=");
+    w.append(b);
     w.append("\tFl=");
-    if (p.klucz.ilosc_el() > 1) {
-      w.append(p.klucz.widok_el(1));
-    } else {
-      w.append("0");
-    }
+    w.append(fl);
     w.append("\t");
     w.append(komenda);
     w.append("\t Zla komenda");

@@ -1,7 +1,6 @@
 #include "uruchom.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#ifndef NPC_CHECK_EXE_PATH
-#error "NPC_CHECK_EXE_PATH must name the built tool"
+#if !defined(NPC_CHECK_EXE_PATH) || !defined(NPC_CHECK_MIERZ_PATH)
+#error "NPC_CHECK_EXE_PATH and NPC_CHECK_MIERZ_PATH must name the built programs"
 #endif
 
 namespace {
@@ -51,6 +50,7 @@ Wynik Uruchom(const fs::path& folder, bool bez_stdout) {
       fs::absolute(Natywnie() ? NPC_CHECK_EXE_PATH : Zmienna("NPC_CHECK_WINDOWS_EXE")).string();
   const fs::path praca = folder / "dir";
   const fs::path wyjscie = folder / "stdout.bin";
+  const fs::path pomiar = folder / "pomiar.txt";
 
   Wynik w;
   const pid_t pid = fork();
@@ -63,19 +63,17 @@ Wynik Uruchom(const fs::path& folder, bool bez_stdout) {
       if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
       close(fd);
     }
+    const char* mierz = NPC_CHECK_MIERZ_PATH;
     if (Natywnie()) {
-      execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+      execl(mierz, mierz, pomiar.c_str(), exe.c_str(), static_cast<char*>(nullptr));
     } else {
-      execlp("wine", "wine", exe.c_str(), static_cast<char*>(nullptr));
+      execl(mierz, mierz, pomiar.c_str(), "wine", exe.c_str(), static_cast<char*>(nullptr));
     }
     _exit(127);
   }
   int stan = 0;
-  rusage ru{};
-  if (pid > 0 && wait4(pid, &stan, 0, &ru) == pid) {
-    w.status = WIFEXITED(stan) ? WEXITSTATUS(stan) : -WTERMSIG(stan);
-    w.max_rss_kb = ru.ru_maxrss;
-  }
+  if (pid > 0) waitpid(pid, &stan, 0);
+  std::istringstream(Czytaj(pomiar)) >> w.status >> w.max_rss_kb;
   if (!bez_stdout) w.wyjscie = Czytaj(wyjscie);
   const fs::path raport = praca / "output.txt";
   w.jest_raport = fs::is_regular_file(raport);
