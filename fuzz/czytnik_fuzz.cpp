@@ -1,0 +1,43 @@
+// Reads arbitrary bytes with Czytnik, in blocks of a size the first input
+// byte picks, and checks the lines against the input: joined again with
+// their line ends they give the input back, but for a CR dropped before a
+// line feed and the bytes from a NUL to the end of its line.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "czytnik.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar) {
+  if (rozmiar == 0) return 0;
+  const std::size_t blok = dane[0] < 128 ? 1 + dane[0] % 16 : Czytnik::kRozmiarBloku;
+  const std::string_view wejscie(reinterpret_cast<const char*>(dane) + 1, rozmiar - 1);
+
+  std::vector<std::string> oczekiwane;
+  std::size_t od = 0;
+  while (od < wejscie.size()) {
+    const std::size_t lf = wejscie.find('\n', od);
+    std::string_view linia = wejscie.substr(od, lf == std::string_view::npos ? lf : lf - od);
+    if (lf != std::string_view::npos && !linia.empty() && linia.back() == '\r') {
+      linia.remove_suffix(1);
+    }
+    oczekiwane.emplace_back(linia.substr(0, linia.find('\0')));
+    if (lf == std::string_view::npos) break;
+    od = lf + 1;
+  }
+
+  Czytnik c;
+  c.otworz_pamiec(wejscie, blok);
+  std::string_view linia;
+  std::size_t n = 0;
+  while (c.czytaj(linia)) {
+    if (n >= oczekiwane.size() || linia != oczekiwane[n]) std::abort();
+    ++n;
+  }
+  if (n != oczekiwane.size()) std::abort();
+  if (c.czytaj(linia)) std::abort();  // stays at the end
+  return 0;
+}

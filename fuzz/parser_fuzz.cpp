@@ -1,0 +1,81 @@
+// Splits arbitrary bytes with Parser and checks what must hold of any split,
+// against a plain walk of the splitting rules. The first input byte picks
+// the separator; the rest is the text.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parser.h"
+
+namespace {
+
+void sprawdz(bool warunek) {
+  if (!warunek) std::abort();
+}
+
+// The splitting rules, one position at a time, kept as plain as can be.
+std::vector<std::pair<int, int>> wzorzec(const std::string& t, unsigned char s) {
+  std::vector<std::pair<int, int>> el;
+  int start = 0, len = 0;
+  for (std::size_t j = 0; j <= t.size(); ++j) {
+    const unsigned char c = j < t.size() ? static_cast<unsigned char>(t[j]) : 0;
+    if ((c == s || c == 0) && len > 0) {
+      el.emplace_back(start, start + len);
+      start = len = 0;
+    } else if ((c == ' ' || c == 0) && len == 0) {
+      start = len = 0;
+    } else if (len > 0) {
+      ++len;
+    } else {
+      start = static_cast<int>(j);
+      len = 1;
+    }
+  }
+  return el;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar) {
+  if (rozmiar == 0) return 0;
+  const char wybor[] = {' ', '=', '\t', '\0'};
+  const unsigned char s = static_cast<unsigned char>(wybor[dane[0] % 4]);
+  const std::string tekst(reinterpret_cast<const char*>(dane) + 1, rozmiar - 1);
+
+  Parser p;
+  p.separator = std::string(1, static_cast<char>(s));
+  p = tekst;
+  const char* poczatek = p;
+  sprawdz(std::string_view(poczatek) == std::string_view(tekst.c_str()));
+
+  const auto oczekiwane = wzorzec(tekst, s);
+  sprawdz(p.ilosc_el() == static_cast<int>(oczekiwane.size()));
+  int poprzedni_koniec = 0;
+  for (int i = 0; i < p.ilosc_el(); ++i) {
+    const std::string_view el = p.widok_el(i);
+    const int start = static_cast<int>(el.data() - poczatek);
+    const int koniec = start + static_cast<int>(el.size());
+    sprawdz(start == oczekiwane[i].first && koniec == oczekiwane[i].second);
+    sprawdz(!el.empty());
+    sprawdz(start >= poprzedni_koniec);  // in text order, no overlap
+    poprzedni_koniec = koniec;
+    sprawdz(el[0] != ' ');
+    sprawdz(el.find('\0') == std::string_view::npos);
+    if (s == ' ') sprawdz(el.find(' ') == std::string_view::npos);
+    if (s != ' ' && s != 0) sprawdz(el.find(static_cast<char>(s), 1) == std::string_view::npos);
+    sprawdz(p.pokaz_el(i) == tekst.substr(static_cast<std::size_t>(start), el.size()));
+    sprawdz(p[i] == std::string(el));
+  }
+  for (int i = 0; i < p.ilosc_el(); ++i) {
+    int pierwszy = 0;
+    while (p.widok_el(pierwszy) != p.widok_el(i)) ++pierwszy;
+    sprawdz(p.znajdz_el(std::string(p.widok_el(i))) == pierwszy);
+  }
+  // A word that is no element is not found.
+  sprawdz(p.znajdz_el("\x01no such element\x01") == -1 ||
+          tekst.find("\x01no such element\x01") != std::string::npos);
+  return 0;
+}
