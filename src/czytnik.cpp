@@ -4,7 +4,9 @@
 
 Czytnik::Czytnik() = default;
 
-Czytnik::~Czytnik() { zamknij(); }
+Czytnik::~Czytnik() {
+  zamknij();
+}
 
 bool Czytnik::otworz(const char* sciezka) {
   zamknij();

@@ -42,7 +42,11 @@ TEST(Czytnik, SplitsLines) {
       {std::string("ab\r\0\r\n", 6), {"ab\r"}},
       {std::string("\0", 1), {""}},
       // 0x1A and high bytes are ordinary.
-      {"a\x1a" "b\n\xff\x80", {"a\x1a" "b", "\xff\x80"}},
+      {"a\x1a"
+       "b\n\xff\x80",
+       {"a\x1a"
+        "b",
+        "\xff\x80"}},
   };
   // Every block size, so that each line end also falls across a block edge.
   for (const auto& p : przypadki) {

@@ -19,11 +19,17 @@ struct Przypadek {
   std::string raport;  // with "\n" line breaks
 };
 
-void PrintTo(const Przypadek& p, std::ostream* os) { *os << p.nazwa; }
+void PrintTo(const Przypadek& p, std::ostream* os) {
+  *os << p.nazwa;
+}
 
 const std::string kStart = "Uruchomione";
-std::string Koniec(int bledy) { return "\nIlosc bledow: " + std::to_string(bledy); }
-std::string Naglowek(const std::string& sciezka) { return "\n> " + sciezka; }
+std::string Koniec(int bledy) {
+  return "\nIlosc bledow: " + std::to_string(bledy);
+}
+std::string Naglowek(const std::string& sciezka) {
+  return "\n> " + sciezka;
+}
 std::string Blad(const std::string& b, const std::string& fl, const std::string& komenda) {
   return "\nB=" + b + "\tFl=" + fl + "\t" + komenda + "\t Zla komenda";
 }
@@ -55,16 +61,31 @@ std::vector<Przypadek> Przypadki() {
   }();
   std::vector<Przypadek> p = {
       // The inputs that must be there.
-      {"NoNpcList", {{"komendy.txt", "abc\n"}}, {}, 1,
+      {"NoNpcList",
+       {{"komendy.txt", "abc\n"}},
+       {},
+       1,
        kStart + "\nNie udalo sie otworzyc listy npc"},
       {"NoListsAtAll", {}, {}, 1, kStart + "\nNie udalo sie otworzyc listy npc"},
-      {"NoCommandList", {{"npc/lista.ini", ""}}, {}, 2,
+      {"NoCommandList",
+       {{"npc/lista.ini", ""}},
+       {},
+       2,
        kStart + "\nNie udalo sie otworzyc listy komend"},
-      {"CommandListIsFolder", {{"npc/lista.ini", ""}}, {"komendy.txt"}, 2,
+      {"CommandListIsFolder",
+       {{"npc/lista.ini", ""}},
+       {"komendy.txt"},
+       2,
        kStart + "\nNie udalo sie otworzyc listy komend"},
-      {"NpcListIsFolder", {{"komendy.txt", "abc\n"}}, {"npc/lista.ini"}, 1,
+      {"NpcListIsFolder",
+       {{"komendy.txt", "abc\n"}},
+       {"npc/lista.ini"},
+       1,
        kStart + "\nNie udalo sie otworzyc listy npc"},
-      {"EmptyNpcList", {{"komendy.txt", "abc\n"}, {"npc/lista.ini", ""}}, {}, 0,
+      {"EmptyNpcList",
+       {{"komendy.txt", "abc\n"}, {"npc/lista.ini", ""}},
+       {},
+       0,
        kStart + Koniec(0)},
 
       // How a line of the NPC list names a file.
@@ -103,8 +124,8 @@ std::vector<Przypadek> Przypadki() {
        kStart + Naglowek("npc/a.txt") + Blad("2", "0", "zzz") + Koniec(1)},
       {"LongNpcListLineUsedWhole",
        {{"komendy.txt", "abc"},
-        {"npc/lista.ini", std::string(1990, 'k') + "=a.txt=" + std::string(10, 'z') + "\n" +
-                              "y=b.txt\n"},
+        {"npc/lista.ini",
+         std::string(1990, 'k') + "=a.txt=" + std::string(10, 'z') + "\n" + "y=b.txt\n"},
         {"npc/a.txt", "[dialog]\n1=zzz\n"},
         {"npc/b.txt", "[dialog]\n2=yyy\n"}},
        {},
@@ -146,15 +167,19 @@ std::vector<Przypadek> Przypadki() {
       Dialog("SectionAfterDialogStillChecked", "[other]\nx=zzz\n", {Blad("x", "0", "zzz")}),
       Dialog("ErrorsInFileOrder", "1=q1\n2=abc\n3 4=q2\n",
              {Blad("1", "0", "q1"), Blad("3", "4", "q2")}),
-      Dialog("LongDialogLineCheckedWhole",
-             "1=" + std::string(1000, 'q') + "\n2=zzz\n",
+      Dialog("LongDialogLineCheckedWhole", "1=" + std::string(1000, 'q') + "\n2=zzz\n",
              {Blad("1", "0", std::string(1000, 'q')), Blad("2", "0", "zzz")}),
       Dialog("CrLfNpcFile", "1=abc\r\n2=zzz\r\n3=def\r\n", {Blad("2", "0", "zzz")}),
       Dialog("LastLineWithoutLineFeed", "1=abc\n2=zzz", {Blad("2", "0", "zzz")}),
       Dialog("CrAtEndOfFileIsKept", "1=abc\r", {Blad("1", "0", "abc\r")}),
       Dialog("NulEndsLine", std::string("1=ab\0c\n2=abc\0zz\n", 16), {Blad("1", "0", "ab")}),
-      Dialog("CtrlZIsOrdinaryByte", "1=ab\x1a" "c\n2=zzz\n",
-             {Blad("1", "0", "ab\x1a" "c"), Blad("2", "0", "zzz")}),
+      Dialog("CtrlZIsOrdinaryByte",
+             "1=ab\x1a"
+             "c\n2=zzz\n",
+             {Blad("1", "0",
+                   "ab\x1a"
+                   "c"),
+              Blad("2", "0", "zzz")}),
       Dialog("HighBytes", "\xe9 \xff=\xb1\xea\n", {Blad("\xe9", "\xff", "\xb1\xea")}),
 
       // Several files.
@@ -168,7 +193,8 @@ std::vector<Przypadek> Przypadki() {
        kStart + Naglowek("npc/a.txt") + Blad("1", "0", "q1") + Blad("2", "0", "q2") +
            Naglowek("npc/b.txt") + Blad("4", "0", "q3") + Koniec(3)},
       {"MissingFileAndFolderCountAsErrors",
-       {{"komendy.txt", "abc"}, {"npc/lista.ini", "x=missing.txt\ny=sub\nz=a.txt\n"},
+       {{"komendy.txt", "abc"},
+        {"npc/lista.ini", "x=missing.txt\ny=sub\nz=a.txt\n"},
         {"npc/a.txt", "[dialog]\n1=abc\n"}},
        {"npc/sub"},
        0,

@@ -17,12 +17,16 @@ struct Przypadek {
   std::string nazwa;
   std::function<void(const fs::path&)> przygotuj;
   int status;
-  std::string raport;         // the whole report; empty: only its frame is checked
-  bool bez_stdout = false;    // start with standard output closed
-  long max_rss_mb = 0;        // peak memory allowed, natively and unsanitized; 0: not checked
+  // The whole report expected; none: only its frame is checked. Made only
+  // when the case runs, as some are large.
+  std::function<std::string()> raport;
+  bool bez_stdout = false;  // start with standard output closed
+  long max_rss_mb = 0;      // peak memory allowed, natively and unsanitized; 0: not checked
 };
 
-void PrintTo(const Przypadek& p, std::ostream* os) { *os << p.nazwa; }
+void PrintTo(const Przypadek& p, std::ostream* os) {
+  *os << p.nazwa;
+}
 
 constexpr long kMB = 1024 * 1024;
 const std::string kBlad = "\t Zla komenda";
@@ -51,21 +55,24 @@ std::vector<Przypadek> Przypadki() {
          Zapisz(f, "npc/lista.ini", "x=bin.dat\n");
          Zapisz(f, "npc/bin.dat", "[dialog]\n" + Losowe(1 * kMB, 7));
        },
-       0, ""},
+       0, nullptr},
       {"RandomBinaryLists",
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", Losowe(4096, 11));
          Zapisz(f, "npc/lista.ini", Losowe(64 * 1024, 13));
        },
-       0, ""},
+       0, nullptr},
       {"HugeLineInNpcFile",
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", "abc");
          Zapisz(f, "npc/lista.ini", "x=a.txt\n");
          Zapisz(f, "npc/a.txt", "[dialog]\n1=" + std::string(50 * kMB, 'q'));
        },
-       0, "Uruchomione\n> npc/a.txt\nB=1\tFl=0\t" + std::string(50 * kMB, 'q') + kBlad +
-              "\nIlosc bledow: 1",
+       0,
+       [] {
+         return "Uruchomione\n> npc/a.txt\nB=1\tFl=0\t" + std::string(50 * kMB, 'q') + kBlad +
+                "\nIlosc bledow: 1";
+       },
        false, 200},
       {"HugeCommandList",
        [](const fs::path& f) {
@@ -73,7 +80,8 @@ std::vector<Przypadek> Przypadki() {
          Zapisz(f, "npc/lista.ini", "x=a.txt\n");
          Zapisz(f, "npc/a.txt", "[dialog]\n1=abc\n2=k5000\n3=zzz\n");
        },
-       0, "Uruchomione\n> npc/a.txt\nB=3\tFl=0\tzzz" + kBlad + "\nIlosc bledow: 1", false, 200},
+       0, [] { return "Uruchomione\n> npc/a.txt\nB=3\tFl=0\tzzz" + kBlad + "\nIlosc bledow: 1"; },
+       false, 200},
       {"TenThousandFiles",
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", "abc");
@@ -94,7 +102,7 @@ std::vector<Przypadek> Przypadki() {
                            : "\nNie udalo sie otworzyc: " + sciezka;
          }
          return r + "\nIlosc bledow: 10000";
-       }(),
+       },
        false, 20},
       {"NamesWithSpacesAndDotDot",
        [](const fs::path& f) {
@@ -104,16 +112,19 @@ std::vector<Przypadek> Przypadki() {
          Zapisz(f, "outside.ini", "[dialog]\n2=yyy\n");
        },
        0,
-       "Uruchomione\n> npc/old smith.ini\nB=1\tFl=0\tzzz" + kBlad +
-           "\n> npc/../outside.ini\nB=2\tFl=0\tyyy" + kBlad +
-           "\nNie udalo sie otworzyc: npc/..\nIlosc bledow: 3"},
+       [] {
+         return "Uruchomione\n> npc/old smith.ini\nB=1\tFl=0\tzzz" + kBlad +
+                "\n> npc/../outside.ini\nB=2\tFl=0\tyyy" + kBlad +
+                "\nNie udalo sie otworzyc: npc/..\nIlosc bledow: 3";
+       }},
       {"StandardOutputClosed",
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", "abc");
          Zapisz(f, "npc/lista.ini", "x=a.txt\n");
          Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n");
        },
-       0, "Uruchomione\n> npc/a.txt\nB=1\tFl=0\tzzz" + kBlad + "\nIlosc bledow: 1", true},
+       0, [] { return "Uruchomione\n> npc/a.txt\nB=1\tFl=0\tzzz" + kBlad + "\nIlosc bledow: 1"; },
+       true},
   };
 }
 
@@ -128,8 +139,8 @@ TEST_P(Wrogie, SurvivesAndReportsOnBothStreams) {
 
   EXPECT_EQ(w.status, c.status);
   ASSERT_TRUE(w.jest_raport);
-  if (!c.raport.empty()) {
-    EXPECT_TRUE(w.raport == ZKoncamiLinii(c.raport)) << "output.txt differs";
+  if (c.raport) {
+    EXPECT_TRUE(w.raport == ZKoncamiLinii(c.raport())) << "output.txt differs";
   } else {
     EXPECT_EQ(w.raport.rfind(ZKoncamiLinii("Uruchomione"), 0), 0u);
     EXPECT_NE(w.raport.rfind(ZKoncamiLinii("\nIlosc bledow: ")), std::string::npos);

@@ -58,8 +58,8 @@ TEST(Parser, SplitsTextIntoElements) {
     Parser parser;
     parser.separator = p.separator;
     parser = p.tekst;
-    EXPECT_EQ(Elementy(parser), p.elementy) << "separator '" << p.separator << "', text '"
-                                            << p.tekst << "'";
+    EXPECT_EQ(Elementy(parser), p.elementy)
+        << "separator '" << p.separator << "', text '" << p.tekst << "'";
   }
 }
 

@@ -28,11 +28,13 @@ std::string Czytaj(const fs::path& p) {
 
 }  // namespace
 
-bool Natywnie() { return Zmienna("NPC_CHECK_WINDOWS_EXE").empty(); }
+bool Natywnie() {
+  return Zmienna("NPC_CHECK_WINE_EXE").empty();
+}
 
 fs::path NowyFolder(const std::string& nazwa) {
-  const fs::path folder = fs::temp_directory_path() /
-                          ("npc-check-test-" + std::to_string(getpid())) / nazwa;
+  const fs::path folder =
+      fs::temp_directory_path() / ("npc-check-test-" + std::to_string(getpid())) / nazwa;
   fs::remove_all(folder);
   fs::create_directories(folder / "dir");
   return folder;
@@ -47,7 +49,7 @@ void Zapisz(const fs::path& folder, const std::string& sciezka, const std::strin
 
 Wynik Uruchom(const fs::path& folder, bool bez_stdout) {
   const std::string exe =
-      fs::absolute(Natywnie() ? NPC_CHECK_EXE_PATH : Zmienna("NPC_CHECK_WINDOWS_EXE")).string();
+      fs::absolute(Natywnie() ? NPC_CHECK_EXE_PATH : Zmienna("NPC_CHECK_WINE_EXE")).string();
   const fs::path praca = folder / "dir";
   const fs::path wyjscie = folder / "stdout.bin";
   const fs::path pomiar = folder / "pomiar.txt";

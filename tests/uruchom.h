@@ -2,7 +2,7 @@
 // collects what it wrote.
 //
 // The tool under test is the one built beside the tests or, when the
-// environment names one in NPC_CHECK_WINDOWS_EXE, that Windows build, run
+// environment names one in NPC_CHECK_WINE_EXE, that Windows build, run
 // under Wine and expected to write CR LF line endings.
 
 #ifndef NPC_CHECK_TESTS_URUCHOM_H_
@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 
 // What one run left behind.
 struct Wynik {
-  int status = -1;         // exit status, or minus the signal that ended it
-  std::string wyjscie;     // standard output, as bytes
-  std::string raport;      // output.txt, as bytes
+  int status = -1;      // exit status, or minus the signal that ended it
+  std::string wyjscie;  // standard output, as bytes
+  std::string raport;   // output.txt, as bytes
   bool jest_raport = false;
-  long max_rss_kb = 0;     // peak resident memory of the tool
+  long max_rss_kb = 0;  // peak resident memory of the tool
 };
 
 // A fresh, empty working folder for the named case.
