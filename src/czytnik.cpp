@@ -53,13 +53,15 @@ bool Czytnik::doladuj() {
     kon = pamiec.copy(blok.data(), blok.size());
     pamiec.remove_prefix(kon);
   }
+  // Most blocks hold no NUL byte; their lines need not be searched for one.
+  blok_ma_nul = std::memchr(blok.data(), '\0', kon) != nullptr;
   if (kon == 0) koniec = true;
   return kon > 0;
 }
 
-std::string_view Czytnik::utnij(const char* p, std::size_t n) const {
+std::string_view Czytnik::utnij(const char* p, std::size_t n, bool moze_nul) const {
   if (n > 0 && p[n - 1] == '\r') --n;
-  const void* nul = std::memchr(p, '\0', n);
+  const void* nul = moze_nul ? std::memchr(p, '\0', n) : nullptr;
   if (nul != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
   return std::string_view(p, n);
 }
@@ -76,10 +78,10 @@ bool Czytnik::czytaj(std::string_view& linia) {
         const std::size_t n = static_cast<std::size_t>(lf - p);
         poz += n + 1;
         if (!czesc) {
-          linia = utnij(p, n);
+          linia = utnij(p, n, blok_ma_nul);
         } else {
           skladana.append(p, n);
-          linia = utnij(skladana.data(), skladana.size());
+          linia = utnij(skladana.data(), skladana.size(), true);
         }
         return true;
       }

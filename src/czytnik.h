@@ -47,13 +47,14 @@ class Czytnik {
 
  private:
   bool doladuj();
-  std::string_view utnij(const char* p, std::size_t n) const;
+  std::string_view utnij(const char* p, std::size_t n, bool moze_nul) const;
 
   std::FILE* plik = nullptr;
   std::vector<char> blok;
   std::size_t poz = 0;  // next unread byte in blok
   std::size_t kon = 0;  // one past the last valid byte in blok
   bool koniec = true;   // nothing more to load into blok
+  bool blok_ma_nul = false;
   std::string_view pamiec;
   std::string skladana;  // a line that spans blocks
 };

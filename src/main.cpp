@@ -24,7 +24,6 @@ struct Przebieg {
   std::int64_t bledy = 0;
   // Reused for every NPC file so that their storage is kept.
   Czytnik plik_npc;
-  Parser klucz;
   std::string wiadomosc;
 };
 
@@ -46,12 +45,15 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
       if (wiersz != "[dialog]") continue;
       w_dialogu = true;
     }
-    p.linia = wiersz;
-    if (p.linia.ilosc_el() < 2) continue;
-    // The command is the value's first word. The value never begins with a
-    // space and holds no NUL, so its first word runs to its first space.
-    const std::string_view wartosc = p.linia.widok_el(1);
-    const std::string_view komenda = wartosc.substr(0, wartosc.find(' '));
+    // Split as `linia` would, without storing the line: the key and the
+    // value are its first two elements, the command the value's first word.
+    const char sep = p.linia.separator[0];
+    std::size_t j = 0;
+    const std::string_view klucz = Parser::nastepny_el(wiersz, sep, j);
+    const std::string_view wartosc = Parser::nastepny_el(wiersz, sep, j);
+    if (wartosc.empty()) continue;  // fewer than two elements
+    j = 0;
+    const std::string_view komenda = Parser::nastepny_el(wartosc, ' ', j);
     if (p.komendy.znajdz_el(komenda) != -1) continue;
 
     ++p.bledy;
@@ -59,9 +61,11 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
       p.raport.pisz("\n> " + sciezka);
       naglowek = true;
     }
-    p.klucz = p.linia.widok_el(0);
-    const std::string_view b = p.klucz.widok_el(0);
-    const std::string_view fl = p.klucz.ilosc_el() > 1 ? p.klucz.widok_el(1) : "0";
+    // The key's first two words; "0" stands for a missing second one.
+    j = 0;
+    const std::string_view b = Parser::nastepny_el(klucz, ' ', j);
+    std::string_view fl = Parser::nastepny_el(klucz, ' ', j);
+    if (fl.empty()) fl = "0";
     std::string& w = p.wiadomosc;
     w.clear();
     w.reserve(b.size() + fl.size() + komenda.size() + 32);  // one allocation for a long line

@@ -1,18 +1,92 @@
 #include "parser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
 namespace {
 
-// FNV-1a over the bytes of an element.
-std::uint64_t skrot(std::string_view s) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 1099511628211ull;
+// Eight bytes at a time, for the scans that every line goes through.
+constexpr std::uint64_t kJedynki = 0x0101010101010101ull;
+constexpr std::uint64_t kGorne = 0x8080808080808080ull;
+
+std::uint64_t slowo(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+// A flag in the top bit of each byte of w that is zero. Flags above the
+// first zero byte may be false; the lowest flag is always right.
+std::uint64_t zera(std::uint64_t w) {
+  return (w - kJedynki) & ~w & kGorne;
+}
+
+// The first position from j on, below n, that holds the separator or a NUL;
+// n when none does. Reads a word at a time where the byte order allows.
+std::size_t koniec_elementu(const char* t, std::size_t j, std::size_t n, unsigned char sep) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  const std::uint64_t wzor = kJedynki * sep;
+  while (j < n) {
+    std::uint64_t w;
+    if (n - j >= 8) {
+      w = slowo(t + j);
+    } else if (n >= 8) {
+      // The last eight bytes, shifted so that t[j] comes first; the zero
+      // bytes shifted in stand for the end of the text.
+      w = slowo(t + n - 8) >> (8 * (8 - (n - j)));
+    } else {
+      break;  // a text shorter than a word
+    }
+    const std::uint64_t z = zera(w) | zera(w ^ wzor);
+    if (z != 0) {
+      // The byte number of the lowest flag: its bit, moved down to bit 0 of
+      // that byte, times a ladder of byte numbers puts that number on top.
+      const std::size_t k =
+          static_cast<std::size_t>((((z & (~z + 1)) >> 7) * 0x0001020304050607ull) >> 56);
+      return std::min(j + k, n);
+    }
+    j += 8;
   }
-  return h ^ (h >> 29);
+#endif
+  while (j < n && static_cast<unsigned char>(t[j]) != sep && t[j] != '\0') ++j;
+  return j;
+}
+
+std::uint64_t slowo32(const char* p) {
+  std::uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+// Up to eight bytes packed into one word, without a loop: two overlapping
+// four-byte loads, or the first, middle and last byte. Every byte position
+// is in the word, so for texts of equal length equal words mean equal texts.
+std::uint64_t spakuj(const char* p, std::size_t n) {
+  if (n >= 4) return slowo32(p) | (slowo32(p + n - 4) << 32);
+  if (n == 0) return 0;
+  return static_cast<unsigned char>(p[0]) |
+         static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+         static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+}
+
+// The hash of a text of n bytes whose word (for up to eight bytes) or
+// folded words is w. The multiply spreads w into the top bits, which pick
+// the slot.
+std::uint64_t skrot_slowa(std::uint64_t w, std::size_t n) {
+  return (w ^ n) * 0x9e3779b97f4a7c15ull;
+}
+
+std::uint64_t skrot(std::string_view s) {
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  if (n <= 8) return skrot_slowa(spakuj(p, n), n);
+  std::uint64_t w = 0;
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    w = (w ^ slowo(p + i)) * 0xbf58476d1ce4e5b9ull;
+    w ^= w >> 31;
+  }
+  return skrot_slowa(w ^ slowo(p + n - 8), n);  // the last eight, overlapping
 }
 
 }  // namespace
@@ -22,7 +96,8 @@ Parser::Parser() : separator(" ") {}
 Parser::~Parser() = default;
 
 void Parser::ustaw_tekst(std::string_view t) {
-  tekst.assign(t.data(), t.size());
+  tekst.clear();  // keeps the capacity: no allocation for a line no longer than the last
+  tekst.append(t.data(), t.size());
   licz_el();
 }
 
@@ -31,29 +106,32 @@ Parser& Parser::operator=(std::string_view t) {
   return *this;
 }
 
+std::string_view Parser::nastepny_el(std::string_view t, char sep, std::size_t& j) {
+  const std::size_t n = t.size();
+  while (j < n && (t[j] == ' ' || t[j] == '\0')) ++j;  // skipped while no element is open
+  if (j >= n) return std::string_view();
+  // The element opens here, and its first byte may be the separator itself.
+  // It ends at the next separator or NUL, which belongs to no element.
+  const std::size_t start = j;
+  const std::size_t end = koniec_elementu(t.data(), j + 1, n, static_cast<unsigned char>(sep));
+  j = end + 1;
+  return std::string_view(t.data() + start, end - start);
+}
+
 void Parser::licz_el() {
   pozycje.clear();
   indeks_gotowy = false;
-  const unsigned char s = static_cast<unsigned char>(separator[0]);
-  const unsigned char* t = reinterpret_cast<const unsigned char*>(tekst.data());
   // Positions are 32-bit; a text past that size is split up to the limit.
-  std::size_t n = tekst.size();
-  if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1)) {
-    n = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1);
-  }
+  const std::string_view t(
+      tekst.data(), std::min(tekst.size(), static_cast<std::size_t>(
+                                               std::numeric_limits<std::int32_t>::max() - 1)));
   std::size_t j = 0;
-  while (j < n) {
-    const unsigned char c = t[j];
-    if (c == ' ' || c == 0) {  // nothing open: skipped
-      ++j;
-      continue;
-    }
-    // Open an element here; its first byte may be the separator itself.
-    const std::size_t start = j++;
-    while (j < n && t[j] != s && t[j] != 0) ++j;
-    pozycje.push_back(static_cast<std::int32_t>(start));
-    pozycje.push_back(static_cast<std::int32_t>(j));
-    ++j;  // the closing separator or NUL belongs to no element
+  for (;;) {
+    const std::string_view el = nastepny_el(t, separator[0], j);
+    if (el.empty()) break;
+    const auto start = static_cast<std::int32_t>(el.data() - t.data());
+    pozycje.push_back(start);
+    pozycje.push_back(start + static_cast<std::int32_t>(el.size()));
   }
 }
 
@@ -72,12 +150,16 @@ std::string Parser::pokaz_el(int i) {
 void Parser::zbuduj_indeks() {
   const std::size_t ile = static_cast<std::size_t>(ilosc_el());
   std::size_t rozmiar = 16;
-  while (rozmiar < 2 * ile) rozmiar *= 2;
+  przesuniecie = 60;
+  while (rozmiar < 2 * ile) {
+    rozmiar *= 2;
+    --przesuniecie;
+  }
   indeks.assign(rozmiar, -1);
   const std::size_t maska = rozmiar - 1;
   for (std::size_t k = 0; k < ile; ++k) {
     const std::string_view el = widok_el(static_cast<int>(k));
-    std::size_t slot = skrot(el) & maska;
+    std::size_t slot = skrot(el) >> przesuniecie;
     // Of several equal elements only the first is entered.
     while (indeks[slot] != -1 && widok_el(indeks[slot]) != el) slot = (slot + 1) & maska;
     if (indeks[slot] == -1) indeks[slot] = static_cast<std::int32_t>(k);
@@ -85,14 +167,30 @@ void Parser::zbuduj_indeks() {
   indeks_gotowy = true;
 }
 
-int Parser::znajdz_el(std::string_view s) {
-  const std::size_t nul = s.find('\0');
-  if (nul != std::string_view::npos) s = s.substr(0, nul);
-  if (pozycje.empty()) return -1;
-  if (!indeks_gotowy) zbuduj_indeks();
+int Parser::szukaj(std::string_view s) const {
   const std::size_t maska = indeks.size() - 1;
-  for (std::size_t slot = skrot(s) & maska; indeks[slot] != -1; slot = (slot + 1) & maska) {
+  if (s.size() <= 8) {  // compared as one word each
+    const std::uint64_t w = spakuj(s.data(), s.size());
+    for (std::size_t slot = skrot_slowa(w, s.size()) >> przesuniecie; indeks[slot] != -1;
+         slot = (slot + 1) & maska) {
+      const std::string_view el = widok_el(indeks[slot]);
+      if (el.size() == s.size() && spakuj(el.data(), el.size()) == w) return indeks[slot];
+    }
+    return -1;
+  }
+  for (std::size_t slot = skrot(s) >> przesuniecie; indeks[slot] != -1; slot = (slot + 1) & maska) {
     if (widok_el(indeks[slot]) == s) return indeks[slot];
   }
   return -1;
+}
+
+int Parser::znajdz_el(std::string_view s) {
+  if (pozycje.empty()) return -1;
+  if (!indeks_gotowy) zbuduj_indeks();
+  const int k = szukaj(s);
+  if (k != -1) return k;
+  // s counts up to its first NUL byte. No element holds a NUL, so only a
+  // miss needs to look for one.
+  const std::size_t nul = s.find('\0');
+  return nul == std::string_view::npos ? -1 : szukaj(s.substr(0, nul));
 }

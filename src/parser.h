@@ -37,6 +37,11 @@ class Parser {
   // Splits the text again at the first character of `separator`.
   void licz_el();
 
+  // The splitting on its own, for a text that need not be stored: the next
+  // element of `t` at or after position `j`, split at `sep`, moving j past
+  // it; empty when there is none. licz_el is this in a loop.
+  static std::string_view nastepny_el(std::string_view t, char sep, std::size_t& j);
+
   // The number of elements.
   int ilosc_el() const { return static_cast<int>(pozycje.size() / 2); }
 
@@ -71,9 +76,11 @@ class Parser {
   // -1 for a free slot. Built at the first lookup after a split, so texts
   // that are only split never pay for it.
   std::vector<std::int32_t> indeks;
+  int przesuniecie = 60;  // a hash shifted right by this picks a slot
   bool indeks_gotowy = false;
 
   void zbuduj_indeks();
+  int szukaj(std::string_view s) const;
 };
 
 #endif  // NPC_CHECK_PARSER_H_
