@@ -49,6 +49,9 @@ bool Czytnik::doladuj() {
   if (koniec) return false;
   if (plik != nullptr) {
     kon = std::fread(blok.data(), 1, blok.size(), plik);
+    // fread comes back short only at the end of the file or on an error:
+    // either way there is no more to read.
+    if (kon < blok.size()) koniec = true;
   } else {
     kon = pamiec.copy(blok.data(), blok.size());
     pamiec.remove_prefix(kon);
@@ -67,6 +70,22 @@ std::string_view Czytnik::utnij(const char* p, std::size_t n, bool moze_nul) con
 }
 
 bool Czytnik::czytaj(std::string_view& linia) {
+  // Most lines end inside the block: give a view of it.
+  if (poz < kon) {
+    const char* p = blok.data() + poz;
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', kon - poz));
+    if (lf != nullptr) {
+      const std::size_t n = static_cast<std::size_t>(lf - p);
+      poz += n + 1;
+      linia = utnij(p, n, blok_ma_nul);
+      return true;
+    }
+  }
+  return czytaj_dalej(linia);
+}
+
+// A line that runs past the block is put together in skladana.
+bool Czytnik::czytaj_dalej(std::string_view& linia) {
   skladana.clear();
   bool czesc = false;  // part of the line is already in skladana
   for (;;) {
@@ -77,12 +96,8 @@ bool Czytnik::czytaj(std::string_view& linia) {
       if (lf != nullptr) {
         const std::size_t n = static_cast<std::size_t>(lf - p);
         poz += n + 1;
-        if (!czesc) {
-          linia = utnij(p, n, blok_ma_nul);
-        } else {
-          skladana.append(p, n);
-          linia = utnij(skladana.data(), skladana.size(), true);
-        }
+        skladana.append(p, n);
+        linia = utnij(skladana.data(), skladana.size(), true);
         return true;
       }
       skladana.append(p, reszta);

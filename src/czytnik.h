@@ -47,6 +47,7 @@ class Czytnik {
 
  private:
   bool doladuj();
+  bool czytaj_dalej(std::string_view& linia);
   std::string_view utnij(const char* p, std::size_t n, bool moze_nul) const;
 
   std::FILE* plik = nullptr;

@@ -45,15 +45,13 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
       if (wiersz != "[dialog]") continue;
       w_dialogu = true;
     }
-    // Split as `linia` would, without storing the line: the key and the
-    // value are its first two elements, the command the value's first word.
+    // Split as `linia` would, without storing the line: the key is its first
+    // element, and the command the first word of its second, the value.
     const char sep = p.linia.separator[0];
     std::size_t j = 0;
     const std::string_view klucz = Parser::nastepny_el(wiersz, sep, j);
-    const std::string_view wartosc = Parser::nastepny_el(wiersz, sep, j);
-    if (wartosc.empty()) continue;  // fewer than two elements
-    j = 0;
-    const std::string_view komenda = Parser::nastepny_el(wartosc, ' ', j);
+    const std::string_view komenda = Parser::pierwsze_slowo_el(wiersz, sep, j);
+    if (komenda.empty()) continue;  // fewer than two elements
     if (p.komendy.znajdz_el(komenda) != -1) continue;
 
     ++p.bledy;

@@ -22,11 +22,13 @@ std::uint64_t zera(std::uint64_t w) {
   return (w - kJedynki) & ~w & kGorne;
 }
 
-// The first position from j on, below n, that holds the separator or a NUL;
+// The first position from j on, below n, that holds `sep`, `sep2` or a NUL;
 // n when none does. Reads a word at a time where the byte order allows.
-std::size_t koniec_elementu(const char* t, std::size_t j, std::size_t n, unsigned char sep) {
+std::size_t koniec_elementu(const char* t, std::size_t j, std::size_t n, unsigned char sep,
+                            unsigned char sep2) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   const std::uint64_t wzor = kJedynki * sep;
+  const std::uint64_t wzor2 = kJedynki * sep2;
   while (j < n) {
     std::uint64_t w;
     if (n - j >= 8) {
@@ -38,7 +40,7 @@ std::size_t koniec_elementu(const char* t, std::size_t j, std::size_t n, unsigne
     } else {
       break;  // a text shorter than a word
     }
-    const std::uint64_t z = zera(w) | zera(w ^ wzor);
+    const std::uint64_t z = zera(w) | zera(w ^ wzor) | zera(w ^ wzor2);
     if (z != 0) {
       // The byte number of the lowest flag: its bit, moved down to bit 0 of
       // that byte, times a ladder of byte numbers puts that number on top.
@@ -49,7 +51,10 @@ std::size_t koniec_elementu(const char* t, std::size_t j, std::size_t n, unsigne
     j += 8;
   }
 #endif
-  while (j < n && static_cast<unsigned char>(t[j]) != sep && t[j] != '\0') ++j;
+  while (j < n && static_cast<unsigned char>(t[j]) != sep &&
+         static_cast<unsigned char>(t[j]) != sep2 && t[j] != '\0') {
+    ++j;
+  }
   return j;
 }
 
@@ -106,16 +111,30 @@ Parser& Parser::operator=(std::string_view t) {
   return *this;
 }
 
-std::string_view Parser::nastepny_el(std::string_view t, char sep, std::size_t& j) {
+namespace {
+
+// The next element of t at or after j, cut also at `sep2`.
+std::string_view nastepny(std::string_view t, char sep, char sep2, std::size_t& j) {
   const std::size_t n = t.size();
   while (j < n && (t[j] == ' ' || t[j] == '\0')) ++j;  // skipped while no element is open
   if (j >= n) return std::string_view();
   // The element opens here, and its first byte may be the separator itself.
   // It ends at the next separator or NUL, which belongs to no element.
   const std::size_t start = j;
-  const std::size_t end = koniec_elementu(t.data(), j + 1, n, static_cast<unsigned char>(sep));
+  const std::size_t end = koniec_elementu(t.data(), j + 1, n, static_cast<unsigned char>(sep),
+                                          static_cast<unsigned char>(sep2));
   j = end + 1;
   return std::string_view(t.data() + start, end - start);
+}
+
+}  // namespace
+
+std::string_view Parser::nastepny_el(std::string_view t, char sep, std::size_t& j) {
+  return nastepny(t, sep, sep, j);
+}
+
+std::string_view Parser::pierwsze_slowo_el(std::string_view t, char sep, std::size_t j) {
+  return nastepny(t, sep, ' ', j);
 }
 
 void Parser::licz_el() {
