@@ -69,6 +69,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     sprawdz(p.pokaz_el(i) == tekst.substr(static_cast<std::size_t>(start), el.size()));
     sprawdz(p[i] == std::string(el));
   }
+
+  // Element by element, without storing the text: the same elements, and
+  // the first word of each as a Parser split at spaces gives it.
+  std::size_t j = 0;
+  for (int i = 0; i < p.ilosc_el(); ++i) {
+    Parser slowa;
+    slowa = p.widok_el(i);
+    sprawdz(Parser::pierwsze_slowo_el(tekst, static_cast<char>(s), j) == slowa.widok_el(0));
+    sprawdz(Parser::nastepny_el(tekst, static_cast<char>(s), j) == p.widok_el(i));
+  }
+  sprawdz(Parser::pierwsze_slowo_el(tekst, static_cast<char>(s), j).empty());
+  sprawdz(Parser::nastepny_el(tekst, static_cast<char>(s), j).empty());
+
   for (int i = 0; i < p.ilosc_el(); ++i) {
     int pierwszy = 0;
     while (p.widok_el(pierwszy) != p.widok_el(i)) ++pierwszy;

@@ -50,6 +50,16 @@ TEST(Parser, SplitsTextIntoElements) {
       {" ", "a\tb c", {"a\tb", "c"}},
       {" ", "\xff\x80 \x1a", {"\xff\x80", "\x1a"}},
       {"=", "5\t2=zzz", {"5\t2", "zzz"}},
+      // Texts longer than a machine word, with the separator at every kind
+      // of offset.
+      {"=", "1234567=", {"1234567"}},
+      {"=", "12345678=9", {"12345678", "9"}},
+      {"=", "abcdefghijklmnopq=rstuvwxyz0123456", {"abcdefghijklmnopq", "rstuvwxyz0123456"}},
+      {" ", "abcdefgh ijklmnop qrstuvw", {"abcdefgh", "ijklmnop", "qrstuvw"}},
+      {" ",
+       "\x01\x01\x01\x01\x01\x01\x01\x01\x01 \x80\x80\xff\xfe\x21\x21\x20\x21",
+       {"\x01\x01\x01\x01\x01\x01\x01\x01\x01", "\x80\x80\xff\xfe\x21\x21", "\x21"}},
+      {"=", std::string("abcdefghij\0klmnopqrs=t", 22), {"abcdefghij", "klmnopqrs", "t"}},
       // A NUL byte ends an element and is skipped, but never opens one.
       {"=", std::string("a\0b=c", 5), {"a", "b", "c"}},
       {" ", std::string("\0\0a", 3), {"a"}},
@@ -60,6 +70,24 @@ TEST(Parser, SplitsTextIntoElements) {
     parser = p.tekst;
     EXPECT_EQ(Elementy(parser), p.elementy)
         << "separator '" << p.separator << "', text '" << p.tekst << "'";
+
+    // The same split, without storing the text.
+    std::vector<std::string> kolejne;
+    std::size_t j = 0;
+    for (std::string_view el; !(el = Parser::nastepny_el(p.tekst, p.separator[0], j)).empty();) {
+      kolejne.emplace_back(el);
+    }
+    EXPECT_EQ(kolejne, p.elementy) << "one by one: '" << p.tekst << "'";
+
+    // The first word of each element, as a Parser split at spaces gives it.
+    j = 0;
+    for (const std::string& el : p.elementy) {
+      Parser slowa;
+      slowa = el;
+      EXPECT_EQ(Parser::pierwsze_slowo_el(p.tekst, p.separator[0], j), slowa[0]) << p.tekst;
+      Parser::nastepny_el(p.tekst, p.separator[0], j);
+    }
+    EXPECT_EQ(Parser::pierwsze_slowo_el(p.tekst, p.separator[0], j), "") << p.tekst;
   }
 }
 
