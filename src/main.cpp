@@ -19,7 +19,7 @@ namespace {
 // The check run's objects, which the check of each NPC file works on.
 struct Przebieg {
   Raport raport;
-  Parser linia;    // splits each list line and each dialogue line at "="
+  Parser linia;    // splits each list line at "="; dialogue lines split the same way
   Parser komendy;  // the command list, split at spaces
   std::int64_t bledy = 0;
   // Reused for every NPC file so that their storage is kept.
@@ -27,10 +27,10 @@ struct Przebieg {
   std::string wiadomosc;
 };
 
-// Checks one NPC file: from its line "[dialog]" on, each line whose command
-// (the first word after its first "=") is not in the command list is
-// reported under a header line naming the file, and counted. A file that
-// cannot be opened counts as one error.
+// Checks one NPC file: from its line "[dialog]" on, each line of the form
+// key=value whose command (the value's first word) is not in the command
+// list is reported under a header line naming the file, and counted. A file
+// that cannot be opened counts as one error.
 void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
   if (!p.plik_npc.otworz(sciezka.c_str())) {
     p.raport.pisz("\nNie udalo sie otworzyc: " + sciezka);
