@@ -58,6 +58,20 @@ std::size_t koniec_elementu(const char* t, std::size_t j, std::size_t n, unsigne
   return j;
 }
 
+// The next element of t at or after j, cut also at `sep2`.
+std::string_view nastepny(std::string_view t, char sep, char sep2, std::size_t& j) {
+  const std::size_t n = t.size();
+  while (j < n && (t[j] == ' ' || t[j] == '\0')) ++j;  // skipped while no element is open
+  if (j >= n) return std::string_view();
+  // The element opens here, and its first byte may be the separator itself.
+  // It ends at the next separator or NUL, which belongs to no element.
+  const std::size_t start = j;
+  const std::size_t end = koniec_elementu(t.data(), j + 1, n, static_cast<unsigned char>(sep),
+                                          static_cast<unsigned char>(sep2));
+  j = end + 1;
+  return std::string_view(t.data() + start, end - start);
+}
+
 std::uint64_t slowo32(const char* p) {
   std::uint32_t w;
   std::memcpy(&w, p, 4);
@@ -110,24 +124,6 @@ Parser& Parser::operator=(std::string_view t) {
   ustaw_tekst(t);
   return *this;
 }
-
-namespace {
-
-// The next element of t at or after j, cut also at `sep2`.
-std::string_view nastepny(std::string_view t, char sep, char sep2, std::size_t& j) {
-  const std::size_t n = t.size();
-  while (j < n && (t[j] == ' ' || t[j] == '\0')) ++j;  // skipped while no element is open
-  if (j >= n) return std::string_view();
-  // The element opens here, and its first byte may be the separator itself.
-  // It ends at the next separator or NUL, which belongs to no element.
-  const std::size_t start = j;
-  const std::size_t end = koniec_elementu(t.data(), j + 1, n, static_cast<unsigned char>(sep),
-                                          static_cast<unsigned char>(sep2));
-  j = end + 1;
-  return std::string_view(t.data() + start, end - start);
-}
-
-}  // namespace
 
 std::string_view Parser::nastepny_el(std::string_view t, char sep, std::size_t& j) {
   return nastepny(t, sep, sep, j);
