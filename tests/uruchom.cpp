@@ -53,11 +53,19 @@ Wynik Uruchom(const fs::path& folder, bool bez_stdout) {
   const fs::path praca = folder / "dir";
   const fs::path wyjscie = folder / "stdout.bin";
   const fs::path pomiar = folder / "pomiar.txt";
+  const fs::path bledy_plik = folder / "stderr.txt";
 
   Wynik w;
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(praca.c_str()) != 0) _exit(126);
+    // Nothing the run starts (Wine's own helper processes among them) may
+    // keep the test runner's pipes open.
+    const int wejscie = open("/dev/null", O_RDONLY);
+    const int bledy = open(bledy_plik.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (wejscie < 0 || bledy < 0 || dup2(wejscie, 0) < 0 || dup2(bledy, 2) < 0) _exit(126);
+    close(wejscie);
+    close(bledy);
     if (bez_stdout) {
       close(1);
     } else {
