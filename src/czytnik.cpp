@@ -62,11 +62,20 @@ bool Czytnik::doladuj() {
   return kon > 0;
 }
 
-std::string_view Czytnik::utnij(const char* p, std::size_t n, bool moze_nul) const {
-  if (n > 0 && p[n - 1] == '\r') --n;
-  const void* nul = moze_nul ? std::memchr(p, '\0', n) : nullptr;
+namespace {
+
+// p[0, n) up to its first NUL byte.
+std::string_view do_nul(const char* p, std::size_t n) {
+  const void* nul = std::memchr(p, '\0', n);
   if (nul != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
   return std::string_view(p, n);
+}
+
+}  // namespace
+
+std::string_view Czytnik::utnij(const char* p, std::size_t n, bool moze_nul) const {
+  if (n > 0 && p[n - 1] == '\r') --n;
+  return moze_nul ? do_nul(p, n) : std::string_view(p, n);
 }
 
 bool Czytnik::czytaj(std::string_view& linia) {
@@ -107,11 +116,7 @@ bool Czytnik::czytaj_dalej(std::string_view& linia) {
     if (!doladuj()) {
       if (!czesc) return false;
       // The last line, without a line feed: a CR at its end stays.
-      const std::size_t n = skladana.size();
-      const void* nul = std::memchr(skladana.data(), '\0', n);
-      linia = std::string_view(
-          skladana.data(),
-          nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - skladana.data()) : n);
+      linia = do_nul(skladana.data(), skladana.size());
       return true;
     }
   }
