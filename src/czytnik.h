@@ -7,9 +7,13 @@
 // among them, is an ordinary byte: the file is read in binary, never in the
 // platform's text mode.
 //
-// Memory is one fixed block plus the longest line that spans blocks; it does
-// not grow with the size of the file. One Czytnik may read many files in
-// turn, keeping its buffers.
+// A UTF-8 byte order mark (EF BB BF) at the very start of a file is not
+// part of its first line. A file that starts with a UTF-16 byte order mark
+// (FF FE or FE FF) cannot be read as single bytes and is not opened.
+//
+// Memory is one fixed block plus the longest used part of a line that spans
+// blocks; it grows neither with the size of the file nor with the bytes
+// after a NUL. One Czytnik may read many files in turn, keeping its buffers.
 
 #ifndef NPC_CHECK_CZYTNIK_H_
 #define NPC_CHECK_CZYTNIK_H_
@@ -28,7 +32,8 @@ class Czytnik {
   Czytnik& operator=(const Czytnik&) = delete;
 
   // Opens `sciezka` for reading, closing any file open before. False when it
-  // cannot be opened or read at all (a directory, say); nothing is open then.
+  // is not a regular file, cannot be opened or read at all, or is UTF-16;
+  // nothing is open then.
   bool otworz(const char* sciezka);
 
   // Gives the next line in `linia`, valid until the next call; false at the
@@ -42,8 +47,9 @@ class Czytnik {
   static constexpr std::size_t kRozmiarBloku = 64 * 1024;
 
   // Reads `dane` as if it were a file's contents, in blocks of the given
-  // size; `dane` must outlive the reading. For tests and fuzzing.
-  void otworz_pamiec(std::string_view dane, std::size_t rozmiar_bloku = kRozmiarBloku);
+  // size; `dane` must outlive the reading. False, as for a file, when `dane`
+  // starts as UTF-16. For tests and fuzzing.
+  bool otworz_pamiec(std::string_view dane, std::size_t rozmiar_bloku = kRozmiarBloku);
 
  private:
   bool doladuj();

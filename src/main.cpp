@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "czytnik.h"
 #include "parser.h"
@@ -101,11 +102,13 @@ int main() {
     return 2;
   }
 
-  // Only the first line of the command list counts.
+  // Only the first line of the command list counts. The reader lets go of
+  // its copy of a long line before the list is split.
   std::string_view wiersz;
-  if (!lista_komend.czytaj(wiersz)) wiersz = std::string_view();
-  p.komendy = wiersz;
+  std::string pierwsza;
+  if (lista_komend.czytaj(wiersz)) pierwsza.assign(wiersz);
   lista_komend.zamknij();
+  p.komendy.przejmij_tekst(std::move(pierwsza));
 
   std::string sciezka;
   while (lista_npc.czytaj(wiersz)) {

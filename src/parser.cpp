@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
+#include <utility>
 
 namespace {
 
@@ -120,6 +120,11 @@ void Parser::ustaw_tekst(std::string_view t) {
   licz_el();
 }
 
+void Parser::przejmij_tekst(std::string&& t) {
+  tekst = std::move(t);
+  licz_el();
+}
+
 Parser& Parser::operator=(std::string_view t) {
   ustaw_tekst(t);
   return *this;
@@ -136,23 +141,24 @@ std::string_view Parser::pierwsze_slowo_el(std::string_view t, char sep, std::si
 void Parser::licz_el() {
   pozycje.clear();
   indeks_gotowy = false;
-  // Positions are 32-bit; a text past that size is split up to the limit.
-  const std::string_view t(
-      tekst.data(), std::min(tekst.size(), static_cast<std::size_t>(
-                                               std::numeric_limits<std::int32_t>::max() - 1)));
+  // Counted first, so that a long list takes no more room than it needs.
   std::size_t j = 0;
+  std::size_t ile = 0;
+  while (!nastepny_el(tekst, separator[0], j).empty()) ++ile;
+  pozycje.reserve(2 * ile);
+  j = 0;
   for (;;) {
-    const std::string_view el = nastepny_el(t, separator[0], j);
+    const std::string_view el = nastepny_el(tekst, separator[0], j);
     if (el.empty()) break;
-    const auto start = static_cast<std::int32_t>(el.data() - t.data());
+    const auto start = static_cast<std::int64_t>(el.data() - tekst.data());
     pozycje.push_back(start);
-    pozycje.push_back(start + static_cast<std::int32_t>(el.size()));
+    pozycje.push_back(start + static_cast<std::int64_t>(el.size()));
   }
 }
 
 std::string_view Parser::widok_el(int i) const {
-  const std::int32_t start = pozycje[2 * static_cast<std::size_t>(i)];
-  const std::int32_t end = pozycje[2 * static_cast<std::size_t>(i) + 1];
+  const std::int64_t start = pozycje[2 * static_cast<std::size_t>(i)];
+  const std::int64_t end = pozycje[2 * static_cast<std::size_t>(i) + 1];
   return std::string_view(tekst.data() + start, static_cast<std::size_t>(end - start));
 }
 

@@ -33,6 +33,9 @@ class Parser {
   void ustaw_tekst(std::string_view t);
   // The same as ustaw_tekst(t).
   Parser& operator=(std::string_view t);
+  // The same, taking over `t`'s storage instead of copying it: for a text
+  // so long that a second copy would matter.
+  void przejmij_tekst(std::string&& t);
 
   // Splits the text again at the first character of `separator`.
   void licz_el();
@@ -66,7 +69,8 @@ class Parser {
 
  private:
   // For element k: entry 2k is its start, entry 2k+1 one past its end.
-  std::vector<std::int32_t> pozycje;
+  // 64-bit, so that a text of any length is split whole.
+  std::vector<std::int64_t> pozycje;
   // Where pokaz_el assembles the element it returns.
   std::string wynik;
   std::string tekst;

@@ -9,7 +9,7 @@ namespace {
 
 std::vector<std::string> Linie(std::string_view dane, std::size_t blok = Czytnik::kRozmiarBloku) {
   Czytnik c;
-  c.otworz_pamiec(dane, blok);
+  EXPECT_TRUE(c.otworz_pamiec(dane, blok));
   std::vector<std::string> wynik;
   std::string_view l;
   while (c.czytaj(l)) wynik.emplace_back(l);
@@ -41,6 +41,34 @@ TEST(Czytnik, SplitsLines) {
       {std::string("ab\0cd\nef", 8), {"ab", "ef"}},
       {std::string("ab\r\0\r\n", 6), {"ab\r"}},
       {std::string("\0", 1), {""}},
+      {std::string("ab\ncd\0ef\ngh", 11), {"ab", "cd", "gh"}},
+      {std::string("ab\0cdefghijklmnop\r\nxy\0", 23), {"ab", "xy"}},
+      {std::string("abc\r\0def\n", 9), {"abc\r"}},
+      // A UTF-8 byte order mark at the very start is not part of the first
+      // line; anywhere else it is text, as is part of one.
+      {"\xEF\xBB\xBF"
+       "a\nb",
+       {"a", "b"}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB\xBF\n", {""}},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "a",
+       {"\xEF\xBB\xBF"
+        "a"}},
+      {"a\n\xEF\xBB\xBF"
+       "b",
+       {"a",
+        "\xEF\xBB\xBF"
+        "b"}},
+      {"\xEF\xBB"
+       "a",
+       {"\xEF\xBB"
+        "a"}},
+      {"\xFF", {"\xFF"}},
+      {"\xFF"
+       "a\xFE\xFF",
+       {"\xFF"
+        "a\xFE\xFF"}},
       // 0x1A and high bytes are ordinary.
       {"a\x1a"
        "b\n\xff\x80",
@@ -60,6 +88,18 @@ TEST(Czytnik, ReadsLinesLongerThanItsBlock) {
   const std::string dluga(300000, 'x');
   const std::string dane = "a\n" + dluga + "\r\n" + dluga + "\r";
   EXPECT_EQ(Linie(dane), (V{"a", dluga, dluga + "\r"}));
+}
+
+TEST(Czytnik, RefusesUtf16) {
+  for (const std::string dane : {"\xFF\xFE", "\xFE\xFF",
+                                 "\xFF\xFE"
+                                 "a\0\n\0",
+                                 "\xFE\xFF\0a"}) {
+    Czytnik c;
+    EXPECT_FALSE(c.otworz_pamiec(dane, 1)) << dane;
+    std::string_view l;
+    EXPECT_FALSE(c.czytaj(l));
+  }
 }
 
 TEST(Czytnik, ReportsMissingFile) {

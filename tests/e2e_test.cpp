@@ -2,7 +2,9 @@
 // output.txt and its exit status, byte for byte.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,8 @@ struct Przypadek {
   std::vector<std::string> katalogi;                       // folders to make
   int status;
   std::string raport;  // with "\n" line breaks
+  // Lays out what is not a regular file: FIFOs, links.
+  std::function<void(const fs::path&)> przygotuj = nullptr;
 };
 
 void PrintTo(const Przypadek& p, std::ostream* os) {
@@ -51,6 +55,147 @@ Przypadek Dialog(std::string nazwa, std::string dialog, std::vector<std::string>
           {},
           0,
           raport};
+}
+
+// A list with one error-free command and NPC files a.txt and b.txt, where
+// `lista`, `komendy` and `a` stand in for the usual contents. b.txt always
+// holds one bad line, to show the run went on past a.txt.
+Przypadek ZPlikami(std::string nazwa, std::string komendy, std::string lista, std::string a,
+                   int status, std::string raport) {
+  return {std::move(nazwa),
+          {{"komendy.txt", std::move(komendy)},
+           {"npc/lista.ini", std::move(lista)},
+           {"npc/a.txt", std::move(a)},
+           {"npc/b.txt", "[dialog]\n9=bad\n"}},
+          {},
+          status,
+          std::move(raport)};
+}
+
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string kListaAB = "x=a.txt\ny=b.txt\n";
+const std::string kB = Naglowek("npc/b.txt") + Blad("9", "0", "bad");
+const std::string kBezListyNpc = kStart + "\nNie udalo sie otworzyc listy npc";
+const std::string kBezListyKomend = kStart + "\nNie udalo sie otworzyc listy komend";
+
+// `tekst` as UTF-16, little- or big-endian, with its byte order mark.
+std::string Utf16(const std::string& tekst, bool le) {
+  std::string s = le ? "\xFF\xFE" : "\xFE\xFF";
+  for (char c : tekst) s += le ? std::string{c, '\0'} : std::string{'\0', c};
+  return s;
+}
+
+void Fifo(const fs::path& folder, const std::string& sciezka) {
+  fs::create_directories((folder / "dir" / sciezka).parent_path());
+  ASSERT_EQ(mkfifo((folder / "dir" / sciezka).c_str(), 0644), 0) << sciezka;
+}
+
+void Dowiazanie(const fs::path& folder, const std::string& sciezka, const fs::path& cel) {
+  fs::create_directories((folder / "dir" / sciezka).parent_path());
+  fs::create_symlink(cel, folder / "dir" / sciezka);
+}
+
+// Text saved by Windows editors: UTF-8 with a byte order mark, UTF-16.
+std::vector<Przypadek> Kodowania() {
+  const std::string a = "[dialog]\n1=abc\n2=zzz\n";
+  const std::string a_bledy = Naglowek("npc/a.txt") + Blad("2", "0", "zzz");
+  return {
+      // A byte order mark at the very start of each kind of file is not
+      // part of its first line.
+      ZPlikami("BomInCommandList", kBom + "abc def\n", kListaAB, a, 0,
+               kStart + a_bledy + kB + Koniec(2)),
+      ZPlikami("BomInNpcList", "abc", kBom + "=a.txt\ny=b.txt\n", a, 0, kStart + kB + Koniec(1)),
+      ZPlikami("BomInNpcFile", "abc", kListaAB, kBom + a, 0, kStart + a_bledy + kB + Koniec(2)),
+      // Only the first one, and only at the start of the file.
+      ZPlikami("SecondBomStays", kBom + kBom + "abc", kListaAB, kBom + kBom + a, 0,
+               kStart + kB + Koniec(1)),
+      ZPlikami("BomOnLaterLineStays", "abc\n" + kBom + "zzz", kListaAB, "x\n" + kBom + a, 0,
+               kStart + kB + Koniec(1)),
+      ZPlikami("BomInSecondCommand", kBom + "def " + kBom + "abc", kListaAB, a, 0,
+               kStart + Naglowek("npc/a.txt") + Blad("1", "0", "abc") + Blad("2", "0", "zzz") + kB +
+                   Koniec(3)),
+      // A file holding only the mark is an empty file.
+      ZPlikami("BomAloneIsEmptyFile", kBom, kListaAB, kBom, 0, kStart + kB + Koniec(1)),
+      ZPlikami("BomAloneAsNpcList", "abc", kBom, a, 0, kStart + Koniec(0)),
+      // Part of a mark is ordinary text.
+      ZPlikami("PartialBomIsText",
+               "\xEF\xBB"
+               "abc",
+               kListaAB, "\xEF\xBB" + a, 0,
+               kStart + Naglowek("npc/b.txt") + Blad("9", "0", "bad") + Koniec(1)),
+      ZPlikami("SingleFfIsText",
+               "\xFF"
+               "abc abc",
+               kListaAB, "\xFF\n" + a, 0, kStart + a_bledy + kB + Koniec(2)),
+
+      // UTF-16 cannot be read as single bytes: such a file is not opened.
+      ZPlikami("Utf16LeNpcList", "abc", Utf16(kListaAB, true), a, 1, kBezListyNpc),
+      ZPlikami("Utf16BeNpcList", "abc", Utf16(kListaAB, false), a, 1, kBezListyNpc),
+      {"Utf16NpcListWithoutCommandList",
+       {{"npc/lista.ini", Utf16(kListaAB, true)}},
+       {},
+       1,
+       kBezListyNpc},
+      ZPlikami("Utf16LeCommandList", Utf16("abc", true), kListaAB, a, 2, kBezListyKomend),
+      ZPlikami("Utf16BeCommandList", Utf16("abc", false), kListaAB, a, 2, kBezListyKomend),
+      ZPlikami("Utf16LeNpcFile", "abc", kListaAB, Utf16(a, true), 0,
+               kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2)),
+      ZPlikami("Utf16BeNpcFile", "abc", kListaAB, Utf16(a, false), 0,
+               kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2)),
+  };
+}
+
+// Names that lead to something other than a regular file count as files
+// that cannot be opened, and the run never waits on them.
+std::vector<Przypadek> NiePliki() {
+  const std::string a = "[dialog]\n1=abc\n2=zzz\n";
+  const auto z = [](std::string nazwa, std::function<void(const fs::path&)> przygotuj,
+                    std::vector<std::pair<std::string, std::string>> pliki, int status,
+                    std::string raport) {
+    return Przypadek{std::move(nazwa), std::move(pliki),  {},
+                     status,           std::move(raport), std::move(przygotuj)};
+  };
+  return {
+      z(
+          "FifoAsNpcList", [](const fs::path& f) { Fifo(f, "npc/lista.ini"); },
+          {{"komendy.txt", "abc"}}, 1, kBezListyNpc),
+      z(
+          "FifoAsCommandList", [](const fs::path& f) { Fifo(f, "komendy.txt"); },
+          {{"npc/lista.ini", kListaAB}}, 2, kBezListyKomend),
+      z(
+          "FifoInList", [](const fs::path& f) { Fifo(f, "npc/a.txt"); },
+          {{"komendy.txt", "abc"}, {"npc/lista.ini", kListaAB}, {"npc/b.txt", "[dialog]\n9=bad\n"}},
+          0, kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2)),
+      z(
+          "DeviceAsNpcList", [](const fs::path& f) { Dowiazanie(f, "npc/lista.ini", "/dev/zero"); },
+          {{"komendy.txt", "abc"}}, 1, kBezListyNpc),
+      z(
+          "DeviceAsCommandList",
+          [](const fs::path& f) { Dowiazanie(f, "komendy.txt", "/dev/zero"); },
+          {{"npc/lista.ini", kListaAB}}, 2, kBezListyKomend),
+      z(
+          "DeviceInList", [](const fs::path& f) { Dowiazanie(f, "npc/a.txt", "/dev/zero"); },
+          {{"komendy.txt", "abc"}, {"npc/lista.ini", kListaAB}, {"npc/b.txt", "[dialog]\n9=bad\n"}},
+          0, kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2)),
+      // A link to a regular file is a regular file.
+      z(
+          "LinkToFileIsFile", [](const fs::path& f) { Dowiazanie(f, "npc/a.txt", "c.txt"); },
+          {{"komendy.txt", "abc"},
+           {"npc/lista.ini", kListaAB},
+           {"npc/c.txt", a},
+           {"npc/b.txt", "[dialog]\n9=bad\n"}},
+          0, kStart + Naglowek("npc/a.txt") + Blad("2", "0", "zzz") + kB + Koniec(2)),
+      // Names Windows keeps for devices: missing files here, and under
+      // Windows never the device.
+      {"WindowsDeviceNamesInList",
+       {{"komendy.txt", "abc"},
+        {"npc/lista.ini", "a=nul.ini\nb=aux.ini\nc=com1.ini\nd=CON\ne=Lpt1.txt\ny=b.txt\n"},
+        {"npc/b.txt", "[dialog]\n9=bad\n"}},
+       {},
+       0,
+       kStart + Nieotwarty("npc/nul.ini") + Nieotwarty("npc/aux.ini") + Nieotwarty("npc/com1.ini") +
+           Nieotwarty("npc/CON") + Nieotwarty("npc/Lpt1.txt") + kB + Koniec(6)},
+  };
 }
 
 std::vector<Przypadek> Przypadki() {
@@ -173,6 +318,13 @@ std::vector<Przypadek> Przypadki() {
       Dialog("LastLineWithoutLineFeed", "1=abc\n2=zzz", {Blad("2", "0", "zzz")}),
       Dialog("CrAtEndOfFileIsKept", "1=abc\r", {Blad("1", "0", "abc\r")}),
       Dialog("NulEndsLine", std::string("1=ab\0c\n2=abc\0zz\n", 16), {Blad("1", "0", "ab")}),
+      {"NulEndsLaterLineOfFile",
+       {{"komendy.txt", "abc"},
+        {"npc/lista.ini", "x=a.txt"},
+        {"npc/a.txt", std::string("[main]\n[dialog]\0junk\n1=zzz\n", 28)}},
+       {},
+       0,
+       kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Koniec(1)},
       Dialog("CtrlZIsOrdinaryByte",
              "1=ab\x1a"
              "c\n2=zzz\n",
@@ -208,6 +360,9 @@ std::vector<Przypadek> Przypadki() {
        kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Naglowek("npc/a.txt") +
            Blad("1", "0", "zzz") + Koniec(2)},
   };
+  for (auto* grupa : {&Kodowania, &NiePliki}) {
+    for (Przypadek& c : grupa()) p.push_back(std::move(c));
+  }
   return p;
 }
 
@@ -218,6 +373,7 @@ TEST_P(Koniec2Koniec, WritesReportAndStatus) {
   const fs::path folder = NowyFolder(c.nazwa);
   for (const auto& [sciezka, tresc] : c.pliki) Zapisz(folder, sciezka, tresc);
   for (const std::string& k : c.katalogi) fs::create_directories(folder / "dir" / k);
+  if (c.przygotuj) c.przygotuj(folder);
 
   const Wynik w = Uruchom(folder);
   const std::string oczekiwany = ZKoncamiLinii(c.raport);

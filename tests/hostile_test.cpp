@@ -1,7 +1,7 @@
 // Inputs meant to break the tool: binary junk, huge lines, many files, odd
-// names, a closed standard output. The tool must not crash or hang, must set
-// the usual exit status, must write every message to both standard output
-// and output.txt, and must keep its memory bounded by the longest line.
+// names, a closed standard output or one whose reader has gone. The tool must not crash or hang,
+// must set the usual exit status, must write every message to both standard output and output.txt,
+// and must keep its memory bounded by the longest line.
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ struct Przypadek {
   // The whole report expected; none: only its frame is checked. Made only
   // when the case runs, as some are large.
   std::function<std::string()> raport;
-  bool bez_stdout = false;  // start with standard output closed
-  long max_rss_mb = 0;      // peak memory allowed, natively and unsanitized; 0: not checked
+  Wyjscie wyjscie = Wyjscie::kPlik;  // where standard output goes
+  long max_rss_mb = 0;  // peak memory allowed, natively and unsanitized; 0: not checked
 };
 
 void PrintTo(const Przypadek& p, std::ostream* os) {
@@ -73,7 +73,7 @@ std::vector<Przypadek> Przypadki() {
          return "Uruchomione\n> npc/a.txt\nB=1\tFl=0\t" + std::string(50 * kMB, 'q') + kBlad +
                 "\nIlosc bledow: 1";
        },
-       false, 200},
+       Wyjscie::kPlik, 200},
       {"HugeCommandList",
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", Slowa(50 * kMB) + "abc");
@@ -81,7 +81,9 @@ std::vector<Przypadek> Przypadki() {
          Zapisz(f, "npc/a.txt", "[dialog]\n1=abc\n2=k5000\n3=zzz\n");
        },
        0, [] { return "Uruchomione\n> npc/a.txt\nB=3\tFl=0\tzzz" + kBlad + "\nIlosc bledow: 1"; },
-       false, 200},
+       // Some 5.7 million commands: the text, 16 bytes of positions and a
+       // lookup slot for each.
+       Wyjscie::kPlik, 240},
       {"TenThousandFiles",
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", "abc");
@@ -103,7 +105,7 @@ std::vector<Przypadek> Przypadki() {
          }
          return r + "\nIlosc bledow: 10000";
        },
-       false, 20},
+       Wyjscie::kPlik, 20},
       {"NamesWithSpacesAndDotDot",
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", "abc");
@@ -117,6 +119,15 @@ std::vector<Przypadek> Przypadki() {
                 "\n> npc/../outside.ini\nB=2\tFl=0\tyyy" + kBlad +
                 "\nNie udalo sie otworzyc: npc/..\nIlosc bledow: 3";
        }},
+      {"NulBytesWithoutLineFeed",
+       [](const fs::path& f) {
+         Zapisz(f, "komendy.txt", "abc");
+         Zapisz(f, "npc/lista.ini", "x=zera.dat\ny=a.txt\n");
+         Zapisz(f, "npc/zera.dat", "[dialog]\n1=" + std::string(300 * kMB, '\0'));
+         Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n");
+       },
+       0, [] { return "Uruchomione\n> npc/a.txt\nB=1\tFl=0\tzzz" + kBlad + "\nIlosc bledow: 1"; },
+       Wyjscie::kPlik, 64},
       {"StandardOutputClosed",
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", "abc");
@@ -124,7 +135,19 @@ std::vector<Przypadek> Przypadki() {
          Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n");
        },
        0, [] { return "Uruchomione\n> npc/a.txt\nB=1\tFl=0\tzzz" + kBlad + "\nIlosc bledow: 1"; },
-       true},
+       Wyjscie::kZamkniete},
+      {"ReaderOfStandardOutputGone",
+       [](const fs::path& f) {
+         Zapisz(f, "komendy.txt", "abc");
+         Zapisz(f, "npc/lista.ini", "x=a.txt\n");
+         Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n2=yyy\n");
+       },
+       0,
+       [] {
+         return "Uruchomione\n> npc/a.txt\nB=1\tFl=0\tzzz" + kBlad + "\nB=2\tFl=0\tyyy" + kBlad +
+                "\nIlosc bledow: 2";
+       },
+       Wyjscie::kZerwanyPotok},
   };
 }
 
@@ -132,10 +155,10 @@ class Wrogie : public testing::TestWithParam<Przypadek> {};
 
 TEST_P(Wrogie, SurvivesAndReportsOnBothStreams) {
   const Przypadek& c = GetParam();
-  if (c.bez_stdout && !Natywnie()) GTEST_SKIP() << "needs a native process";
+  if (c.wyjscie == Wyjscie::kZamkniete && !Natywnie()) GTEST_SKIP() << "needs a native process";
   const fs::path folder = NowyFolder(c.nazwa);
   c.przygotuj(folder);
-  const Wynik w = Uruchom(folder, c.bez_stdout);
+  const Wynik w = Uruchom(folder, c.wyjscie);
 
   EXPECT_EQ(w.status, c.status);
   ASSERT_TRUE(w.jest_raport);
@@ -145,7 +168,7 @@ TEST_P(Wrogie, SurvivesAndReportsOnBothStreams) {
     EXPECT_EQ(w.raport.rfind(ZKoncamiLinii("Uruchomione"), 0), 0u);
     EXPECT_NE(w.raport.rfind(ZKoncamiLinii("\nIlosc bledow: ")), std::string::npos);
   }
-  if (!c.bez_stdout) {
+  if (c.wyjscie == Wyjscie::kPlik) {
     EXPECT_TRUE(w.wyjscie == w.raport) << "standard output and output.txt differ";
   }
 #ifndef NPC_CHECK_SANITIZED

@@ -137,6 +137,40 @@ TEST(Parser, FindsInLargeList) {
   EXPECT_EQ(p.znajdz_el("k2500"), -1);
 }
 
+// Names of up to eight bytes are compared as one packed word; texts of
+// different lengths can pack to the same word ('ab' and 'abb', 'abcd' and
+// 'abcdabcd', 'abcdef' and 'abcdcdef'). Such a misspelt command must never
+// be taken for a listed one, whatever slot the lookup probes.
+TEST(Parser, ShortNamesOfOtherLengthsDoNotMatch) {
+  const struct {
+    std::string lista;  // entries of one length
+    std::vector<std::string> nie_ma;
+  } przypadki[] = {
+      {"aa bb abb aab", {"a", "b", "ab"}},
+      {"aaa abab abcdabcd", {"aa", "ab", "aba", "abcd", "abcda", "abcdab", "abcdabc"}},
+      {"abcdcdef", {"abcdef", "abcdcdf", "abcdc"}},
+      {"abcdefgh", {"abcdfgh", "abcdefh"}},
+  };
+  for (const auto& c : przypadki) {
+    Parser p;
+    p = c.lista;
+    for (const std::string& s : c.nie_ma) EXPECT_EQ(p.znajdz_el(s), -1) << c.lista << " / " << s;
+  }
+  // Which slot a name probes depends on its bytes and its length, so try
+  // every first byte and every length, each name alone with a partner that
+  // packs the same: some of them land on their partner's slot.
+  for (int b = '!'; b <= '~'; ++b) {
+    for (std::size_t n : {1, 2, 4, 5, 6, 7}) {
+      const std::string s = static_cast<char>(b) + std::string("abcdefg").substr(0, n - 1);
+      const std::string partner =
+          n < 4 ? std::string{s[0], s[n / 2], s[n - 1]} : s.substr(0, 4) + s.substr(n - 4);
+      Parser p;
+      p = partner;
+      ASSERT_EQ(p.znajdz_el(s), -1) << s << " against " << partner;
+    }
+  }
+}
+
 TEST(Parser, SecondTextDiscardsFirst) {
   Parser p;
   p = "a b c d";

@@ -32,9 +32,22 @@ bool Natywnie() {
   return Zmienna("NPC_CHECK_WINE_EXE").empty();
 }
 
+namespace {
+
+// This process's folder of working folders, removed at exit if empty.
+struct FolderProcesu {
+  fs::path sciezka = fs::temp_directory_path() / ("npc-check-test-" + std::to_string(getpid()));
+  ~FolderProcesu() {
+    std::error_code blad;
+    fs::remove(sciezka, blad);  // only if empty: failed cases stay
+  }
+};
+
+}  // namespace
+
 fs::path NowyFolder(const std::string& nazwa) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("npc-check-test-" + std::to_string(getpid())) / nazwa;
+  static FolderProcesu wspolny;
+  const fs::path folder = wspolny.sciezka / nazwa;
   fs::remove_all(folder);
   fs::create_directories(folder / "dir");
   return folder;
@@ -47,7 +60,7 @@ void Zapisz(const fs::path& folder, const std::string& sciezka, const std::strin
   f.write(tresc.data(), static_cast<std::streamsize>(tresc.size()));
 }
 
-Wynik Uruchom(const fs::path& folder, bool bez_stdout) {
+Wynik Uruchom(const fs::path& folder, Wyjscie dokad) {
   const std::string exe =
       fs::absolute(Natywnie() ? NPC_CHECK_EXE_PATH : Zmienna("NPC_CHECK_WINE_EXE")).string();
   const fs::path praca = folder / "dir";
@@ -66,8 +79,13 @@ Wynik Uruchom(const fs::path& folder, bool bez_stdout) {
     if (wejscie < 0 || bledy < 0 || dup2(wejscie, 0) < 0 || dup2(bledy, 2) < 0) _exit(126);
     close(wejscie);
     close(bledy);
-    if (bez_stdout) {
+    if (dokad == Wyjscie::kZamkniete) {
       close(1);
+    } else if (dokad == Wyjscie::kZerwanyPotok) {
+      int potok[2];
+      if (pipe(potok) != 0 || dup2(potok[1], 1) < 0) _exit(126);
+      close(potok[0]);  // no reader: the first write to it fails
+      close(potok[1]);
     } else {
       const int fd = open(wyjscie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
@@ -84,7 +102,7 @@ Wynik Uruchom(const fs::path& folder, bool bez_stdout) {
   int stan = 0;
   if (pid > 0) waitpid(pid, &stan, 0);
   std::istringstream(Czytaj(pomiar)) >> w.status >> w.max_rss_kb;
-  if (!bez_stdout) w.wyjscie = Czytaj(wyjscie);
+  if (dokad == Wyjscie::kPlik) w.wyjscie = Czytaj(wyjscie);
   const fs::path raport = praca / "output.txt";
   w.jest_raport = fs::is_regular_file(raport);
   if (w.jest_raport) w.raport = Czytaj(raport);

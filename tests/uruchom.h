@@ -24,15 +24,23 @@ struct Wynik {
   long max_rss_kb = 0;  // peak resident memory of the tool
 };
 
-// A fresh, empty working folder for the named case.
+// A fresh, empty working folder for the named case, under one folder for
+// the test process. That folder is removed at exit, unless a failed case
+// left its folder there to be looked at.
 fs::path NowyFolder(const std::string& nazwa);
 
 // Writes `tresc` as the bytes of `folder`/`sciezka`, making folders on the way.
 void Zapisz(const fs::path& folder, const std::string& sciezka, const std::string& tresc);
 
-// Runs the tool in `folder`; with `bez_stdout` it starts with standard output
-// closed.
-Wynik Uruchom(const fs::path& folder, bool bez_stdout = false);
+// Where the tool's standard output goes.
+enum class Wyjscie {
+  kPlik,          // a file, read back into Wynik::wyjscie
+  kZamkniete,     // nowhere: the descriptor is closed at start
+  kZerwanyPotok,  // a pipe whose reader has gone, as in `npc-check | head -1`
+};
+
+// Runs the tool in `folder`.
+Wynik Uruchom(const fs::path& folder, Wyjscie wyjscie = Wyjscie::kPlik);
 
 // `tekst` with each "\n" turned into the line ending the tool writes.
 std::string ZKoncamiLinii(const std::string& tekst);
