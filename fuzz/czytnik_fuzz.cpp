@@ -1,7 +1,8 @@
 // Reads arbitrary bytes with Czytnik, in blocks of a size the first input
 // byte picks, and checks the lines against the input: joined again with
 // their line ends they give the input back, but for a CR dropped before a
-// line feed and the bytes from a NUL to the end of its line.
+// line feed, the bytes from a NUL to the end of its line and a UTF-8 byte
+// order mark at the start. Input that starts as UTF-16 is refused.
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +15,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar) {
   if (rozmiar == 0) return 0;
   const std::size_t blok = dane[0] < 128 ? 1 + dane[0] % 16 : Czytnik::kRozmiarBloku;
-  const std::string_view wejscie(reinterpret_cast<const char*>(dane) + 1, rozmiar - 1);
+  const std::string_view plik(reinterpret_cast<const char*>(dane) + 1, rozmiar - 1);
+  Czytnik c;
+  const bool utf16 = plik.substr(0, 2) == "\xFF\xFE" || plik.substr(0, 2) == "\xFE\xFF";
+  if (c.otworz_pamiec(plik, blok) == utf16) std::abort();
+  if (utf16) return 0;
+  const std::string_view wejscie = plik.substr(plik.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
 
   std::vector<std::string> oczekiwane;
   std::size_t od = 0;
@@ -29,8 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     od = lf + 1;
   }
 
-  Czytnik c;
-  c.otworz_pamiec(wejscie, blok);
   std::string_view linia;
   std::size_t n = 0;
   while (c.czytaj(linia)) {
