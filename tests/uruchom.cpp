@@ -1,6 +1,7 @@
 #include "uruchom.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +64,10 @@ void Zapisz(const fs::path& folder, const std::string& sciezka, const std::strin
 Wynik Uruchom(const fs::path& folder, Wyjscie dokad) {
   const std::string exe =
       fs::absolute(Natywnie() ? NPC_CHECK_EXE_PATH : Zmienna("NPC_CHECK_WINE_EXE")).string();
+  if (!fs::is_regular_file(exe)) {
+    ADD_FAILURE() << "no tool to run: " << exe << " is missing";
+    return Wynik();
+  }
   const fs::path praca = folder / "dir";
   const fs::path wyjscie = folder / "stdout.bin";
   const fs::path pomiar = folder / "pomiar.txt";
