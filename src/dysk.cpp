@@ -25,15 +25,16 @@ unsigned char wielka(unsigned char c) {
 // Whether the last part of `sciezka` is a name Windows keeps for a device:
 // CON, PRN, AUX, NUL, COM0-9 or LPT0-9 (also with a superscript 1, 2 or 3 in
 // the ANSI code page), CONIN$ or CONOUT$, in any case, with any extension and
-// with trailing spaces before it. Opening such a name opens the device, in
-// any folder, whether or not a file of that name exists.
+// with trailing spaces before it, or followed by a colon. Opening such a
+// name opens the device, in any folder, whether or not a file of that name
+// exists.
 bool nazwa_urzadzenia(const char* sciezka) {
   const char* nazwa = sciezka;
   for (const char* p = sciezka; *p != '\0'; ++p) {
-    if (*p == '/' || *p == '\\' || *p == ':') nazwa = p + 1;
+    if (*p == '/' || *p == '\\') nazwa = p + 1;
   }
   std::size_t n = 0;
-  while (nazwa[n] != '\0' && nazwa[n] != '.') ++n;
+  while (nazwa[n] != '\0' && nazwa[n] != '.' && nazwa[n] != ':') ++n;
   while (n > 0 && nazwa[n - 1] == ' ') --n;
   unsigned char r[8];
   if (n < 3 || n > sizeof(r)) return false;

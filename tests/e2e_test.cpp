@@ -189,12 +189,14 @@ std::vector<Przypadek> NiePliki() {
       // Windows never the device.
       {"WindowsDeviceNamesInList",
        {{"komendy.txt", "abc"},
-        {"npc/lista.ini", "a=nul.ini\nb=aux.ini\nc=com1.ini\nd=CON\ne=Lpt1.txt\ny=b.txt\n"},
+        {"npc/lista.ini",
+         "a=nul.ini\nb=aux.ini\nc=com1.ini\nd=CON\ne=Lpt1.txt\nf=nul .a.b\ng=prn:\ny=b.txt\n"},
         {"npc/b.txt", "[dialog]\n9=bad\n"}},
        {},
        0,
        kStart + Nieotwarty("npc/nul.ini") + Nieotwarty("npc/aux.ini") + Nieotwarty("npc/com1.ini") +
-           Nieotwarty("npc/CON") + Nieotwarty("npc/Lpt1.txt") + kB + Koniec(6)},
+           Nieotwarty("npc/CON") + Nieotwarty("npc/Lpt1.txt") + Nieotwarty("npc/nul .a.b") +
+           Nieotwarty("npc/prn:") + kB + Koniec(8)},
   };
 }
 
