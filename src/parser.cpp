@@ -6,27 +6,30 @@
 
 namespace {
 
-// Eight bytes at a time, for the scans that every line goes through.
-constexpr std::uint64_t kJedynki = 0x0101010101010101ull;
-constexpr std::uint64_t kGorne = 0x8080808080808080ull;
-
 std::uint64_t slowo(const char* p) {
   std::uint64_t w;
   std::memcpy(&w, p, 8);
   return w;
 }
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define NPC_CHECK_SLOWAMI 1
+// Eight bytes at a time, for the scans that every line goes through.
+constexpr std::uint64_t kJedynki = 0x0101010101010101ull;
+constexpr std::uint64_t kGorne = 0x8080808080808080ull;
+
 // A flag in the top bit of each byte of w that is zero. Flags above the
 // first zero byte may be false; the lowest flag is always right.
 std::uint64_t zera(std::uint64_t w) {
   return (w - kJedynki) & ~w & kGorne;
 }
+#endif
 
 // The first position from j on, below n, that holds `sep`, `sep2` or a NUL;
 // n when none does. Reads a word at a time where the byte order allows.
 std::size_t koniec_elementu(const char* t, std::size_t j, std::size_t n, unsigned char sep,
                             unsigned char sep2) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#ifdef NPC_CHECK_SLOWAMI
   const std::uint64_t wzor = kJedynki * sep;
   const std::uint64_t wzor2 = kJedynki * sep2;
   while (j < n) {
