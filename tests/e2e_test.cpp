@@ -57,16 +57,19 @@ Przypadek Dialog(std::string nazwa, std::string dialog, std::vector<std::string>
           raport};
 }
 
-// A list with one error-free command and NPC files a.txt and b.txt, where
-// `lista`, `komendy` and `a` stand in for the usual contents. b.txt always
-// holds one bad line, to show the run went on past a.txt.
+// npc/b.txt, listed after npc/a.txt: its one bad line, reported as kB,
+// shows that the run went on past a.txt.
+const std::pair<std::string, std::string> kPlikB = {"npc/b.txt", "[dialog]\n9=bad\n"};
+
+// A folder whose command list, NPC list and npc/a.txt are given, with
+// npc/b.txt beside them.
 Przypadek ZPlikami(std::string nazwa, std::string komendy, std::string lista, std::string a,
                    int status, std::string raport) {
   return {std::move(nazwa),
           {{"komendy.txt", std::move(komendy)},
            {"npc/lista.ini", std::move(lista)},
            {"npc/a.txt", std::move(a)},
-           {"npc/b.txt", "[dialog]\n9=bad\n"}},
+           kPlikB},
           {},
           status,
           std::move(raport)};
@@ -164,8 +167,8 @@ std::vector<Przypadek> NiePliki() {
           {{"npc/lista.ini", kListaAB}}, 2, kBezListyKomend),
       z(
           "FifoInList", [](const fs::path& f) { Fifo(f, "npc/a.txt"); },
-          {{"komendy.txt", "abc"}, {"npc/lista.ini", kListaAB}, {"npc/b.txt", "[dialog]\n9=bad\n"}},
-          0, kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2)),
+          {{"komendy.txt", "abc"}, {"npc/lista.ini", kListaAB}, kPlikB}, 0,
+          kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2)),
       z(
           "DeviceAsNpcList", [](const fs::path& f) { Dowiazanie(f, "npc/lista.ini", "/dev/zero"); },
           {{"komendy.txt", "abc"}}, 1, kBezListyNpc),
@@ -175,23 +178,20 @@ std::vector<Przypadek> NiePliki() {
           {{"npc/lista.ini", kListaAB}}, 2, kBezListyKomend),
       z(
           "DeviceInList", [](const fs::path& f) { Dowiazanie(f, "npc/a.txt", "/dev/zero"); },
-          {{"komendy.txt", "abc"}, {"npc/lista.ini", kListaAB}, {"npc/b.txt", "[dialog]\n9=bad\n"}},
-          0, kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2)),
+          {{"komendy.txt", "abc"}, {"npc/lista.ini", kListaAB}, kPlikB}, 0,
+          kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2)),
       // A link to a regular file is a regular file.
       z(
           "LinkToFileIsFile", [](const fs::path& f) { Dowiazanie(f, "npc/a.txt", "c.txt"); },
-          {{"komendy.txt", "abc"},
-           {"npc/lista.ini", kListaAB},
-           {"npc/c.txt", a},
-           {"npc/b.txt", "[dialog]\n9=bad\n"}},
-          0, kStart + Naglowek("npc/a.txt") + Blad("2", "0", "zzz") + kB + Koniec(2)),
+          {{"komendy.txt", "abc"}, {"npc/lista.ini", kListaAB}, {"npc/c.txt", a}, kPlikB}, 0,
+          kStart + Naglowek("npc/a.txt") + Blad("2", "0", "zzz") + kB + Koniec(2)),
       // Names Windows keeps for devices: missing files here, and under
       // Windows never the device.
       {"WindowsDeviceNamesInList",
        {{"komendy.txt", "abc"},
         {"npc/lista.ini",
          "a=nul.ini\nb=aux.ini\nc=com1.ini\nd=CON\ne=Lpt1.txt\nf=nul .a.b\ng=prn:\ny=b.txt\n"},
-        {"npc/b.txt", "[dialog]\n9=bad\n"}},
+        kPlikB},
        {},
        0,
        kStart + Nieotwarty("npc/nul.ini") + Nieotwarty("npc/aux.ini") + Nieotwarty("npc/com1.ini") +
