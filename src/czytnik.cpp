@@ -2,22 +2,22 @@
 
 #include <cstring>
 
-#include "dysk.h"
-
 namespace {
 
 constexpr std::size_t kNieczytelny = static_cast<std::size_t>(-1);
 
 // How many bytes at the start of a file come before its first line: the
 // three of a UTF-8 byte order mark, which Windows editors write, or none.
-// kNieczytelny for a UTF-16 byte order mark (FF FE also starts UTF-32 LE):
-// such text has a NUL in nearly every character and cannot be read as
-// single bytes, so the file counts as one that cannot be opened.
+// kNieczytelny for UTF-16: a byte order mark (FF FE, which also starts
+// UTF-32 LE, or FE FF), or, as some tools save it without a mark, exactly
+// one NUL in the first two bytes. Such text has a NUL in nearly every
+// character and cannot be read as single bytes.
 std::size_t znacznik_poczatku(std::string_view poczatek) {
   if (poczatek.substr(0, 3) == "\xEF\xBB\xBF") return 3;
-  if (poczatek.substr(0, 2) == "\xFF\xFE" || poczatek.substr(0, 2) == "\xFE\xFF") {
-    return kNieczytelny;
-  }
+  if (poczatek.size() < 2) return 0;
+  const std::string_view dwa = poczatek.substr(0, 2);
+  if (dwa == "\xFF\xFE" || dwa == "\xFE\xFF") return kNieczytelny;
+  if ((dwa[0] == '\0') != (dwa[1] == '\0')) return kNieczytelny;
   return 0;
 }
 
@@ -36,27 +36,30 @@ Czytnik::~Czytnik() {
   zamknij();
 }
 
-bool Czytnik::otworz(const char* sciezka) {
+bool Czytnik::otworz(const char* sciezka, Blad& blad) {
   zamknij();
-  plik = dysk::otworz_zwykly(sciezka);
-  if (plik == nullptr) return false;
-  // blok is our buffer; the stream's own would only add a copy.
-  std::setvbuf(plik, nullptr, _IONBF, 0);
+  if (!plik.otworz(sciezka, blad)) return false;
+  z_pliku = true;
   if (blok.size() != kRozmiarBloku) blok.resize(kRozmiarBloku);
   koniec = false;
-  // A file that opens but cannot be read at all counts as one that cannot
-  // be opened.
-  if (!doladuj() && std::ferror(plik)) {
-    zamknij();
-    return false;
+  // Enough of the start to tell how the text is saved. A file that opens
+  // but cannot be read at all counts as one that cannot be opened.
+  while (kon < 3 && !koniec) {
+    const std::ptrdiff_t n = plik.czytaj(blok.data() + kon, blok.size() - kon, blad);
+    if (n < 0) {
+      zamknij();
+      return false;
+    }
+    if (n == 0) koniec = true;
+    kon += static_cast<std::size_t>(n);
   }
-  // The first block holds the whole start of any file: fread fills it
-  // unless the file ends first.
   poz = znacznik_poczatku(std::string_view(blok.data(), kon));
   if (poz == kNieczytelny) {
     zamknij();
+    blad = Blad{Powod::kUtf16, blad::Zrodlo::kBrak, 0};
     return false;
   }
+  blok_ma_nul = std::memchr(blok.data(), '\0', kon) != nullptr;
   return true;
 }
 
@@ -70,34 +73,47 @@ bool Czytnik::otworz_pamiec(std::string_view dane, std::size_t rozmiar_bloku) {
   return true;
 }
 
+bool Czytnik::blad(Blad& b) const {
+  if (zawiodl) b = blad_odczytu;
+  return zawiodl;
+}
+
 void Czytnik::zamknij() {
-  if (plik != nullptr) std::fclose(plik);
-  plik = nullptr;
+  plik.zamknij();
+  z_pliku = false;
   pamiec = std::string_view();
   poz = kon = 0;
   koniec = true;
+  zawiodl = false;
   // A long line's storage is not kept past its file.
   skladana.clear();
   skladana.shrink_to_fit();
 }
 
-// Loads the next piece of input into blok; false when there is none.
+// Loads the next piece of input into blok; false when there is none, at the
+// end of the input or on a failed read.
 bool Czytnik::doladuj() {
   poz = kon = 0;
   if (koniec) return false;
-  if (plik != nullptr) {
-    kon = std::fread(blok.data(), 1, blok.size(), plik);
-    // fread comes back short only at the end of the file or on an error:
-    // either way there is no more to read.
-    if (kon < blok.size()) koniec = true;
+  if (z_pliku) {
+    const std::ptrdiff_t n = plik.czytaj(blok.data(), blok.size(), blad_odczytu);
+    if (n < 0) {
+      zawiodl = true;
+      koniec = true;
+      return false;
+    }
+    kon = static_cast<std::size_t>(n);
   } else {
     kon = pamiec.copy(blok.data(), blok.size());
     pamiec.remove_prefix(kon);
   }
+  if (kon == 0) {
+    koniec = true;
+    return false;
+  }
   // Most blocks hold no NUL byte; their lines need not be searched for one.
   blok_ma_nul = std::memchr(blok.data(), '\0', kon) != nullptr;
-  if (kon == 0) koniec = true;
-  return kon > 0;
+  return true;
 }
 
 std::string_view Czytnik::utnij(const char* p, std::size_t n, bool moze_nul) const {
@@ -150,7 +166,8 @@ bool Czytnik::czytaj_dalej(std::string_view& linia) {
       poz = kon;
     }
     if (!doladuj()) {
-      if (!czesc) return false;
+      // A line cut short by a failed read is not used.
+      if (!czesc || zawiodl) return false;
       // The last line, without a line feed: a CR at its end stays.
       linia = skladana;
       return true;

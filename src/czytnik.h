@@ -8,21 +8,27 @@
 // platform's text mode.
 //
 // A UTF-8 byte order mark (EF BB BF) at the very start of a file is not
-// part of its first line. A file that starts with a UTF-16 byte order mark
-// (FF FE or FE FF) cannot be read as single bytes and is not opened.
+// part of its first line. A file that starts as UTF-16 cannot be read as
+// single bytes and is not opened: with a byte order mark (FF FE or FE FF),
+// or without one, when exactly one of its first two bytes is NUL.
 //
-// Memory is one fixed block plus the longest used part of a line that spans
-// blocks; it grows neither with the size of the file nor with the bytes
-// after a NUL. One Czytnik may read many files in turn, keeping its buffers.
+// A read that fails part-way ends the reading like the end of the file, but
+// the failure is kept: ask `blad` after the last line. Memory is one fixed
+// block plus the longest used part of a line that spans blocks; it grows
+// neither with the size of the file nor with the bytes after a NUL. When it
+// cannot grow, std::bad_alloc comes out of `czytaj`; close the Czytnik then.
+// One Czytnik may read many files in turn, keeping its block.
 
 #ifndef NPC_CHECK_CZYTNIK_H_
 #define NPC_CHECK_CZYTNIK_H_
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "blad.h"
+#include "dysk.h"
 
 class Czytnik {
  public:
@@ -31,14 +37,18 @@ class Czytnik {
   Czytnik(const Czytnik&) = delete;
   Czytnik& operator=(const Czytnik&) = delete;
 
-  // Opens `sciezka` for reading, closing any file open before. False when it
-  // is not a regular file, cannot be opened or read at all, or is UTF-16;
-  // nothing is open then.
-  bool otworz(const char* sciezka);
+  // Opens `sciezka` for reading, closing any file open before. False, with
+  // the reason, when it is not a regular file, cannot be opened or read at
+  // all, or is UTF-16; nothing is open then.
+  bool otworz(const char* sciezka, Blad& blad);
 
   // Gives the next line in `linia`, valid until the next call; false at the
-  // end of the file (or on a read error), and when no file is open.
+  // end of the file, on a read error, and when no file is open.
   bool czytaj(std::string_view& linia);
+
+  // After czytaj gave false: whether the file ended on a failed read, and
+  // why. Cleared when a file is opened.
+  bool blad(Blad& blad) const;
 
   // Closes the file, if one is open.
   void zamknij();
@@ -56,12 +66,15 @@ class Czytnik {
   bool czytaj_dalej(std::string_view& linia);
   std::string_view utnij(const char* p, std::size_t n, bool moze_nul) const;
 
-  std::FILE* plik = nullptr;
+  dysk::Wejscie plik;
+  bool z_pliku = false;
   std::vector<char> blok;
   std::size_t poz = 0;  // next unread byte in blok
   std::size_t kon = 0;  // one past the last valid byte in blok
   bool koniec = true;   // nothing more to load into blok
   bool blok_ma_nul = false;
+  bool zawiodl = false;  // the last read failed
+  Blad blad_odczytu;
   std::string_view pamiec;
   std::string skladana;  // a line that spans blocks
 };

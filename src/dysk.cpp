@@ -1,5 +1,59 @@
 #include "dysk.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "urzadzenia.h"
+
+namespace {
+
+// The reason for a C runtime error number, on either system.
+Powod powod_errno(int numer, Powod inaczej) {
+  switch (numer) {
+    case ENOENT:
+    case ENOTDIR:
+      return Powod::kBrakPliku;
+    case EISDIR:
+      return Powod::kFolder;
+    case EACCES:
+    case EPERM:
+      return Powod::kBrakDostepu;
+    case ENOSPC:
+      return Powod::kBrakMiejsca;
+    case EFBIG:
+      return Powod::kLimitRozmiaru;
+    case EPIPE:
+      return Powod::kZerwanyPotok;
+    case ENOMEM:
+      return Powod::kBrakPamieci;
+    default:
+      return inaczej;
+  }
+}
+
+Blad z_errno(int numer, Powod inaczej = Powod::kInny) {
+  return Blad{powod_errno(numer, inaczej), blad::Zrodlo::kErrno, numer};
+}
+
+Blad bez_kodu(Powod p) {
+  return Blad{p, blad::Zrodlo::kBrak, 0};
+}
+
+}  // namespace
+
+namespace dysk {
+
+Blad blad_strumienia(int numer) {
+  return numer == 0 ? bez_kodu(Powod::kZapis) : z_errno(numer, Powod::kZapis);
+}
+
+void pisz_diagnostyke(std::string_view tekst) {
+  std::fwrite(tekst.data(), 1, tekst.size(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace dysk
+
 #ifdef _WIN32
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -12,79 +66,242 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
+#include <string>
 
 namespace {
 
-unsigned char wielka(unsigned char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+Blad z_win32(DWORD kod, Powod inaczej = Powod::kInny) {
+  Powod p = inaczej;
+  switch (kod) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_DRIVE:
+      p = Powod::kBrakPliku;
+      break;
+    case ERROR_ACCESS_DENIED:
+      p = Powod::kBrakDostepu;
+      break;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      p = Powod::kBrakPamieci;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      p = Powod::kBrakMiejsca;
+      break;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      p = Powod::kZerwanyPotok;
+      break;
+    default:
+      break;
+  }
+  return Blad{p, blad::Zrodlo::kWin32, static_cast<int>(kod)};
 }
 
-// Whether the last part of `sciezka` is a name Windows keeps for a device:
-// CON, PRN, AUX, NUL, COM0-9 or LPT0-9 (also with a superscript 1, 2 or 3 in
-// the ANSI code page), CONIN$ or CONOUT$, in any case, with any extension and
-// with trailing spaces before it, or followed by a colon. Opening such a
-// name opens the device, in any folder, whether or not a file of that name
-// exists.
-bool nazwa_urzadzenia(const char* sciezka) {
-  const char* nazwa = sciezka;
-  for (const char* p = sciezka; *p != '\0'; ++p) {
-    if (*p == '/' || *p == '\\') nazwa = p + 1;
+// `sciezka`, a name in the ANSI code page, as a full wide path in the long
+// form (starting \\?\ ), which the system opens whatever its length. The full path is made
+// first, as the system makes it for a short one: / becomes \, and the
+// trailing spaces and dots of a name are dropped.
+bool pelna_sciezka(const char* sciezka, std::wstring& wynik, Blad& blad) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, sciezka, -1, nullptr, 0);
+  if (n <= 0) {
+    blad = z_win32(GetLastError());
+    return false;
   }
-  std::size_t n = 0;
-  while (nazwa[n] != '\0' && nazwa[n] != '.' && nazwa[n] != ':') ++n;
-  while (n > 0 && nazwa[n - 1] == ' ') --n;
-  unsigned char r[8];
-  if (n < 3 || n > sizeof(r)) return false;
-  for (std::size_t i = 0; i < n; ++i) r[i] = wielka(static_cast<unsigned char>(nazwa[i]));
-  const auto to = [&](const char* wzor) {
-    return std::strlen(wzor) == n && std::memcmp(r, wzor, n) == 0;
-  };
-  if (n == 3) return to("CON") || to("PRN") || to("AUX") || to("NUL");
-  if (n == 4 && (std::memcmp(r, "COM", 3) == 0 || std::memcmp(r, "LPT", 3) == 0)) {
-    return (r[3] >= '0' && r[3] <= '9') || r[3] == 0xB9 || r[3] == 0xB2 || r[3] == 0xB3;
+  std::wstring szeroka(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, sciezka, -1, &szeroka[0], n);
+  DWORD m = GetFullPathNameW(szeroka.c_str(), 0, nullptr, nullptr);
+  if (m == 0) {
+    blad = z_win32(GetLastError());
+    return false;
   }
-  return to("CONIN$") || to("CONOUT$");
+  std::wstring pelna(m, L'\0');
+  m = GetFullPathNameW(szeroka.c_str(), m, &pelna[0], nullptr);
+  if (m == 0) {
+    blad = z_win32(GetLastError());
+    return false;
+  }
+  pelna.resize(m);
+  if (pelna.compare(0, 4, L"\\\\?\\") == 0) {
+    wynik = pelna;
+  } else if (pelna.compare(0, 2, L"\\\\") == 0) {
+    wynik = L"\\\\?\\UNC\\" + pelna.substr(2);  // \\server\share
+  } else {
+    wynik = L"\\\\?\\" + pelna;
+  }
+  return true;
+}
+
+// What the attributes of an existing name say against a regular file.
+bool zwykly_wg_atrybutow(DWORD atrybuty, Blad& blad) {
+  if ((atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    blad = bez_kodu(Powod::kFolder);
+    return false;
+  }
+  if ((atrybuty & FILE_ATTRIBUTE_DEVICE) != 0) {
+    blad = bez_kodu(Powod::kNieZwykly);
+    return false;
+  }
+  return true;
+}
+
+// Whether the open handle `h` is a regular file on a disk.
+bool zwykly_uchwyt(HANDLE h, Blad& blad, BY_HANDLE_FILE_INFORMATION& info) {
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    blad = bez_kodu(Powod::kNieZwykly);
+    return false;
+  }
+  if (!GetFileInformationByHandle(h, &info)) {
+    blad = z_win32(GetLastError());
+    return false;
+  }
+  return zwykly_wg_atrybutow(info.dwFileAttributes, blad);
 }
 
 }  // namespace
 
 namespace dysk {
 
-std::FILE* otworz_zwykly(const char* sciezka) {
-  if (nazwa_urzadzenia(sciezka)) return nullptr;
+void przygotuj_proces() {
+  // Windows hands a new process no descriptors to inherit by number, a
+  // write to a pipe whose reader has gone fails without a signal, and there
+  // are no file-size signals.
+}
+
+bool Wejscie::otworz(const char* sciezka, Blad& blad) {
+  zamknij();
+  if (nazwa_urzadzenia(sciezka)) {
+    blad = bez_kodu(Powod::kNazwaUrzadzenia);
+    return false;
+  }
+  std::wstring pelna;
+  if (!pelna_sciezka(sciezka, pelna, blad)) return false;
   // Only what the name leads to is looked at first: a pipe or device could
   // wait on being opened.
-  const DWORD atrybuty = GetFileAttributesA(sciezka);
-  if (atrybuty == INVALID_FILE_ATTRIBUTES ||
-      (atrybuty & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
-    return nullptr;
+  const DWORD atrybuty = GetFileAttributesW(pelna.c_str());
+  if (atrybuty == INVALID_FILE_ATTRIBUTES) {
+    blad = z_win32(GetLastError());
+    return false;
   }
-  const HANDLE h =
-      CreateFileA(sciezka, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  if (!zwykly_wg_atrybutow(atrybuty, blad)) return false;
+  const HANDLE h = CreateFileW(pelna.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    blad = z_win32(GetLastError());
+    return false;
+  }
   BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  if (!zwykly_uchwyt(h, blad, info)) {
     CloseHandle(h);
+    return false;
+  }
+  uchwyt = reinterpret_cast<std::intptr_t>(h);
+  return true;
+}
+
+std::ptrdiff_t Wejscie::czytaj(char* dokad, std::size_t n, Blad& blad) {
+  const DWORD ile = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
+  DWORD przeczytane = 0;
+  if (!ReadFile(reinterpret_cast<HANDLE>(uchwyt), dokad, ile, &przeczytane, nullptr)) {
+    const DWORD kod = GetLastError();
+    if (kod == ERROR_HANDLE_EOF) return 0;
+    blad = z_win32(kod, Powod::kOdczyt);
+    return -1;
+  }
+  return static_cast<std::ptrdiff_t>(przeczytane);
+}
+
+void Wejscie::zamknij() {
+  if (uchwyt != -1) CloseHandle(reinterpret_cast<HANDLE>(uchwyt));
+  uchwyt = -1;
+}
+
+std::FILE* utworz_raport(const char* sciezka, Blad& blad, bool& zostal) {
+  zostal = false;
+  std::wstring pelna;
+  if (!pelna_sciezka(sciezka, pelna, blad)) return nullptr;
+  const DWORD atrybuty = GetFileAttributesW(pelna.c_str());
+  if (atrybuty != INVALID_FILE_ATTRIBUTES) {
+    if ((atrybuty & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      blad = bez_kodu(Powod::kDowiazanie);
+      return nullptr;
+    }
+    if (!zwykly_wg_atrybutow(atrybuty, blad)) return nullptr;
+  }
+  // The reparse point itself, were one put there since: it is then refused
+  // below rather than followed.
+  const HANDLE h = CreateFileW(pelna.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    blad = z_win32(GetLastError());
+    zostal = atrybuty != INVALID_FILE_ATTRIBUTES;
     return nullptr;
   }
-  const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(h), _O_RDONLY | _O_BINARY);
+  BY_HANDLE_FILE_INFORMATION info;
+  bool dobry = zwykly_uchwyt(h, blad, info);
+  if (dobry && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    blad = bez_kodu(Powod::kDowiazanie);
+    dobry = false;
+  } else if (dobry && info.nNumberOfLinks > 1) {
+    blad = bez_kodu(Powod::kInneNazwy);
+    dobry = false;
+  }
+  if (!dobry) {
+    CloseHandle(h);
+    zostal = atrybuty != INVALID_FILE_ATTRIBUTES;
+    return nullptr;
+  }
+  if (!SetEndOfFile(h)) {
+    blad = z_win32(GetLastError());
+    CloseHandle(h);
+    zostal = true;
+    return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(h), _O_WRONLY | _O_TEXT);
   if (fd == -1) {
+    blad = z_errno(errno);
     CloseHandle(h);
     return nullptr;
   }
-  std::FILE* plik = _fdopen(fd, "rb");
-  if (plik == nullptr) _close(fd);
+  std::FILE* plik = _fdopen(fd, "wt");
+  if (plik == nullptr) {
+    blad = z_errno(errno);
+    _close(fd);
+  }
   return plik;
 }
 
-void przygotuj_standardowe() {
-  // Windows hands a new process no descriptors to inherit by number, and a
-  // write to a pipe whose reader has gone fails without a signal.
+bool pisz_wyjscie(std::string_view tekst, Blad& blad) {
+  // A text-mode stream, so that "\n" becomes CR LF; flushed at once.
+  errno = 0;
+  std::fwrite(tekst.data(), 1, tekst.size(), stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  blad = z_errno(errno, Powod::kZapis);
+  std::clearerr(stdout);
+  return false;
+}
+
+bool konsola() {
+  return _isatty(_fileno(stdout)) && _isatty(_fileno(stderr));
+}
+
+std::string opis(const Blad& b) {
+  if (b.zrodlo == blad::Zrodlo::kErrno) return std::strerror(b.kod);
+  if (b.zrodlo != blad::Zrodlo::kWin32) return std::string();
+  char bufor[512];
+  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           static_cast<DWORD>(b.kod), 0, bufor, sizeof(bufor), nullptr);
+  // The system's message ends in a line break and often a full stop.
+  while (n > 0 && (bufor[n - 1] == '\r' || bufor[n - 1] == '\n' || bufor[n - 1] == ' ' ||
+                   bufor[n - 1] == '.')) {
+    --n;
+  }
+  if (n == 0) return "Windows error " + std::to_string(b.kod);
+  return std::string(bufor, n);
 }
 
 }  // namespace dysk
@@ -92,32 +309,25 @@ void przygotuj_standardowe() {
 #else  // POSIX
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace dysk {
+namespace {
 
-std::FILE* otworz_zwykly(const char* sciezka) {
-  // The name is looked at before it is opened: opening a FIFO would wait
-  // for a writer, and opening some devices does something.
-  struct stat st;
-  if (stat(sciezka, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-  // It could have been swapped since; without waiting, check what opened.
-  const int fd = open(sciezka, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd == -1) return nullptr;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return nullptr;
-  }
-  std::FILE* plik = fdopen(fd, "rb");
-  if (plik == nullptr) close(fd);
-  return plik;
+// What a file's type says against a regular file.
+bool zwykly_wg_typu(mode_t tryb, Blad& blad) {
+  if (S_ISREG(tryb)) return true;
+  blad = bez_kodu(S_ISDIR(tryb) ? Powod::kFolder : Powod::kNieZwykly);
+  return false;
 }
 
-void przygotuj_standardowe() {
-  // Were standard output closed, the report file would be given its
-  // descriptor, and every message would land in the report twice.
+}  // namespace
+
+namespace dysk {
+
+void przygotuj_proces() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) == -1) {
       const int nowy = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
@@ -126,6 +336,137 @@ void przygotuj_standardowe() {
   }
   // `npc-check | head`: the report file still gets every message.
   signal(SIGPIPE, SIG_IGN);
+  // A file-size limit ends the report file's writes with EFBIG, told like
+  // a full disk, rather than the process.
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+bool Wejscie::otworz(const char* sciezka, Blad& blad) {
+  zamknij();
+  // The name is looked at before it is opened: opening a FIFO would wait
+  // for a writer, and opening some devices does something.
+  struct stat st;
+  if (stat(sciezka, &st) != 0) {
+    blad = z_errno(errno);
+    return false;
+  }
+  if (!zwykly_wg_typu(st.st_mode, blad)) return false;
+  // It could have been swapped since; without waiting, check what opened.
+  const int fd = open(sciezka, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd == -1) {
+    blad = z_errno(errno);
+    return false;
+  }
+  if (fstat(fd, &st) != 0) {
+    blad = z_errno(errno);
+    close(fd);
+    return false;
+  }
+  if (!zwykly_wg_typu(st.st_mode, blad)) {
+    close(fd);
+    return false;
+  }
+  uchwyt = fd;
+  return true;
+}
+
+std::ptrdiff_t Wejscie::czytaj(char* dokad, std::size_t n, Blad& blad) {
+  for (;;) {
+    const ssize_t r = read(static_cast<int>(uchwyt), dokad, n);
+    if (r >= 0) return r;
+    if (errno == EINTR) continue;
+    blad = z_errno(errno, Powod::kOdczyt);
+    if (blad.powod != Powod::kBrakPamieci) blad.powod = Powod::kOdczyt;
+    return -1;
+  }
+}
+
+void Wejscie::zamknij() {
+  if (uchwyt != -1) close(static_cast<int>(uchwyt));
+  uchwyt = -1;
+}
+
+std::FILE* utworz_raport(const char* sciezka, Blad& blad, bool& zostal) {
+  zostal = false;
+  // Not emptied on opening: only once it is known to be a regular file of
+  // its own. O_NOFOLLOW refuses a link, O_NONBLOCK a FIFO without a reader
+  // (and keeps one with a reader, or a device, from waiting).
+  const int fd =
+      open(sciezka, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd == -1) {
+    const int numer = errno;
+    struct stat st;
+    const bool jest = lstat(sciezka, &st) == 0;
+    if (numer == ELOOP && jest && S_ISLNK(st.st_mode)) {
+      blad = bez_kodu(Powod::kDowiazanie);
+    } else if (numer == ENXIO && jest && S_ISFIFO(st.st_mode)) {
+      blad = bez_kodu(Powod::kNieZwykly);  // a FIFO that nobody reads
+    } else {
+      blad = z_errno(numer);
+    }
+    zostal = jest && S_ISREG(st.st_mode);
+    return nullptr;
+  }
+  struct stat st {};
+  bool dobry = fstat(fd, &st) == 0;
+  if (!dobry) {
+    blad = z_errno(errno);
+  } else if (zwykly_wg_typu(st.st_mode, blad)) {
+    if (st.st_nlink > 1) {
+      blad = bez_kodu(Powod::kInneNazwy);
+      dobry = false;
+    } else if (ftruncate(fd, 0) != 0) {
+      blad = z_errno(errno);
+      dobry = false;
+    }
+  } else {
+    dobry = false;
+  }
+  if (!dobry) {
+    close(fd);
+    zostal = S_ISREG(st.st_mode);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* plik = fdopen(fd, "w");
+  if (plik == nullptr) {
+    blad = z_errno(errno);
+    close(fd);
+  }
+  return plik;
+}
+
+bool pisz_wyjscie(std::string_view tekst, Blad& blad) {
+  // Straight to the descriptor: POSIX text mode changes no byte, and a
+  // stream would drop what a non-blocking descriptor did not take.
+  const char* p = tekst.data();
+  std::size_t reszta = tekst.size();
+  while (reszta > 0) {
+    const ssize_t n = write(STDOUT_FILENO, p, reszta);
+    if (n >= 0) {
+      p += n;
+      reszta -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // Full and non-blocking: wait until the reader takes some.
+      pollfd czekaj{STDOUT_FILENO, POLLOUT, 0};
+      if (poll(&czekaj, 1, -1) >= 0 || errno == EINTR) continue;
+    }
+    blad = z_errno(errno, Powod::kZapis);
+    return false;
+  }
+  return true;
+}
+
+bool konsola() {
+  return isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
+}
+
+std::string opis(const Blad& b) {
+  if (b.zrodlo != blad::Zrodlo::kErrno) return std::string();
+  return std::strerror(b.kod);
 }
 
 }  // namespace dysk

@@ -1,25 +1,74 @@
 // dysk: everything the tool asks of the operating system, in one place, so
-// that the rest of it never asks which system it runs on.
+// that the rest of it never asks which system it runs on. Failures come back
+// as values (Blad), never as errno read later.
 
 #ifndef NPC_CHECK_DYSK_H_
 #define NPC_CHECK_DYSK_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "blad.h"
 
 namespace dysk {
 
-// Opens `sciezka` for reading as bytes, but only if it names a regular file
-// (a symbolic link to one counts). Anything else gives null: a missing file,
-// a folder, a FIFO, a device, a socket, and on Windows the names the system
-// keeps for devices (nul.ini, aux.ini, com1.ini, ...). Deciding this never
-// blocks and never reads from what the name leads to.
-std::FILE* otworz_zwykly(const char* sciezka);
+// Run once, first: a standard descriptor closed at start is held by the null
+// device, so that a file opened later cannot take its place (the report
+// would land in it twice); a reader of standard output that goes away, or a
+// file-size limit, makes a write fail instead of ending the process.
+void przygotuj_proces();
 
-// Makes the process's standard streams safe for the report: a standard
-// descriptor closed at start is held by the null device, so that a file
-// opened later cannot take its place; and a reader of standard output that
-// goes away does not end the run.
-void przygotuj_standardowe();
+// A file open for reading, as bytes. Only a regular file is opened (a
+// symbolic link to one counts): a missing file, a folder, a FIFO, a device,
+// a socket, and on Windows a name the system keeps for a device, give their
+// reason instead. Deciding this never blocks and never reads from what the
+// name leads to. On Windows a path of any length is opened.
+class Wejscie {
+ public:
+  Wejscie() = default;
+  ~Wejscie() { zamknij(); }
+  Wejscie(const Wejscie&) = delete;
+  Wejscie& operator=(const Wejscie&) = delete;
+
+  // Closes what was open before. False, with the reason, when not opened.
+  bool otworz(const char* sciezka, Blad& blad);
+  // Reads up to `n` bytes into `dokad`: how many, 0 at the end of the file;
+  // -1 on a failed read, with the reason.
+  std::ptrdiff_t czytaj(char* dokad, std::size_t n, Blad& blad);
+  void zamknij();
+
+ private:
+  std::intptr_t uchwyt = -1;
+};
+
+// Creates or empties the report file `sciezka` and opens it as a buffered
+// text-mode stream. Only a regular file of its own is ever written: a
+// symbolic link (even a dangling one), a file with other names (hard links),
+// a FIFO, a device or a folder is never opened through, and the run never
+// waits on it. Null with the reason otherwise; `zostal` then tells whether a
+// regular file of that name is still there as it was (an earlier report).
+std::FILE* utworz_raport(const char* sciezka, Blad& blad, bool& zostal);
+
+// Writes all of `tekst` to standard output at once, in text mode: whole,
+// through short writes, and waiting while a non-blocking one is full. False
+// with the reason when it fails; kZerwanyPotok when its reader has gone.
+bool pisz_wyjscie(std::string_view tekst, Blad& blad);
+
+// Writes `tekst` to standard error at once; failures there are not told.
+void pisz_diagnostyke(std::string_view tekst);
+
+// Whether standard output and standard error both go to a console, where
+// they show interleaved.
+bool konsola();
+
+// The reason for a failed write to a C stream, from its errno.
+Blad blad_strumienia(int numer);
+
+// The system's own words for the error in `b`; empty when it has none.
+std::string opis(const Blad& b);
 
 }  // namespace dysk
 

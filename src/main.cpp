@@ -1,124 +1,218 @@
 // npc-check: reports every dialogue line of the listed NPC files whose
 // command is not in the command list, and every listed file that cannot be
-// opened, to standard output and to output.txt.
+// read, to standard output and to output.txt; says why on standard error.
 //
 // Run in the game's data folder, without arguments. Exit status: 0 after a
 // complete run, whatever the number of errors; 1 when npc/lista.ini cannot
-// be opened; 2 when komendy.txt cannot be opened.
+// be read; 2 when komendy.txt cannot be read.
+//
+// This file wires a run: the files and their rules are in dysk, czytnik and
+// reguly, every line written in komunikaty.
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "czytnik.h"
+#include "dysk.h"
+#include "komunikaty.h"
 #include "parser.h"
 #include "raport.h"
+#include "reguly.h"
 
 namespace {
+
+constexpr const char* kPlikRaportu = "output.txt";
+constexpr const char* kListaKomend = "komendy.txt";
+constexpr const char* kListaNpc = "npc/lista.ini";
+
+const Blad kBrakPamieci{Powod::kBrakPamieci, blad::Zrodlo::kBrak, 0};
 
 // The check run's objects, which the check of each NPC file works on.
 struct Przebieg {
   Raport raport;
-  Parser linia;    // splits each list line at "="; dialogue lines split the same way
+  Parser linia;    // splits each list line at "="
   Parser komendy;  // the command list, split at spaces
   std::int64_t bledy = 0;
   // Reused for every NPC file so that their storage is kept.
   Czytnik plik_npc;
   std::string wiadomosc;
+  const bool konsola = dysk::konsola();
+
+  void powiedz(std::string_view diagnostyka) {
+    dysk::pisz_diagnostyke(komunikat::linia(diagnostyka, konsola));
+  }
+  void powiedz(const Raport::Nowe& nowe) {
+    if (nowe.wyjscie != nullptr) powiedz(komunikat::wyjscie_przerwane(*nowe.wyjscie));
+    if (nowe.plik != nullptr) powiedz(komunikat::raport_przerwany(*nowe.plik));
+  }
+  void pisz(std::string_view wiadomosc_raportu) { powiedz(raport.pisz(wiadomosc_raportu)); }
+
+  // Ends the run with `status`, the report file closed and complete.
+  int koniec(int status) {
+    powiedz(raport.zamknij());
+    return status;
+  }
 };
 
-// Checks one NPC file: from its line "[dialog]" on, each line of the form
-// key=value whose command (the value's first word) is not in the command
-// list is reported under a header line naming the file, and counted. A file
-// that cannot be opened counts as one error.
+// An NPC file that could not be read, whole or to its end: what it already
+// reported stays, and it counts as one error.
+void nie_przeczytany_npc(Przebieg& p, const std::string& sciezka, const Blad& b, bool czesciowo) {
+  p.plik_npc.zamknij();
+  p.pisz(komunikat::nieotwarty(sciezka));
+  p.powiedz(czesciowo ? komunikat::przerwany(sciezka, b) : komunikat::nie_przeczytany(sciezka, b));
+  ++p.bledy;
+}
+
+// Checks one NPC file: from its line "[dialog]" on, each dialogue line
+// whose command is not in the command list is reported under a header line
+// naming the file, and counted.
 void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
-  if (!p.plik_npc.otworz(sciezka.c_str())) {
-    p.raport.pisz("\nNie udalo sie otworzyc: " + sciezka);
-    ++p.bledy;
+  Blad b;
+  if (!p.plik_npc.otworz(sciezka.c_str(), b)) {
+    nie_przeczytany_npc(p, sciezka, b, false);
     return;
   }
   bool w_dialogu = false;
   bool naglowek = false;
-  std::string_view wiersz;
-  while (p.plik_npc.czytaj(wiersz)) {
-    if (!w_dialogu) {
-      if (wiersz != "[dialog]") continue;
-      w_dialogu = true;
-    }
-    // Split as `linia` would, without storing the line: the key is its first
-    // element, and the command the first word of its second, the value.
-    const char sep = p.linia.separator[0];
-    std::size_t j = 0;
-    const std::string_view klucz = Parser::nastepny_el(wiersz, sep, j);
-    const std::string_view komenda = Parser::pierwsze_slowo_el(wiersz, sep, j);
-    if (komenda.empty()) continue;  // fewer than two elements
-    if (p.komendy.znajdz_el(komenda) != -1) continue;
+  std::int64_t nr = 0;         // lines read before the dialogue
+  std::int64_t nr_prawie = 0;  // the first that only looks like its start
+  std::string prawie;
+  try {
+    std::string_view wiersz;
+    while (p.plik_npc.czytaj(wiersz)) {
+      if (!w_dialogu) {
+        ++nr;
+        if (!reguly::naglowek_dialogu(wiersz)) {
+          if (nr_prawie == 0 && reguly::prawie_naglowek(wiersz)) {
+            nr_prawie = nr;
+            prawie.assign(wiersz);
+          }
+          continue;
+        }
+        w_dialogu = true;
+      }
+      reguly::LiniaDialogu linia;
+      if (!reguly::rozbierz(wiersz, linia)) continue;
+      if (p.komendy.znajdz_el(linia.komenda) != -1) continue;
 
-    ++p.bledy;
-    if (!naglowek) {
-      p.raport.pisz("\n> " + sciezka);
-      naglowek = true;
+      ++p.bledy;
+      if (!naglowek) {
+        p.pisz(komunikat::naglowek_pliku(sciezka));
+        naglowek = true;
+      }
+      komunikat::zla_komenda(p.wiadomosc, reguly::pola(linia.klucz), linia.komenda);
+      p.pisz(p.wiadomosc);
     }
-    // The key's first two words; "0" stands for a missing second one.
-    j = 0;
-    const std::string_view b = Parser::nastepny_el(klucz, ' ', j);
-    std::string_view fl = Parser::nastepny_el(klucz, ' ', j);
-    if (fl.empty()) fl = "0";
-    std::string& w = p.wiadomosc;
-    w.clear();
-    w.reserve(b.size() + fl.size() + komenda.size() + 32);  // one allocation for a long line
-    w.append("\nB=");
-    w.append(b);
-    w.append("\tFl=");
-    w.append(fl);
-    w.append("\t");
-    w.append(komenda);
-    w.append("\t Zla komenda");
-    p.raport.pisz(w);
+  } catch (const std::bad_alloc&) {
+    // A line too long to hold, split or report.
+    p.wiadomosc = std::string();
+    nie_przeczytany_npc(p, sciezka, kBrakPamieci, true);
+    return;
+  }
+  if (p.plik_npc.blad(b)) {
+    nie_przeczytany_npc(p, sciezka, b, true);
+    return;
   }
   p.plik_npc.zamknij();
+  if (!w_dialogu && nr_prawie != 0) {
+    p.powiedz(komunikat::prawie_naglowek(sciezka, nr_prawie, prawie));
+  }
+}
+
+// Loads the first line of the command list into `komendy`, ready for
+// lookups. False, with the reason, when it could not be read whole or held.
+bool wczytaj_komendy(Przebieg& p, Czytnik& lista, Blad& b) {
+  try {
+    std::string_view wiersz;
+    std::string pierwsza;
+    if (lista.czytaj(wiersz)) {
+      pierwsza.assign(wiersz);
+    } else if (lista.blad(b)) {
+      return false;
+    }
+    // The reader lets go of its copy of a long line before it is split.
+    lista.zamknij();
+    p.komendy.przejmij_tekst(std::move(pierwsza));
+    p.komendy.zbuduj_indeks();
+    return true;
+  } catch (const std::bad_alloc&) {
+    lista.zamknij();
+    b = kBrakPamieci;
+    return false;
+  }
+}
+
+int uruchom(bool z_argumentami) {
+  Przebieg p;
+  p.linia.separator = "=";
+  if (z_argumentami) p.powiedz(komunikat::argumenty());
+
+  // The report file first, so that it is emptied even on an early stop.
+  Blad b;
+  bool zostal = false;
+  if (!p.raport.otworz(kPlikRaportu, b, zostal)) {
+    p.powiedz(komunikat::raport_nieutworzony(b, zostal));
+  }
+  Czytnik lista_komend;
+  Czytnik lista_npc;
+  Blad b_komend;
+  Blad b_npc;
+  const bool komendy_otwarte = lista_komend.otworz(kListaKomend, b_komend);
+  const bool lista_otwarta = lista_npc.otworz(kListaNpc, b_npc);
+  p.pisz(komunikat::kUruchomione);
+  if (!lista_otwarta) {
+    p.pisz(komunikat::kBrakListyNpc);
+    p.powiedz(komunikat::nie_przeczytany(kListaNpc, b_npc));
+    if (!komendy_otwarte) p.powiedz(komunikat::nie_przeczytany(kListaKomend, b_komend));
+    return p.koniec(1);
+  }
+  if (!komendy_otwarte) {
+    p.pisz(komunikat::kBrakListyKomend);
+    p.powiedz(komunikat::nie_przeczytany(kListaKomend, b_komend));
+    return p.koniec(2);
+  }
+
+  // Only the first line of the command list counts.
+  if (!wczytaj_komendy(p, lista_komend, b)) {
+    p.pisz(komunikat::kBrakListyKomend);
+    p.powiedz(komunikat::przerwany(kListaKomend, b));
+    return p.koniec(2);
+  }
+
+  bool cala = true;
+  try {
+    std::string_view wiersz;
+    std::string sciezka;
+    while (lista_npc.czytaj(wiersz)) {
+      const std::string_view nazwa = reguly::nazwa_npc(p.linia, wiersz);
+      if (nazwa.empty()) continue;
+      sciezka.assign(reguly::kFolderNpc);
+      sciezka.append(nazwa);
+      sprawdz_npc(p, sciezka);
+    }
+    cala = !lista_npc.blad(b);
+  } catch (const std::bad_alloc&) {
+    b = kBrakPamieci;
+    cala = false;
+  }
+  lista_npc.zamknij();
+  if (!cala) {
+    // What was checked stays reported; the count would be short.
+    p.pisz(komunikat::kBrakListyNpc);
+    p.powiedz(komunikat::przerwany(kListaNpc, b));
+    return p.koniec(1);
+  }
+
+  p.pisz(komunikat::ilosc_bledow(p.bledy));
+  return p.koniec(0);
 }
 
 }  // namespace
 
-int main() {
-  Przebieg p;
-  p.linia.separator = "=";
-  Czytnik lista_komend;
-  Czytnik lista_npc;
-
-  // The report file first, so that it is emptied even on an early stop.
-  p.raport.otworz("output.txt");
-  const bool komendy_otwarte = lista_komend.otworz("komendy.txt");
-  const bool lista_otwarta = lista_npc.otworz("npc/lista.ini");
-  p.raport.pisz("Uruchomione");
-  if (!lista_otwarta) {
-    p.raport.pisz("\nNie udalo sie otworzyc listy npc");
-    return 1;
-  }
-  if (!komendy_otwarte) {
-    p.raport.pisz("\nNie udalo sie otworzyc listy komend");
-    return 2;
-  }
-
-  // Only the first line of the command list counts. The reader lets go of
-  // its copy of a long line before the list is split.
-  std::string_view wiersz;
-  std::string pierwsza;
-  if (lista_komend.czytaj(wiersz)) pierwsza.assign(wiersz);
-  lista_komend.zamknij();
-  p.komendy.przejmij_tekst(std::move(pierwsza));
-
-  std::string sciezka;
-  while (lista_npc.czytaj(wiersz)) {
-    p.linia = wiersz;
-    if (p.linia.ilosc_el() < 2) continue;
-    sciezka.assign("npc/");
-    sciezka.append(p.linia.widok_el(1));
-    sprawdz_npc(p, sciezka);
-  }
-
-  p.raport.pisz("\nIlosc bledow: " + std::to_string(p.bledy));
-  return 0;
+int main(int argc, char** /*argv*/) {
+  dysk::przygotuj_proces();
+  return uruchom(argc > 1);
 }

@@ -67,6 +67,10 @@ class Parser {
   // The text, NUL-terminated; never null, valid until the text changes.
   operator const char*() const { return tekst.c_str(); }
 
+  // Builds the lookup table of znajdz_el now rather than at the first
+  // lookup, so that the memory it takes is asked for at a known time.
+  void zbuduj_indeks();
+
  private:
   // For element k: entry 2k is its start, entry 2k+1 one past its end.
   // 64-bit, so that a text of any length is split whole.
@@ -88,7 +92,6 @@ class Parser {
   int przesuniecie = 60;  // a hash shifted right by this picks a slot
   bool indeks_gotowy = false;
 
-  void zbuduj_indeks();
   int szukaj(std::string_view s) const;
 };
 

@@ -1,20 +1,53 @@
 #include "raport.h"
 
+#include <cerrno>
+
 #include "dysk.h"
 
-void Raport::otworz(const char* sciezka) {
+namespace {
+
+// The report file's buffer. Its own, so that no write allocates.
+char bufor_pliku[64 * 1024];
+
+}  // namespace
+
+bool Raport::otworz(const char* sciezka, Blad& blad, bool& zostal) {
   zamknij();
-  dysk::przygotuj_standardowe();
-  plik = std::fopen(sciezka, "w");
+  plik = dysk::utworz_raport(sciezka, blad, zostal);
+  if (plik == nullptr) return false;
+  std::setvbuf(plik, bufor_pliku, _IOFBF, sizeof(bufor_pliku));
+  return true;
 }
 
-void Raport::pisz(std::string_view wiadomosc) {
-  std::fwrite(wiadomosc.data(), 1, wiadomosc.size(), stdout);
-  std::fflush(stdout);
-  if (plik != nullptr) std::fwrite(wiadomosc.data(), 1, wiadomosc.size(), plik);
+Raport::Nowe Raport::pisz(std::string_view wiadomosc) {
+  Nowe nowe;
+  if (wyjscie_dziala && !dysk::pisz_wyjscie(wiadomosc, blad_wyjscia)) {
+    wyjscie_dziala = false;
+    if (blad_wyjscia.powod != Powod::kZerwanyPotok) nowe.wyjscie = &blad_wyjscia;
+  }
+  if (plik != nullptr) {
+    errno = 0;
+    if (std::fwrite(wiadomosc.data(), 1, wiadomosc.size(), plik) != wiadomosc.size()) {
+      // What reached the file stays there; nothing more is written to it.
+      blad_pliku = dysk::blad_strumienia(errno);
+      std::fclose(plik);
+      plik = nullptr;
+      nowe.plik = &blad_pliku;
+    }
+  }
+  return nowe;
 }
 
-void Raport::zamknij() {
-  if (plik != nullptr) std::fclose(plik);
+Raport::Nowe Raport::zamknij() {
+  Nowe nowe;
+  if (plik == nullptr) return nowe;
+  errno = 0;
+  const bool dobrze = std::fflush(plik) == 0 && !std::ferror(plik);
+  const int numer = errno;
+  if (std::fclose(plik) != 0 || !dobrze) {
+    blad_pliku = dysk::blad_strumienia(dobrze ? errno : numer);
+    nowe.plik = &blad_pliku;
+  }
   plik = nullptr;
+  return nowe;
 }

@@ -1,16 +1,21 @@
 // Raport: the report pair. Every message goes first to standard output,
-// written and flushed at once, then with the same bytes to the report file,
-// which is buffered and complete once closed. Both are text-mode streams, so
-// "\n" in a message becomes the platform's line ending.
+// whole and at once, then with the same bytes to the report file, which is
+// buffered and complete once closed. Both are text mode, so "\n" in a
+// message becomes the platform's line ending.
 //
-// When the report file cannot be created, messages reach standard output
-// only; nothing else changes.
+// Neither side's failure stops the other or changes what it gets: when the
+// report file cannot be created, or a write to it fails, messages reach
+// standard output only; when standard output fails, the report file still
+// gets every message. Each side's failure is handed up once, when it is
+// first met, for the caller to tell. Writing allocates no memory.
 
 #ifndef NPC_CHECK_RAPORT_H_
 #define NPC_CHECK_RAPORT_H_
 
 #include <cstdio>
 #include <string_view>
+
+#include "blad.h"
 
 class Raport {
  public:
@@ -19,17 +24,31 @@ class Raport {
   Raport(const Raport&) = delete;
   Raport& operator=(const Raport&) = delete;
 
-  // Creates or empties the report file `sciezka`.
-  void otworz(const char* sciezka);
+  // Creates or empties the report file `sciezka`. False, with the reason,
+  // when it cannot; `zostal` then tells whether a regular file of that name
+  // is still there as it was (it holds an earlier report).
+  bool otworz(const char* sciezka, Blad& blad, bool& zostal);
 
-  // Writes one message to standard output and to the report file.
-  void pisz(std::string_view wiadomosc);
+  // Failures first met by one write or close; null where there was none.
+  struct Nowe {
+    const Blad* wyjscie = nullptr;  // standard output
+    const Blad* plik = nullptr;     // the report file
+  };
 
-  // Closes the report file, if it is open.
-  void zamknij();
+  // Writes one message to standard output and to the report file. A
+  // reader of standard output that went away is not a failure to tell:
+  // writing there just stops.
+  Nowe pisz(std::string_view wiadomosc);
+
+  // Closes the report file, if it is open; a failure to complete it is
+  // told like a failed write.
+  Nowe zamknij();
 
  private:
   std::FILE* plik = nullptr;
+  bool wyjscie_dziala = true;
+  Blad blad_wyjscia;
+  Blad blad_pliku;
 };
 
 #endif  // NPC_CHECK_RAPORT_H_

@@ -1,11 +1,16 @@
 #include "czytnik.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::vector<std::string> Linie(std::string_view dane, std::size_t blok = Czytnik::kRozmiarBloku) {
   Czytnik c;
@@ -91,27 +96,71 @@ TEST(Czytnik, ReadsLinesLongerThanItsBlock) {
 }
 
 TEST(Czytnik, RefusesUtf16) {
-  for (const std::string dane : {"\xFF\xFE", "\xFE\xFF",
-                                 "\xFF\xFE"
-                                 "a\0\n\0",
-                                 "\xFE\xFF\0a"}) {
+  const std::string przypadki[] = {
+      // With a byte order mark.
+      std::string("\xFF\xFE", 2),
+      std::string("\xFE\xFF", 2),
+      std::string("\xFF\xFE"
+                  "a\0\n\0",
+                  6),
+      std::string("\xFE\xFF\0a", 4),
+      // Without one: exactly one NUL in the first two bytes.
+      std::string("a\0b\0", 4),
+      std::string("\0a\0b", 4),
+      std::string("a\0", 2),
+  };
+  for (const std::string& dane : przypadki) {
     Czytnik c;
-    EXPECT_FALSE(c.otworz_pamiec(dane, 1)) << dane;
+    EXPECT_FALSE(c.otworz_pamiec(dane, 1)) << testing::PrintToString(dane);
     std::string_view l;
     EXPECT_FALSE(c.czytaj(l));
   }
+  // Two NUL bytes, or one alone, are ordinary bytes.
+  EXPECT_EQ(Linie(std::string("\0\0ab\ncd", 7)), (V{"", "cd"}));
+  EXPECT_EQ(Linie(std::string("\0", 1)), (V{""}));
 }
 
-TEST(Czytnik, ReportsMissingFile) {
+// Why a file is not opened, for the kinds of trouble every system has.
+TEST(Czytnik, SaysWhyAFileIsNotOpened) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("czytnik-test-" + std::to_string(::getpid()));
+  fs::create_directories(folder / "folder");
+  const auto zapisz = [&](const char* nazwa, const std::string& tresc) {
+    std::ofstream(folder / nazwa, std::ios::binary) << tresc;
+  };
+  zapisz("utf16.txt", std::string("\xFF\xFE"
+                                  "a\0",
+                                  4));
+  zapisz("utf16-bez-znacznika.txt", std::string("a\0b\0", 4));
+  zapisz("zwykly.txt", "abc\n");
+  const struct {
+    const char* nazwa;
+    Powod powod;
+  } przypadki[] = {
+      {"no/such/file.txt", Powod::kBrakPliku},
+      {"missing.txt", Powod::kBrakPliku},
+      {"folder", Powod::kFolder},
+      {"utf16.txt", Powod::kUtf16},
+      {"utf16-bez-znacznika.txt", Powod::kUtf16},
+  };
+  for (const auto& p : przypadki) {
+    Czytnik c;
+    Blad b;
+    EXPECT_FALSE(c.otworz((folder / p.nazwa).string().c_str(), b)) << p.nazwa;
+    EXPECT_EQ(b.powod, p.powod) << p.nazwa;
+    std::string_view l;
+    EXPECT_FALSE(c.czytaj(l)) << p.nazwa;
+  }
   Czytnik c;
-  EXPECT_FALSE(c.otworz("no/such/file.txt"));
+  Blad b;
+  ASSERT_TRUE(c.otworz((folder / "zwykly.txt").string().c_str(), b));
   std::string_view l;
+  ASSERT_TRUE(c.czytaj(l));
+  EXPECT_EQ(l, "abc");
   EXPECT_FALSE(c.czytaj(l));
-}
-
-TEST(Czytnik, DirectoryIsNotAFile) {
-  Czytnik c;
-  EXPECT_FALSE(c.otworz("."));
+  EXPECT_FALSE(c.blad(b)) << "the end of a file is no failure";
+  c.zamknij();
+  fs::remove_all(folder);
 }
 
 }  // namespace

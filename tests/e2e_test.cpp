@@ -19,6 +19,9 @@ struct Przypadek {
   std::vector<std::string> katalogi;                       // folders to make
   int status;
   std::string raport;  // with "\n" line breaks
+  // Standard error, a pattern for each line in turn; none: nothing is
+  // written there.
+  std::vector<std::string> bledy = {};
   // Lays out what is not a regular file: FIFOs, links.
   std::function<void(const fs::path&)> przygotuj = nullptr;
 };
@@ -40,6 +43,19 @@ std::string Blad(const std::string& b, const std::string& fl, const std::string&
 std::string Nieotwarty(const std::string& sciezka) {
   return "\nNie udalo sie otworzyc: " + sciezka;
 }
+
+// Patterns for the lines on standard error: the file, then what happened.
+std::string Diag(const std::string& plik, const std::string& co) {
+  return "^npc-check: " + plik + ": " + co + "\r?$";
+}
+std::string NieCzytany(const std::string& plik, const std::string& dlaczego) {
+  return Diag(plik, "cannot be read: " + dlaczego);
+}
+const std::string kNieMa = "no such file";
+const std::string kFolder = "it is a folder";
+const std::string kNieZwykly = "it is not a regular file \\(a FIFO, device or socket\\)";
+const std::string kUtf16 = "it is UTF-16 text; save it as ANSI or UTF-8";
+const std::string kUrzadzenie = "Windows keeps this name for a device";
 
 // A folder with the command list 'abc def' and one NPC file, npc/a.txt,
 // whose dialogue section holds `dialog`; the report of its errors follows.
@@ -64,7 +80,7 @@ const std::pair<std::string, std::string> kPlikB = {"npc/b.txt", "[dialog]\n9=ba
 // A folder whose command list, NPC list and npc/a.txt are given, with
 // npc/b.txt beside them.
 Przypadek ZPlikami(std::string nazwa, std::string komendy, std::string lista, std::string a,
-                   int status, std::string raport) {
+                   int status, std::string raport, std::vector<std::string> bledy = {}) {
   return {std::move(nazwa),
           {{"komendy.txt", std::move(komendy)},
            {"npc/lista.ini", std::move(lista)},
@@ -72,7 +88,8 @@ Przypadek ZPlikami(std::string nazwa, std::string komendy, std::string lista, st
            kPlikB},
           {},
           status,
-          std::move(raport)};
+          std::move(raport),
+          std::move(bledy)};
 }
 
 const std::string kBom = "\xEF\xBB\xBF";
@@ -132,19 +149,38 @@ std::vector<Przypadek> Kodowania() {
                kListaAB, "\xFF\n" + a, 0, kStart + a_bledy + kB + Koniec(2)),
 
       // UTF-16 cannot be read as single bytes: such a file is not opened.
-      ZPlikami("Utf16LeNpcList", "abc", Utf16(kListaAB, true), a, 1, kBezListyNpc),
-      ZPlikami("Utf16BeNpcList", "abc", Utf16(kListaAB, false), a, 1, kBezListyNpc),
+      ZPlikami("Utf16LeNpcList", "abc", Utf16(kListaAB, true), a, 1, kBezListyNpc,
+               {NieCzytany("npc/lista.ini", kUtf16)}),
+      ZPlikami("Utf16BeNpcList", "abc", Utf16(kListaAB, false), a, 1, kBezListyNpc,
+               {NieCzytany("npc/lista.ini", kUtf16)}),
       {"Utf16NpcListWithoutCommandList",
        {{"npc/lista.ini", Utf16(kListaAB, true)}},
        {},
        1,
-       kBezListyNpc},
-      ZPlikami("Utf16LeCommandList", Utf16("abc", true), kListaAB, a, 2, kBezListyKomend),
-      ZPlikami("Utf16BeCommandList", Utf16("abc", false), kListaAB, a, 2, kBezListyKomend),
+       kBezListyNpc,
+       {NieCzytany("npc/lista.ini", kUtf16), NieCzytany("komendy.txt", kNieMa)}},
+      ZPlikami("Utf16LeCommandList", Utf16("abc", true), kListaAB, a, 2, kBezListyKomend,
+               {NieCzytany("komendy.txt", kUtf16)}),
+      ZPlikami("Utf16BeCommandList", Utf16("abc", false), kListaAB, a, 2, kBezListyKomend,
+               {NieCzytany("komendy.txt", kUtf16)}),
       ZPlikami("Utf16LeNpcFile", "abc", kListaAB, Utf16(a, true), 0,
-               kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2)),
+               kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2),
+               {NieCzytany("npc/a.txt", kUtf16)}),
       ZPlikami("Utf16BeNpcFile", "abc", kListaAB, Utf16(a, false), 0,
-               kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2)),
+               kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2),
+               {NieCzytany("npc/a.txt", kUtf16)}),
+      // Some tools save UTF-16 without a mark: one NUL in the first two
+      // bytes tells it.
+      ZPlikami("Utf16WithoutMarkNpcList", "abc", Utf16(kListaAB, true).substr(2), a, 1,
+               kBezListyNpc, {NieCzytany("npc/lista.ini", kUtf16)}),
+      ZPlikami("Utf16BeWithoutMarkCommandList", Utf16("abc", false).substr(2), kListaAB, a, 2,
+               kBezListyKomend, {NieCzytany("komendy.txt", kUtf16)}),
+      ZPlikami("Utf16WithoutMarkNpcFile", "abc", kListaAB, Utf16(a, true).substr(2), 0,
+               kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2),
+               {NieCzytany("npc/a.txt", kUtf16)}),
+      // Two NUL bytes at the start are ordinary bytes: an empty first line.
+      ZPlikami("TwoNulsAtStartAreText", "abc", kListaAB, std::string(2, '\0') + "\n" + a, 0,
+               kStart + a_bledy + kB + Koniec(2)),
   };
 }
 
@@ -154,37 +190,29 @@ std::vector<Przypadek> NiePliki() {
   const std::string a = "[dialog]\n1=abc\n2=zzz\n";
   const auto z = [](std::string nazwa, std::function<void(const fs::path&)> przygotuj,
                     std::vector<std::pair<std::string, std::string>> pliki, int status,
-                    std::string raport) {
-    return Przypadek{std::move(nazwa), std::move(pliki),  {},
-                     status,           std::move(raport), std::move(przygotuj)};
+                    std::string raport, std::vector<std::string> bledy) {
+    return Przypadek{std::move(nazwa), std::move(pliki),    {}, status, std::move(raport),
+                     std::move(bledy), std::move(przygotuj)};
   };
   return {
-      z(
-          "FifoAsNpcList", [](const fs::path& f) { Fifo(f, "npc/lista.ini"); },
-          {{"komendy.txt", "abc"}}, 1, kBezListyNpc),
-      z(
-          "FifoAsCommandList", [](const fs::path& f) { Fifo(f, "komendy.txt"); },
-          {{"npc/lista.ini", kListaAB}}, 2, kBezListyKomend),
-      z(
-          "FifoInList", [](const fs::path& f) { Fifo(f, "npc/a.txt"); },
-          {{"komendy.txt", "abc"}, {"npc/lista.ini", kListaAB}, kPlikB}, 0,
-          kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2)),
-      z(
-          "DeviceAsNpcList", [](const fs::path& f) { Dowiazanie(f, "npc/lista.ini", "/dev/zero"); },
-          {{"komendy.txt", "abc"}}, 1, kBezListyNpc),
-      z(
-          "DeviceAsCommandList",
-          [](const fs::path& f) { Dowiazanie(f, "komendy.txt", "/dev/zero"); },
-          {{"npc/lista.ini", kListaAB}}, 2, kBezListyKomend),
-      z(
-          "DeviceInList", [](const fs::path& f) { Dowiazanie(f, "npc/a.txt", "/dev/zero"); },
-          {{"komendy.txt", "abc"}, {"npc/lista.ini", kListaAB}, kPlikB}, 0,
-          kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2)),
+      z("FifoAsNpcList", [](const fs::path& f) { Fifo(f, "npc/lista.ini"); },
+        {{"komendy.txt", "abc"}}, 1, kBezListyNpc, {NieCzytany("npc/lista.ini", kNieZwykly)}),
+      z("FifoAsCommandList", [](const fs::path& f) { Fifo(f, "komendy.txt"); },
+        {{"npc/lista.ini", kListaAB}}, 2, kBezListyKomend, {NieCzytany("komendy.txt", kNieZwykly)}),
+      z("FifoInList", [](const fs::path& f) { Fifo(f, "npc/a.txt"); },
+        {{"komendy.txt", "abc"}, {"npc/lista.ini", kListaAB}, kPlikB}, 0,
+        kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2), {NieCzytany("npc/a.txt", kNieZwykly)}),
+      z("DeviceAsNpcList", [](const fs::path& f) { Dowiazanie(f, "npc/lista.ini", "/dev/zero"); },
+        {{"komendy.txt", "abc"}}, 1, kBezListyNpc, {NieCzytany("npc/lista.ini", kNieZwykly)}),
+      z("DeviceAsCommandList", [](const fs::path& f) { Dowiazanie(f, "komendy.txt", "/dev/zero"); },
+        {{"npc/lista.ini", kListaAB}}, 2, kBezListyKomend, {NieCzytany("komendy.txt", kNieZwykly)}),
+      z("DeviceInList", [](const fs::path& f) { Dowiazanie(f, "npc/a.txt", "/dev/zero"); },
+        {{"komendy.txt", "abc"}, {"npc/lista.ini", kListaAB}, kPlikB}, 0,
+        kStart + Nieotwarty("npc/a.txt") + kB + Koniec(2), {NieCzytany("npc/a.txt", kNieZwykly)}),
       // A link to a regular file is a regular file.
-      z(
-          "LinkToFileIsFile", [](const fs::path& f) { Dowiazanie(f, "npc/a.txt", "c.txt"); },
-          {{"komendy.txt", "abc"}, {"npc/lista.ini", kListaAB}, {"npc/c.txt", a}, kPlikB}, 0,
-          kStart + Naglowek("npc/a.txt") + Blad("2", "0", "zzz") + kB + Koniec(2)),
+      z("LinkToFileIsFile", [](const fs::path& f) { Dowiazanie(f, "npc/a.txt", "c.txt"); },
+        {{"komendy.txt", "abc"}, {"npc/lista.ini", kListaAB}, {"npc/c.txt", a}, kPlikB}, 0,
+        kStart + Naglowek("npc/a.txt") + Blad("2", "0", "zzz") + kB + Koniec(2), {}),
       // Names Windows keeps for devices: missing files here, and under
       // Windows never the device.
       {"WindowsDeviceNamesInList",
@@ -196,7 +224,15 @@ std::vector<Przypadek> NiePliki() {
        0,
        kStart + Nieotwarty("npc/nul.ini") + Nieotwarty("npc/aux.ini") + Nieotwarty("npc/com1.ini") +
            Nieotwarty("npc/CON") + Nieotwarty("npc/Lpt1.txt") + Nieotwarty("npc/nul .a.b") +
-           Nieotwarty("npc/prn:") + kB + Koniec(8)},
+           Nieotwarty("npc/prn:") + kB + Koniec(8),
+       [] {
+         std::vector<std::string> d;
+         for (const char* n :
+              {"nul.ini", "aux.ini", "com1.ini", "CON", "Lpt1.txt", "nul .a.b", "prn:"}) {
+           d.push_back(NieCzytany(std::string("npc/") + n, Natywnie() ? kNieMa : kUrzadzenie));
+         }
+         return d;
+       }()},
   };
 }
 
@@ -212,23 +248,32 @@ std::vector<Przypadek> Przypadki() {
        {{"komendy.txt", "abc\n"}},
        {},
        1,
-       kStart + "\nNie udalo sie otworzyc listy npc"},
-      {"NoListsAtAll", {}, {}, 1, kStart + "\nNie udalo sie otworzyc listy npc"},
+       kStart + "\nNie udalo sie otworzyc listy npc",
+       {NieCzytany("npc/lista.ini", kNieMa)}},
+      {"NoListsAtAll",
+       {},
+       {},
+       1,
+       kStart + "\nNie udalo sie otworzyc listy npc",
+       {NieCzytany("npc/lista.ini", kNieMa), NieCzytany("komendy.txt", kNieMa)}},
       {"NoCommandList",
        {{"npc/lista.ini", ""}},
        {},
        2,
-       kStart + "\nNie udalo sie otworzyc listy komend"},
+       kStart + "\nNie udalo sie otworzyc listy komend",
+       {NieCzytany("komendy.txt", kNieMa)}},
       {"CommandListIsFolder",
        {{"npc/lista.ini", ""}},
        {"komendy.txt"},
        2,
-       kStart + "\nNie udalo sie otworzyc listy komend"},
+       kStart + "\nNie udalo sie otworzyc listy komend",
+       {NieCzytany("komendy.txt", kFolder)}},
       {"NpcListIsFolder",
        {{"komendy.txt", "abc\n"}},
        {"npc/lista.ini"},
        1,
-       kStart + "\nNie udalo sie otworzyc listy npc"},
+       kStart + "\nNie udalo sie otworzyc listy npc",
+       {NieCzytany("npc/lista.ini", kFolder)}},
       {"EmptyNpcList",
        {{"komendy.txt", "abc\n"}, {"npc/lista.ini", ""}},
        {},
@@ -249,7 +294,8 @@ std::vector<Przypadek> Przypadki() {
        0,
        kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Nieotwarty("npc/b.txt ") +
            Naglowek("npc/c.txt") + Blad("2", "0", "zzz") + Naglowek("npc/f.txt") +
-           Blad("3", "0", "zzz") + Naglowek("npc/=g.txt") + Blad("4", "0", "zzz") + Koniec(5)},
+           Blad("3", "0", "zzz") + Naglowek("npc/=g.txt") + Blad("4", "0", "zzz") + Koniec(5),
+       {NieCzytany("npc/b.txt ", kNieMa)}},
       {"OnlyFirstLineOfCommandListCounts",
        {{"komendy.txt", "abc  def ghi\nzzz\n"},
         {"npc/lista.ini", "x=a.txt"},
@@ -299,7 +345,27 @@ std::vector<Przypadek> Przypadki() {
         {"npc/a.txt", "[dialog] \n1=zzz\n[Dialog]\n2=zzz\n [dialog]\n3=zzz\n"}},
        {},
        0,
-       kStart + Koniec(0)},
+       kStart + Koniec(0),
+       // The first near miss is named; nothing in the file was checked.
+       {Diag("npc/a.txt",
+             "line 1 is \"\\[dialog\\] \", not \"\\[dialog\\]\"; its dialogue was not checked")}},
+      {"DialogHeaderNearMissesNamed",
+       {{"komendy.txt", "abc"},
+        {"npc/lista.ini", "a=a.txt\nb=b.txt\nc=c.txt\nd=d.txt\n"},
+        {"npc/a.txt", "[main]\nname=A\n[Dialog]\n1=zzz\n"},
+        {"npc/b.txt", "\t[DIALOG]  \n1=zzz\n"},
+        // A real header later in the file: checked, nothing to say.
+        {"npc/c.txt", "[Dialog]\n[dialog]\n1=zzz\n"},
+        // No header-like line at all: an NPC without dialogue.
+        {"npc/d.txt", "[main]\nname=D\n"}},
+       {},
+       0,
+       kStart + Naglowek("npc/c.txt") + Blad("1", "0", "zzz") + Koniec(1),
+       {Diag("npc/a.txt",
+             "line 3 is \"\\[Dialog\\]\", not \"\\[dialog\\]\"; its dialogue was not checked"),
+        Diag(
+            "npc/b.txt",
+            "line 1 is \"\t\\[DIALOG\\]  \", not \"\\[dialog\\]\"; its dialogue was not checked")}},
       Dialog("LinesBeforeDialogAreNotChecked", "", {}),
       Dialog("FirstErrorGetsHeader", "5 2=zzz qq\n", {Blad("5", "2", "zzz")}),
       Dialog("OneWordKey", "5=zzz\n", {Blad("5", "0", "zzz")}),
@@ -352,7 +418,8 @@ std::vector<Przypadek> Przypadki() {
         {"npc/a.txt", "[dialog]\n1=abc\n"}},
        {"npc/sub"},
        0,
-       kStart + Nieotwarty("npc/missing.txt") + Nieotwarty("npc/sub") + Koniec(2)},
+       kStart + Nieotwarty("npc/missing.txt") + Nieotwarty("npc/sub") + Koniec(2),
+       {NieCzytany("npc/missing.txt", kNieMa), NieCzytany("npc/sub", kFolder)}},
       {"FileListedTwiceCountsTwice",
        {{"komendy.txt", "abc"},
         {"npc/lista.ini", "x=a.txt\ny=a.txt\n"},
@@ -383,6 +450,7 @@ TEST_P(Koniec2Koniec, WritesReportAndStatus) {
   EXPECT_EQ(w.wyjscie, oczekiwany);
   ASSERT_TRUE(w.jest_raport);
   EXPECT_EQ(w.raport, oczekiwany);
+  ZgadzaSie(w.bledy, c.bledy);
   if (!HasFailure()) fs::remove_all(folder);
 }
 

@@ -1,40 +1,38 @@
-// Each message reaches standard output as soon as it is written, not at the
-// end of the run. Watched from outside: standard output is a pipe read while
-// the run goes on, and output.txt is a FIFO that the test leaves unread
-// until it has seen enough, so the run cannot have ended before then.
+// Each message reaches standard output whole as soon as it is written, not
+// at the end of the run. Watched from outside: standard output is a pipe
+// that the test leaves unread until the run, with far more report than the
+// pipe holds, is held up writing to it. What the pipe holds then must be
+// whole messages, and plenty of them, while the run has not ended.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/stat.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "uruchom.h"
 
 namespace {
 
-// Reads what `fd` has now, or waits up to `ms` for it; false at its end or
-// when nothing came in time.
-bool Doczytaj(int fd, std::string& dokad, int ms) {
-  pollfd p{fd, POLLIN, 0};
-  if (poll(&p, 1, ms) <= 0) return false;
-  static std::vector<char> bufor(1 << 20);
-  const ssize_t n = read(fd, bufor.data(), bufor.size());
-  if (n <= 0) return false;
-  dokad.append(bufor.data(), static_cast<std::size_t>(n));
-  return true;
+std::string CzytajWszystko(int fd) {
+  std::string s;
+  std::vector<char> bufor(1 << 20);
+  for (;;) {
+    const ssize_t n = read(fd, bufor.data(), bufor.size());
+    if (n <= 0) return s;
+    s.append(bufor.data(), static_cast<std::size_t>(n));
+  }
 }
 
 TEST(NaBiezaco, EachMessageReachesStandardOutputWhole) {
   if (!Natywnie()) GTEST_SKIP() << "needs a native process";
   const fs::path folder = NowyFolder("MessagesAsWritten");
-  // Far more report than the FIFO holds: the run blocks on output.txt long
-  // before its end.
   std::string dialog = "[dialog]\n";
   std::string raport = "Uruchomione";
   std::set<std::size_t> granice = {raport.size()};
@@ -49,8 +47,6 @@ TEST(NaBiezaco, EachMessageReachesStandardOutputWhole) {
   Zapisz(folder, "komendy.txt", "abc");
   Zapisz(folder, "npc/lista.ini", "x=a.txt\n");
   Zapisz(folder, "npc/a.txt", dialog);
-  const fs::path fifo = folder / "dir" / "output.txt";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
 
   int potok[2];
   ASSERT_EQ(pipe(potok), 0);
@@ -68,38 +64,33 @@ TEST(NaBiezaco, EachMessageReachesStandardOutputWhole) {
   }
   ASSERT_GT(pid, 0);
   close(potok[1]);
-  // A reader for the FIFO, so that the tool can open it; nothing is read
-  // from it yet.
-  const int plik = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(plik, 0);
 
-  // Whatever has come so far is whole messages, and more comes while the
-  // run is held up on output.txt.
-  std::string wyjscie;
-  while (wyjscie.size() < 32 * 1024 && Doczytaj(potok[0], wyjscie, 10000)) {
-    ASSERT_TRUE(granice.count(wyjscie.size()) == 1 &&
-                raport.compare(0, wyjscie.size(), wyjscie) == 0)
-        << "standard output stops inside a message, after " << wyjscie.size() << " bytes";
+  // Wait until the pipe stops filling: the run is held up on it.
+  int w_potoku = -1;
+  for (int proba = 0; proba < 1000; ++proba) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    int teraz = 0;
+    ioctl(potok[0], FIONREAD, &teraz);
+    if (teraz > 0 && teraz == w_potoku) break;
+    w_potoku = teraz;
   }
-  EXPECT_GE(wyjscie.size(), 32u * 1024) << "messages were held back while the run went on";
-
-  // Let the run end, reading both as it writes them.
-  fcntl(plik, F_SETFL, 0);
-  std::string w_pliku;
-  bool otwarte[2] = {true, true};
-  while (otwarte[0] || otwarte[1]) {
-    pollfd p[2] = {{otwarte[0] ? potok[0] : -1, POLLIN, 0}, {otwarte[1] ? plik : -1, POLLIN, 0}};
-    if (poll(p, 2, 10000) <= 0) break;
-    if (p[0].revents != 0) otwarte[0] = Doczytaj(potok[0], wyjscie, 0);
-    if (p[1].revents != 0) otwarte[1] = Doczytaj(plik, w_pliku, 0);
-  }
-  close(plik);
-  close(potok[0]);
   int stan = 0;
+  EXPECT_EQ(waitpid(pid, &stan, WNOHANG), 0) << "the run ended with its report unread";
+  // All it holds, in one read: the pipe holds far less than the buffer.
+  std::vector<char> bufor(1 << 20);
+  const ssize_t n = read(potok[0], bufor.data(), bufor.size());
+  ASSERT_GT(n, 0);
+  std::string wyjscie(bufor.data(), static_cast<std::size_t>(n));
+  EXPECT_GE(wyjscie.size(), 32u * 1024) << "messages were held back while the run went on";
+  EXPECT_TRUE(granice.count(wyjscie.size()) == 1 && raport.compare(0, wyjscie.size(), wyjscie) == 0)
+      << "standard output stops inside a message, after " << wyjscie.size() << " bytes";
+
+  wyjscie += CzytajWszystko(potok[0]);
+  close(potok[0]);
   waitpid(pid, &stan, 0);
   EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
   EXPECT_TRUE(wyjscie == raport) << "standard output differs";
-  EXPECT_TRUE(w_pliku == raport) << "output.txt differs";
+  EXPECT_TRUE(fs::is_regular_file(folder / "dir" / "output.txt"));
   if (!HasFailure()) fs::remove_all(folder);
 }
 

@@ -1,13 +1,19 @@
 #include "uruchom.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
+#include <thread>
 
 #if !defined(NPC_CHECK_EXE_PATH) || !defined(NPC_CHECK_MIERZ_PATH)
 #error "NPC_CHECK_EXE_PATH and NPC_CHECK_MIERZ_PATH must name the built programs"
@@ -27,10 +33,41 @@ std::string Czytaj(const fs::path& p) {
   return s.str();
 }
 
+std::string CzytajDoKonca(int fd) {
+  std::string s;
+  char bufor[65536];
+  for (;;) {
+    const ssize_t n = read(fd, bufor, sizeof(bufor));
+    if (n > 0) {
+      s.append(bufor, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      return s;
+    }
+  }
+}
+
 }  // namespace
 
 bool Natywnie() {
   return Zmienna("NPC_CHECK_WINE_EXE").empty();
+}
+
+std::string Strace(std::string& dlaczego) {
+  static const std::string sciezka = [] {
+    for (const char* p : {"/usr/bin/strace", "/bin/strace", "/usr/local/bin/strace"}) {
+      if (access(p, X_OK) == 0) return std::string(p);
+    }
+    return std::string();
+  }();
+  static const bool dziala =
+      !sciezka.empty() &&
+      std::system((sciezka + " -o /dev/null true >/dev/null 2>&1").c_str()) == 0;
+  if (sciezka.empty()) {
+    dlaczego = "strace is not installed (Debian: apt-get install strace)";
+  } else if (!dziala) {
+    dlaczego = "strace cannot trace here (ptrace is not allowed)";
+  }
+  return dziala ? sciezka : std::string();
 }
 
 namespace {
@@ -49,6 +86,16 @@ struct FolderProcesu {
 fs::path NowyFolder(const std::string& nazwa) {
   static FolderProcesu wspolny;
   const fs::path folder = wspolny.sciezka / nazwa;
+  std::error_code blad;
+  // A case may have left folders without write permission.
+  if (fs::exists(folder, blad)) {
+    for (const auto& e : fs::recursive_directory_iterator(folder, blad)) {
+      if (e.is_directory(blad) && !e.is_symlink(blad)) {
+        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, blad);
+      }
+    }
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, blad);
+  }
   fs::remove_all(folder);
   fs::create_directories(folder / "dir");
   return folder;
@@ -61,7 +108,13 @@ void Zapisz(const fs::path& folder, const std::string& sciezka, const std::strin
   f.write(tresc.data(), static_cast<std::streamsize>(tresc.size()));
 }
 
-Wynik Uruchom(const fs::path& folder, Wyjscie dokad) {
+Wynik Uruchom(const fs::path& folder, Wyjscie wyjscie) {
+  Opcje o;
+  o.wyjscie = wyjscie;
+  return Uruchom(folder, o);
+}
+
+Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   const std::string exe =
       fs::absolute(Natywnie() ? NPC_CHECK_EXE_PATH : Zmienna("NPC_CHECK_WINE_EXE")).string();
   if (!fs::is_regular_file(exe)) {
@@ -72,6 +125,26 @@ Wynik Uruchom(const fs::path& folder, Wyjscie dokad) {
   const fs::path wyjscie = folder / "stdout.bin";
   const fs::path pomiar = folder / "pomiar.txt";
   const fs::path bledy_plik = folder / "stderr.txt";
+  // Written by the measuring process, which may run as another user.
+  std::ofstream(pomiar).close();
+  fs::permissions(pomiar, fs::perms::all & ~fs::perms::others_exec & ~fs::perms::group_exec &
+                              ~fs::perms::owner_exec);
+
+  std::vector<std::string> polecenie = {NPC_CHECK_MIERZ_PATH, pomiar.string()};
+  polecenie.insert(polecenie.end(), o.przez.begin(), o.przez.end());
+  if (!Natywnie()) polecenie.push_back("wine");
+  polecenie.push_back(exe);
+  polecenie.insert(polecenie.end(), o.argumenty.begin(), o.argumenty.end());
+  std::vector<char*> argv;
+  for (std::string& s : polecenie) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  const bool potok = o.wyjscie == Wyjscie::kPotok || o.wyjscie == Wyjscie::kNieblokujacyPotok;
+  int rury[2] = {-1, -1};
+  if (potok && pipe(rury) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return Wynik();
+  }
 
   Wynik w;
   const pid_t pid = fork();
@@ -84,34 +157,107 @@ Wynik Uruchom(const fs::path& folder, Wyjscie dokad) {
     if (wejscie < 0 || bledy < 0 || dup2(wejscie, 0) < 0 || dup2(bledy, 2) < 0) _exit(126);
     close(wejscie);
     close(bledy);
-    if (dokad == Wyjscie::kZamkniete) {
-      close(1);
-    } else if (dokad == Wyjscie::kZerwanyPotok) {
-      int potok[2];
-      if (pipe(potok) != 0 || dup2(potok[1], 1) < 0) _exit(126);
-      close(potok[0]);  // no reader: the first write to it fails
-      close(potok[1]);
-    } else {
-      const int fd = open(wyjscie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
-      close(fd);
+    switch (o.wyjscie) {
+      case Wyjscie::kZamkniete:
+        close(1);
+        break;
+      case Wyjscie::kZerwanyPotok: {
+        int p[2];
+        if (pipe(p) != 0 || dup2(p[1], 1) < 0) _exit(126);
+        close(p[0]);  // no reader: the first write to it fails
+        close(p[1]);
+        break;
+      }
+      case Wyjscie::kPelne: {
+        const int fd = open("/dev/full", O_WRONLY);
+        if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
+        close(fd);
+        break;
+      }
+      case Wyjscie::kPotok:
+      case Wyjscie::kNieblokujacyPotok:
+        if (dup2(rury[1], 1) < 0) _exit(126);
+        close(rury[0]);
+        close(rury[1]);
+        if (o.wyjscie == Wyjscie::kNieblokujacyPotok && fcntl(1, F_SETFL, O_NONBLOCK) != 0) {
+          _exit(126);
+        }
+        break;
+      case Wyjscie::kPlik: {
+        const int fd = open(wyjscie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
+        close(fd);
+        break;
+      }
     }
-    const char* mierz = NPC_CHECK_MIERZ_PATH;
-    if (Natywnie()) {
-      execl(mierz, mierz, pomiar.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-    } else {
-      execl(mierz, mierz, pomiar.c_str(), "wine", exe.c_str(), static_cast<char*>(nullptr));
+    if (!Natywnie()) setenv("WINEDEBUG", "-all", 1);
+    if (o.limit_pamieci > 0) {
+      const rlimit r{static_cast<rlim_t>(o.limit_pamieci), static_cast<rlim_t>(o.limit_pamieci)};
+      if (setrlimit(RLIMIT_AS, &r) != 0) _exit(126);
     }
+    if (o.limit_pliku > 0) {
+      const rlimit r{static_cast<rlim_t>(o.limit_pliku), static_cast<rlim_t>(o.limit_pliku)};
+      if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(126);
+    }
+    if (o.bez_uprawnien && geteuid() == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+    }
+    execv(argv[0], argv.data());
     _exit(127);
+  }
+  if (potok) {
+    close(rury[1]);
+    if (o.wyjscie == Wyjscie::kNieblokujacyPotok) {
+      // Long enough for the run to fill the pipe and find it full.
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    w.wyjscie = CzytajDoKonca(rury[0]);
+    close(rury[0]);
   }
   int stan = 0;
   if (pid > 0) waitpid(pid, &stan, 0);
   std::istringstream(Czytaj(pomiar)) >> w.status >> w.max_rss_kb;
-  if (dokad == Wyjscie::kPlik) w.wyjscie = Czytaj(wyjscie);
+  if (o.wyjscie == Wyjscie::kPlik) w.wyjscie = Czytaj(wyjscie);
+  w.bledy = Czytaj(bledy_plik);
   const fs::path raport = praca / "output.txt";
-  w.jest_raport = fs::is_regular_file(raport);
+  std::error_code blad;
+  w.jest_raport = fs::is_regular_file(fs::symlink_status(raport, blad));
   if (w.jest_raport) w.raport = Czytaj(raport);
   return w;
+}
+
+namespace {
+
+std::vector<std::string> Linie(const std::string& tekst) {
+  std::vector<std::string> linie;
+  std::istringstream s(tekst);
+  for (std::string l; std::getline(s, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    linie.push_back(l);
+  }
+  return linie;
+}
+
+}  // namespace
+
+void SameDiagnostyki(const std::string& bledy) {
+  if (!bledy.empty()) {
+    EXPECT_EQ(bledy.back(), '\n') << "standard error ends inside a line";
+  }
+  for (const std::string& l : Linie(bledy)) {
+    EXPECT_EQ(l.rfind("npc-check: ", 0), 0u) << "not a diagnostic: " << l;
+  }
+}
+
+void ZgadzaSie(const std::string& bledy, const std::vector<std::string>& wzory) {
+  SameDiagnostyki(bledy);
+  const std::vector<std::string> linie = Linie(bledy);
+  EXPECT_EQ(linie.size(), wzory.size()) << "standard error:\n" << bledy;
+  for (std::size_t i = 0; i < linie.size() && i < wzory.size(); ++i) {
+    EXPECT_TRUE(std::regex_search(linie[i], std::regex(wzory[i])))
+        << "line " << i + 1 << " of standard error: " << linie[i]
+        << "\ndoes not match: " << wzory[i];
+  }
 }
 
 std::string ZKoncamiLinii(const std::string& tekst) {

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 struct Wynik {
   int status = -1;      // exit status, or minus the signal that ended it
   std::string wyjscie;  // standard output, as bytes
+  std::string bledy;    // standard error, as bytes
   std::string raport;   // output.txt, as bytes
   bool jest_raport = false;
   long max_rss_kb = 0;  // peak resident memory of the tool
@@ -34,12 +35,30 @@ void Zapisz(const fs::path& folder, const std::string& sciezka, const std::strin
 
 // Where the tool's standard output goes.
 enum class Wyjscie {
-  kPlik,          // a file, read back into Wynik::wyjscie
-  kZamkniete,     // nowhere: the descriptor is closed at start
-  kZerwanyPotok,  // a pipe whose reader has gone, as in `npc-check | head -1`
+  kPlik,               // a file, read back into Wynik::wyjscie
+  kZamkniete,          // nowhere: the descriptor is closed at start
+  kZerwanyPotok,       // a pipe whose reader has gone, as in `npc-check | head -1`
+  kPelne,              // /dev/full: every write fails, the device is full
+  kPotok,              // a pipe, read as the run goes on
+  kNieblokujacyPotok,  // a non-blocking pipe, read only once the run has
+                       // had time to fill it
+};
+
+// How the tool is run.
+struct Opcje {
+  Wyjscie wyjscie = Wyjscie::kPlik;
+  std::vector<std::string> argumenty;
+  // Run as an unprivileged user (nobody) when the tests run as root, so
+  // that permissions hold.
+  bool bez_uprawnien = false;
+  long limit_pamieci = 0;  // RLIMIT_AS, bytes; 0: none
+  long limit_pliku = 0;    // RLIMIT_FSIZE, bytes; 0: none
+  // A program the tool is run under, with its arguments (strace ...).
+  std::vector<std::string> przez;
 };
 
 // Runs the tool in `folder`.
+Wynik Uruchom(const fs::path& folder, const Opcje& opcje);
 Wynik Uruchom(const fs::path& folder, Wyjscie wyjscie = Wyjscie::kPlik);
 
 // `tekst` with each "\n" turned into the line ending the tool writes.
@@ -48,5 +67,17 @@ std::string ZKoncamiLinii(const std::string& tekst);
 // Whether the tool runs as a native process here (not under Wine), so that
 // its memory and descriptors are its own.
 bool Natywnie();
+
+// Checks standard error: one line for each pattern, in turn, each matching
+// its pattern (std::regex, searched); none: nothing was written there.
+void ZgadzaSie(const std::string& bledy, const std::vector<std::string>& wzory);
+
+// Checks that every line of standard error is a diagnostic: "npc-check: ",
+// then what it is about.
+void SameDiagnostyki(const std::string& bledy);
+
+// strace, when it is there and may trace here; empty otherwise, with the
+// reason in `dlaczego`.
+std::string Strace(std::string& dlaczego);
 
 #endif  // NPC_CHECK_TESTS_URUCHOM_H_

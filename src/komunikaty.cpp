@@ -1,0 +1,141 @@
+#include "komunikaty.h"
+
+#include "dysk.h"
+
+#ifndef NPC_CHECK_WERSJA
+#error "NPC_CHECK_WERSJA must be the version, set by the build"
+#endif
+
+namespace komunikat {
+
+std::string nieotwarty(std::string_view sciezka) {
+  std::string w = "\nNie udalo sie otworzyc: ";
+  w.append(sciezka);
+  return w;
+}
+
+std::string naglowek_pliku(std::string_view sciezka) {
+  std::string w = "\n> ";
+  w.append(sciezka);
+  return w;
+}
+
+void zla_komenda(std::string& w, const reguly::PolaKlucza& pola, std::string_view komenda) {
+  w.clear();
+  w.reserve(pola.b.size() + pola.fl.size() + komenda.size() + 32);  // one allocation
+  w.append("\nB=");
+  w.append(pola.b);
+  w.append("\tFl=");
+  w.append(pola.fl);
+  w.append("\t");
+  w.append(komenda);
+  w.append("\t Zla komenda");
+}
+
+std::string ilosc_bledow(std::int64_t bledy) {
+  return "\nIlosc bledow: " + std::to_string(bledy);
+}
+
+namespace {
+
+constexpr std::string_view kPrzedrostek = "npc-check: ";
+
+// What happened, for a reason.
+std::string co(const Blad& b) {
+  const std::string systemu = dysk::opis(b);
+  const auto z_opisem = [&](const char* tekst) {
+    return systemu.empty() ? std::string(tekst) : std::string(tekst) + " (" + systemu + ")";
+  };
+  switch (b.powod) {
+    case Powod::kBrakPliku:
+      return "no such file";
+    case Powod::kFolder:
+      return "it is a folder";
+    case Powod::kNieZwykly:
+      return "it is not a regular file (a FIFO, device or socket)";
+    case Powod::kNazwaUrzadzenia:
+      return "Windows keeps this name for a device";
+    case Powod::kDowiazanie:
+      return "it is a symbolic link";
+    case Powod::kInneNazwy:
+      return "it is a hard link: the same file has another name too";
+    case Powod::kBrakDostepu:
+      return "permission denied";
+    case Powod::kUtf16:
+      return "it is UTF-16 text; save it as ANSI or UTF-8";
+    case Powod::kOdczyt:
+      return z_opisem("read error");
+    case Powod::kZapis:
+      return z_opisem("write error");
+    case Powod::kBrakMiejsca:
+      return "no space left on the disk";
+    case Powod::kLimitRozmiaru:
+      return "the file size limit was reached";
+    case Powod::kZerwanyPotok:
+      return "its reader has gone";
+    case Powod::kBrakPamieci:
+      return "out of memory";
+    case Powod::kInny:
+      break;
+  }
+  return systemu.empty() ? std::string("unknown error") : systemu;
+}
+
+std::string o_pliku(std::string_view plik, std::string_view reszta) {
+  std::string w(kPrzedrostek);
+  w.append(plik);
+  w.append(": ");
+  w.append(reszta);
+  return w;
+}
+
+}  // namespace
+
+std::string nie_przeczytany(std::string_view plik, const Blad& b) {
+  return o_pliku(plik, "cannot be read: " + co(b));
+}
+
+std::string przerwany(std::string_view plik, const Blad& b) {
+  return o_pliku(plik, "reading stopped part-way: " + co(b) + "; the rest of it was not read");
+}
+
+std::string raport_nieutworzony(const Blad& b, bool zostal) {
+  std::string w =
+      "cannot be created or emptied: " + co(b) + "; the report is on standard output only";
+  if (zostal) w += "; output.txt still holds an earlier report";
+  return o_pliku("output.txt", w);
+}
+
+std::string raport_przerwany(const Blad& b) {
+  return o_pliku("output.txt",
+                 "writing failed: " + co(b) + "; it holds only the start of the report");
+}
+
+std::string wyjscie_przerwane(const Blad& b) {
+  return o_pliku("standard output",
+                 "writing failed: " + co(b) + "; the rest of the report is in output.txt only");
+}
+
+std::string prawie_naglowek(std::string_view plik, std::int64_t nr, std::string_view wiersz) {
+  std::string w = "line " + std::to_string(nr) + " is \"";
+  w.append(wiersz);
+  w.append("\", not \"[dialog]\"; its dialogue was not checked");
+  return o_pliku(plik, w);
+}
+
+std::string argumenty() {
+  return std::string(kPrzedrostek) +
+         "npc-check " NPC_CHECK_WERSJA
+         " takes no arguments and ignores them; run it in the game's data folder, "
+         "as its README says";
+}
+
+std::string linia(std::string_view diagnostyka, bool konsola) {
+  std::string w;
+  if (konsola) w += '\n';
+  w.append(diagnostyka);
+  if (!konsola) w += '\n';
+  return w;
+}
+
+}  // namespace komunikat

@@ -1,0 +1,70 @@
+// komunikaty: every line the tool can write, in one place.
+//
+// The report (standard output and output.txt) is a fixed interface, byte for
+// byte: it starts with "Uruchomione", and every later message begins with
+// its line break instead of ending with one, so the report has no line
+// break after its last line. "\n" becomes the platform's line ending.
+//
+// Diagnostics go to standard error and never change the report: one line
+// each, "npc-check: ", then the file as the report names it (or output.txt,
+// standard output), then what happened, in plain English. A clean run
+// writes none.
+
+#ifndef NPC_CHECK_KOMUNIKATY_H_
+#define NPC_CHECK_KOMUNIKATY_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "blad.h"
+#include "reguly.h"
+
+namespace komunikat {
+
+// --- The report ---
+
+// Always, first.
+inline constexpr std::string_view kUruchomione = "Uruchomione";
+// npc/lista.ini cannot be opened (status 1).
+inline constexpr std::string_view kBrakListyNpc = "\nNie udalo sie otworzyc listy npc";
+// komendy.txt cannot be opened (status 2).
+inline constexpr std::string_view kBrakListyKomend = "\nNie udalo sie otworzyc listy komend";
+// A listed NPC file cannot be opened (one error).
+std::string nieotwarty(std::string_view sciezka);
+// The first bad line of an NPC file.
+std::string naglowek_pliku(std::string_view sciezka);
+// A bad line: "\nB=", the key's first word, "\tFl=", its second or "0",
+// "\t", the command, "\t Zla komenda". Built into `dokad`, whose storage is
+// kept from line to line.
+void zla_komenda(std::string& dokad, const reguly::PolaKlucza& pola, std::string_view komenda);
+// At the end of a complete run.
+std::string ilosc_bledow(std::int64_t bledy);
+
+// --- Diagnostics, without their line ending (see linia) ---
+
+// An input file that is not read at all.
+std::string nie_przeczytany(std::string_view plik, const Blad& b);
+// An input file whose reading stopped part-way.
+std::string przerwany(std::string_view plik, const Blad& b);
+// output.txt cannot be created or emptied; `zostal`: an earlier report
+// stays in it.
+std::string raport_nieutworzony(const Blad& b, bool zostal);
+// A write to output.txt, or its closing, failed.
+std::string raport_przerwany(const Blad& b);
+// A write to standard output failed.
+std::string wyjscie_przerwane(const Blad& b);
+// An NPC file without the line "[dialog]" whose line `nr` (from 1) only
+// looks like it.
+std::string prawie_naglowek(std::string_view plik, std::int64_t nr, std::string_view wiersz);
+// Arguments were given.
+std::string argumenty();
+
+// A diagnostic as written: a line ending after it, or, on a console that
+// shows the report beside it, before it, as the report's own messages do,
+// so that it stands on a line of its own next to the message it explains.
+std::string linia(std::string_view diagnostyka, bool konsola);
+
+}  // namespace komunikat
+
+#endif  // NPC_CHECK_KOMUNIKATY_H_

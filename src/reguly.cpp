@@ -1,0 +1,50 @@
+#include "reguly.h"
+
+#include <cstddef>
+
+namespace reguly {
+
+std::string_view nazwa_npc(Parser& linia, std::string_view wiersz) {
+  linia = wiersz;
+  if (linia.ilosc_el() < 2) return std::string_view();
+  return linia.widok_el(1);
+}
+
+bool naglowek_dialogu(std::string_view wiersz) {
+  return wiersz == "[dialog]";
+}
+
+bool prawie_naglowek(std::string_view wiersz) {
+  if (naglowek_dialogu(wiersz)) return false;
+  const auto pusty = [](char c) { return c == ' ' || c == '\t'; };
+  while (!wiersz.empty() && pusty(wiersz.front())) wiersz.remove_prefix(1);
+  while (!wiersz.empty() && pusty(wiersz.back())) wiersz.remove_suffix(1);
+  constexpr std::string_view kWzor = "[dialog]";
+  if (wiersz.size() != kWzor.size()) return false;
+  for (std::size_t i = 0; i < kWzor.size(); ++i) {
+    char c = wiersz[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != kWzor[i]) return false;
+  }
+  return true;
+}
+
+bool rozbierz(std::string_view wiersz, LiniaDialogu& wynik) {
+  // Split as a Parser at "=" would, without storing the line: the value's
+  // first word is found in the same scan that finds the value.
+  std::size_t j = 0;
+  wynik.klucz = Parser::nastepny_el(wiersz, '=', j);
+  wynik.komenda = Parser::pierwsze_slowo_el(wiersz, '=', j);
+  return !wynik.komenda.empty();
+}
+
+PolaKlucza pola(std::string_view klucz) {
+  std::size_t j = 0;
+  PolaKlucza p;
+  p.b = Parser::nastepny_el(klucz, ' ', j);
+  p.fl = Parser::nastepny_el(klucz, ' ', j);
+  if (p.fl.empty()) p.fl = "0";
+  return p;
+}
+
+}  // namespace reguly

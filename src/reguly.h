@@ -1,0 +1,63 @@
+// reguly: the rules of the game's files, as text: which line of the NPC
+// list names a file, where an NPC file's dialogue starts (and what only
+// looks like its start), and how a dialogue line splits into its key, its
+// command and the two fields the report shows. No file is touched here.
+//
+// Lines split at "=" as Parser splits them: spaces before an element are
+// dropped, spaces inside and after it kept, and an "=" met while no element
+// is open (at the start, or right after the previous "=" with only spaces
+// between) opens an element instead of closing one.
+
+#ifndef NPC_CHECK_REGULY_H_
+#define NPC_CHECK_REGULY_H_
+
+#include <string_view>
+
+#include "parser.h"
+
+namespace reguly {
+
+// The NPC list's line `wiersz`, loaded into `linia` (split at "="): its
+// element 1 is the name of an NPC file, under npc/. Empty when the line has
+// fewer than two elements: an empty line, one without "=", a section
+// header, one with only spaces after its "=". Valid until `linia` changes.
+std::string_view nazwa_npc(Parser& linia, std::string_view wiersz);
+
+// The path the report shows and the file system is given for a name.
+inline constexpr std::string_view kFolderNpc = "npc/";
+
+// Whether `wiersz` is the line that starts the dialogue: exactly
+// "[dialog]", case and all, with nothing before or after it. The dialogue
+// runs from there to the end of the file.
+bool naglowek_dialogu(std::string_view wiersz);
+
+// Whether `wiersz` only looks like that line: "[dialog]" but for ASCII case
+// and spaces or tabs at either end, and not exactly it. A file with such a
+// line and no real one has dialogue that is never checked.
+bool prawie_naglowek(std::string_view wiersz);
+
+// A dialogue line, split at "=": the key is element 0 and the command the
+// first word (split at spaces) of element 1, the value. The rest of the
+// value and any elements after it are not used.
+struct LiniaDialogu {
+  std::string_view klucz;
+  std::string_view komenda;
+};
+
+// False for a line of fewer than two elements, which is skipped: no key
+// and command, and no error.
+bool rozbierz(std::string_view wiersz, LiniaDialogu& wynik);
+
+// What an error line shows of the key: its first word after "B=", its
+// second after "Fl=", "0" when there is no second. Words after the second
+// are not shown; a tab is part of a word.
+struct PolaKlucza {
+  std::string_view b;
+  std::string_view fl;
+};
+
+PolaKlucza pola(std::string_view klucz);
+
+}  // namespace reguly
+
+#endif  // NPC_CHECK_REGULY_H_

@@ -1,0 +1,160 @@
+// The rules of the game's files, in tables: each row names the rule it
+// shows, so that a failure says which one broke.
+
+#include "reguly.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "urzadzenia.h"
+
+namespace {
+
+TEST(Reguly, WhichNpcListLineNamesAFile) {
+  const struct {
+    std::string wiersz;
+    std::string nazwa;  // empty: the line names no file
+  } przypadki[] = {
+      {"x=a.txt", "a.txt"},
+      // Spaces before the name are dropped, spaces after it kept.
+      {" x = a.txt ", "a.txt "},
+      // Only element 1 is the name.
+      {"x=a.txt=b", "a.txt"},
+      // Fewer than two elements: skipped.
+      {"a.txt", ""},
+      {"[npc]", ""},
+      {"x=   ", ""},
+      {"", ""},
+      {"=a.txt", ""},
+      // An "=" while no element is open opens one.
+      {"=a=b.txt", "b.txt"},
+      {"a==b.txt", "=b.txt"},
+      {"x= =y", "=y"},
+  };
+  Parser linia;
+  linia.separator = "=";
+  for (const auto& p : przypadki) {
+    EXPECT_EQ(reguly::nazwa_npc(linia, p.wiersz), p.nazwa) << "line '" << p.wiersz << "'";
+  }
+}
+
+TEST(Reguly, DialogueHeaderAndItsNearMisses) {
+  const struct {
+    std::string wiersz;
+    bool naglowek;  // starts the dialogue
+    bool prawie;    // only looks like it
+  } przypadki[] = {
+      {"[dialog]", true, false},
+      // Case and spaces or tabs at either end: a near miss.
+      {"[Dialog]", false, true},
+      {"[DIALOG]", false, true},
+      {" [dialog] ", false, true},
+      {"[dialog] ", false, true},
+      {"\t[dialog]", false, true},
+      {" \t[DiAlOg]\t ", false, true},
+      // Anything more is another line altogether.
+      {"[dialog] x", false, false},
+      {"[dialogue]", false, false},
+      {"[ dialog]", false, false},
+      {"dialog", false, false},
+      {"[dialog]\r", false, false},
+      {"", false, false},
+      {"   ", false, false},
+  };
+  for (const auto& p : przypadki) {
+    EXPECT_EQ(reguly::naglowek_dialogu(p.wiersz), p.naglowek) << "line '" << p.wiersz << "'";
+    EXPECT_EQ(reguly::prawie_naglowek(p.wiersz), p.prawie) << "line '" << p.wiersz << "'";
+  }
+}
+
+TEST(Reguly, DialogueLineSplitsIntoKeyAndCommand) {
+  const struct {
+    std::string wiersz;
+    bool uzyta;  // has at least two elements
+    std::string klucz;
+    std::string komenda;
+  } przypadki[] = {
+      {"12 3=abc def", true, "12 3", "abc"},
+      {"5 2=zzz qq", true, "5 2", "zzz"},
+      // The key keeps its trailing spaces; the command is the first word.
+      {"5 = zzz", true, "5 ", "zzz"},
+      {"  7=def=zzz", true, "7", "def"},
+      {"5=abc\tx y", true, "5", "abc\tx"},
+      // An "=" while no element is open opens one.
+      {"=5=abc", true, "=5", "abc"},
+      {"5==abc", true, "5", "=abc"},
+      {"x= =y", true, "x", "=y"},
+      // Fewer than two elements: skipped, no error.
+      {"=abc", false, "", ""},
+      {"5=", false, "", ""},
+      {"5=   ", false, "", ""},
+      {"", false, "", ""},
+      {"[dialog]", false, "", ""},
+      {"plain text", false, "", ""},
+  };
+  for (const auto& p : przypadki) {
+    reguly::LiniaDialogu l;
+    ASSERT_EQ(reguly::rozbierz(p.wiersz, l), p.uzyta) << "line '" << p.wiersz << "'";
+    if (!p.uzyta) continue;
+    EXPECT_EQ(l.klucz, p.klucz) << "line '" << p.wiersz << "'";
+    EXPECT_EQ(l.komenda, p.komenda) << "line '" << p.wiersz << "'";
+  }
+}
+
+TEST(Reguly, KeyFieldsShownInTheReport) {
+  const struct {
+    std::string klucz;
+    std::string b;
+    std::string fl;
+  } przypadki[] = {
+      {"5 2", "5", "2"},     {"5", "5", "0"},  // no second word: "0"
+      {"5 ", "5", "0"},                        // trailing spaces make no word
+      {"5 2 9", "5", "2"},   {"  a   b  ", "a", "b"},
+      {"5\t2", "5\t2", "0"},  // a tab is part of a word
+      {"=5", "=5", "0"},
+  };
+  for (const auto& p : przypadki) {
+    const reguly::PolaKlucza pola = reguly::pola(p.klucz);
+    EXPECT_EQ(pola.b, p.b) << "key '" << p.klucz << "'";
+    EXPECT_EQ(pola.fl, p.fl) << "key '" << p.klucz << "'";
+  }
+}
+
+TEST(Reguly, NamesWindowsKeepsForDevices) {
+  const struct {
+    std::string sciezka;
+    bool urzadzenie;
+  } przypadki[] = {
+      {"nul.ini", true},
+      {"aux.ini", true},
+      {"com1.ini", true},
+      {"CON", true},
+      {"Lpt1.txt", true},
+      {"COM0", true},
+      {"lpt9.a.b", true},
+      {"nul .a.b", true},  // spaces before the extension
+      {"prn:", true},      // a colon after the name
+      {"conin$", true},
+      {"CONOUT$.txt", true},
+      {"com\xB9.ini", true},  // superscript one in the ANSI code page
+      {"lpt\xB3", true},
+      {"npc/nul.ini", true},  // the last part of a path counts
+      {"npc\\aux", true},
+      // Not a device.
+      {"nul1.ini", false},
+      {"console.ini", false},
+      {"com10", false},
+      {"com", false},
+      {"comx.ini", false},
+      {"a.txt", false},
+      {"nul/a.txt", false},
+      {"", false},
+      {"conin", false},
+  };
+  for (const auto& p : przypadki) {
+    EXPECT_EQ(nazwa_urzadzenia(p.sciezka), p.urzadzenie) << "name '" << p.sciezka << "'";
+  }
+}
+
+}  // namespace
