@@ -2,7 +2,8 @@
 // byte picks, and checks the lines against the input: joined again with
 // their line ends they give the input back, but for a CR dropped before a
 // line feed, the bytes from a NUL to the end of its line and a UTF-8 byte
-// order mark at the start. Input that starts as UTF-16 is refused.
+// order mark at the start. Input that starts as UTF-16 is refused: a mark
+// FF FE or FE FF, or exactly one NUL in the first two bytes.
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
   const std::size_t blok = dane[0] < 128 ? 1 + dane[0] % 16 : Czytnik::kRozmiarBloku;
   const std::string_view plik(reinterpret_cast<const char*>(dane) + 1, rozmiar - 1);
   Czytnik c;
-  const bool utf16 = plik.substr(0, 2) == "\xFF\xFE" || plik.substr(0, 2) == "\xFE\xFF";
+  const std::string_view dwa = plik.substr(0, 2);
+  const bool utf16 = dwa == "\xFF\xFE" || dwa == "\xFE\xFF" ||
+                     (dwa.size() == 2 && (dwa[0] == '\0') != (dwa[1] == '\0'));
   if (c.otworz_pamiec(plik, blok) == utf16) std::abort();
   if (utf16) return 0;
   const std::string_view wejscie = plik.substr(plik.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);

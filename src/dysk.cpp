@@ -93,6 +93,7 @@ Blad z_win32(DWORD kod, Powod inaczej = Powod::kInny) {
       break;
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
       p = Powod::kZerwanyPotok;
       break;
     default:
@@ -278,9 +279,17 @@ std::FILE* utworz_raport(const char* sciezka, Blad& blad, bool& zostal) {
 bool pisz_wyjscie(std::string_view tekst, Blad& blad) {
   // A text-mode stream, so that "\n" becomes CR LF; flushed at once.
   errno = 0;
+  SetLastError(ERROR_SUCCESS);
   std::fwrite(tekst.data(), 1, tekst.size(), stdout);
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-  blad = z_errno(errno, Powod::kZapis);
+  // The runtime's errno does not always tell a pipe whose reader has gone;
+  // the system's own error, left by the failed write, does.
+  const DWORD kod = GetLastError();
+  if (kod == ERROR_BROKEN_PIPE || kod == ERROR_NO_DATA || kod == ERROR_PIPE_NOT_CONNECTED) {
+    blad = z_win32(kod);
+  } else {
+    blad = z_errno(errno, Powod::kZapis);
+  }
   std::clearerr(stdout);
   return false;
 }

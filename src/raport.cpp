@@ -27,7 +27,10 @@ Raport::Nowe Raport::pisz(std::string_view wiadomosc) {
   }
   if (plik != nullptr) {
     errno = 0;
-    if (std::fwrite(wiadomosc.data(), 1, wiadomosc.size(), plik) != wiadomosc.size()) {
+    // A buffered stream may take the message and fail only in flushing its
+    // buffer: its error flag tells that at once.
+    if (std::fwrite(wiadomosc.data(), 1, wiadomosc.size(), plik) != wiadomosc.size() ||
+        std::ferror(plik)) {
       // What reached the file stays there; nothing more is written to it.
       blad_pliku = dysk::blad_strumienia(errno);
       std::fclose(plik);

@@ -53,7 +53,10 @@ std::string NieCzytany(const std::string& plik, const std::string& dlaczego) {
 }
 const std::string kNieMa = "no such file";
 const std::string kFolder = "it is a folder";
-const std::string kNieZwykly = "it is not a regular file \\(a FIFO, device or socket\\)";
+// Under Wine the Windows build sees a FIFO or a device only as the error
+// Wine gives for it.
+const std::string kNieZwykly =
+    Natywnie() ? "it is not a regular file \\(a FIFO, device or socket\\)" : ".+";
 const std::string kUtf16 = "it is UTF-16 text; save it as ANSI or UTF-8";
 const std::string kUrzadzenie = "Windows keeps this name for a device";
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -22,6 +23,9 @@ struct Przypadek {
   std::function<std::string()> raport;
   Wyjscie wyjscie = Wyjscie::kPlik;  // where standard output goes
   long max_rss_mb = 0;  // peak memory allowed, natively and unsanitized; 0: not checked
+  // Standard error, a pattern for each line; none: only diagnostics, of
+  // any number.
+  std::optional<std::vector<std::string>> bledy = std::vector<std::string>{};
 };
 
 void PrintTo(const Przypadek& p, std::ostream* os) {
@@ -55,13 +59,13 @@ std::vector<Przypadek> Przypadki() {
          Zapisz(f, "npc/lista.ini", "x=bin.dat\n");
          Zapisz(f, "npc/bin.dat", "[dialog]\n" + Losowe(1 * kMB, 7));
        },
-       0, nullptr},
+       0, nullptr, Wyjscie::kPlik, 0, std::nullopt},
       {"RandomBinaryLists",
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", Losowe(4096, 11));
          Zapisz(f, "npc/lista.ini", Losowe(64 * 1024, 13));
        },
-       0, nullptr},
+       0, nullptr, Wyjscie::kPlik, 0, std::nullopt},
       {"HugeLineInNpcFile",
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", "abc");
@@ -105,7 +109,7 @@ std::vector<Przypadek> Przypadki() {
          }
          return r + "\nIlosc bledow: 10000";
        },
-       Wyjscie::kPlik, 20},
+       Wyjscie::kPlik, 20, std::nullopt},
       {"NamesWithSpacesAndDotDot",
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", "abc");
@@ -118,7 +122,9 @@ std::vector<Przypadek> Przypadki() {
          return "Uruchomione\n> npc/old smith.ini\nB=1\tFl=0\tzzz" + kBlad +
                 "\n> npc/../outside.ini\nB=2\tFl=0\tyyy" + kBlad +
                 "\nNie udalo sie otworzyc: npc/..\nIlosc bledow: 3";
-       }},
+       },
+       Wyjscie::kPlik, 0,
+       std::vector<std::string>{"^npc-check: npc/\\.\\.: cannot be read: it is a folder\r?$"}},
       {"NulBytesWithoutLineFeed",
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", "abc");
@@ -176,6 +182,11 @@ TEST_P(Wrogie, SurvivesAndReportsOnBothStreams) {
     EXPECT_LT(w.max_rss_kb, c.max_rss_mb * 1024);
   }
 #endif
+  if (c.bledy) {
+    ZgadzaSie(w.bledy, *c.bledy);
+  } else {
+    SameDiagnostyki(w.bledy);
+  }
   RecordProperty("max_rss_kb", static_cast<int>(w.max_rss_kb));
   if (!HasFailure()) fs::remove_all(folder);
 }

@@ -131,7 +131,9 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
                               ~fs::perms::owner_exec);
 
   std::vector<std::string> polecenie = {NPC_CHECK_MIERZ_PATH, pomiar.string()};
-  polecenie.insert(polecenie.end(), o.przez.begin(), o.przez.end());
+  for (const std::string& a : o.przez) {
+    polecenie.push_back(a.rfind("@/", 0) == 0 ? (fs::absolute(praca) / a.substr(2)).string() : a);
+  }
   if (!Natywnie()) polecenie.push_back("wine");
   polecenie.push_back(exe);
   polecenie.insert(polecenie.end(), o.argumenty.begin(), o.argumenty.end());

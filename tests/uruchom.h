@@ -53,7 +53,8 @@ struct Opcje {
   bool bez_uprawnien = false;
   long limit_pamieci = 0;  // RLIMIT_AS, bytes; 0: none
   long limit_pliku = 0;    // RLIMIT_FSIZE, bytes; 0: none
-  // A program the tool is run under, with its arguments (strace ...).
+  // A program the tool is run under, with its arguments (strace ...); "@/"
+  // at the start of one stands for the working folder.
   std::vector<std::string> przez;
 };
 

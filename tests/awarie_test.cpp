@@ -1,0 +1,490 @@
+// The run when something around the report goes wrong: a planted link or
+// FIFO as output.txt, a read-only folder, a failing read, a full device or
+// file-size limit, a non-blocking standard output, too little memory,
+// arguments. The report and the status stay as they are wherever the
+// report can be written; standard error says what happened.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "uruchom.h"
+
+namespace {
+
+// When a row can run.
+enum class Warunek {
+  kZawsze,
+  kNatywnie,        // a native process: POSIX files, limits, permissions
+  kBezSanitizerow,  // natively and without sanitizers, which reserve memory
+  kStrace,          // natively, with strace to inject failing reads
+};
+
+struct Awaria {
+  std::string nazwa;
+  std::function<void(const fs::path&)> przygotuj;
+  Opcje opcje;
+  int status;
+  // The whole report expected on standard output and in output.txt, with
+  // "\n" line breaks. Made only when the row runs, as some are large.
+  std::function<std::string()> raport;
+  std::vector<std::string> bledy;  // patterns for standard error, line by line
+  Warunek warunek = Warunek::kZawsze;
+  // Checks of its own on what the run left; when set, output.txt is left
+  // to them.
+  std::function<void(const fs::path&, const Wynik&)> sprawdz = nullptr;
+};
+
+void PrintTo(const Awaria& a, std::ostream* os) {
+  *os << a.nazwa;
+}
+
+constexpr long kMB = 1024 * 1024;
+const std::string kStart = "Uruchomione";
+const std::string kBladA = "\n> npc/a.txt\nB=1\tFl=0\tzzz\t Zla komenda";
+const std::string kBladB = "\n> npc/b.txt\nB=2\tFl=0\tyyy\t Zla komenda";
+const std::string kPelny = kStart + kBladA + kBladB + "\nIlosc bledow: 2";
+
+std::string Diag(const std::string& plik, const std::string& co) {
+  return "^npc-check: " + plik + ": " + co + "$";
+}
+
+std::string Czytaj(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// komendy.txt 'abc', and two listed NPC files with one bad line each.
+void Podstawa(const fs::path& f) {
+  Zapisz(f, "komendy.txt", "abc");
+  Zapisz(f, "npc/lista.ini", "x=a.txt\ny=b.txt\n");
+  Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n");
+  Zapisz(f, "npc/b.txt", "[dialog]\n2=yyy\n");
+}
+
+// An NPC file with `n` bad lines: a report far larger than a pipe holds.
+std::string DuzyDialog(int n) {
+  std::string s = "[dialog]\n";
+  for (int i = 0; i < n; ++i) s += std::to_string(i) + "=zz" + std::to_string(i) + "\n";
+  return s;
+}
+std::string DuzyRaport(int n) {
+  std::string s = kStart + "\n> npc/a.txt";
+  for (int i = 0; i < n; ++i) {
+    s += "\nB=" + std::to_string(i) + "\tFl=0\tzz" + std::to_string(i) + "\t Zla komenda";
+  }
+  return s + "\nIlosc bledow: " + std::to_string(n);
+}
+void DuzaPodstawa(const fs::path& f, int n) {
+  Zapisz(f, "komendy.txt", "abc");
+  Zapisz(f, "npc/lista.ini", "x=a.txt\n");
+  Zapisz(f, "npc/a.txt", DuzyDialog(n));
+}
+
+// The report file is left as the row found it: `cel` still holds `tresc`
+// and output.txt is still the link it was.
+std::function<void(const fs::path&, const Wynik&)> Nietkniety(std::string cel, std::string tresc) {
+  return [cel, tresc](const fs::path& f, const Wynik& w) {
+    EXPECT_FALSE(w.jest_raport) << "output.txt became a regular file";
+    EXPECT_EQ(Czytaj(f / "dir" / cel), tresc) << cel << " was written through the link";
+  };
+}
+
+// A failing read of `plik`, the `ktory`-th read of it, by strace.
+std::vector<std::string> ZlyOdczyt(const std::string& plik, int ktory) {
+  std::string dlaczego;
+  return {Strace(dlaczego),
+          "-f",
+          "-o",
+          "/dev/null",
+          "-P",
+          "@/" + plik,
+          "-e",
+          "trace=read",
+          "-e",
+          "inject=read:error=EIO:when=" + std::to_string(ktory),
+          "--"};
+}
+
+Opcje Z(Wyjscie w) {
+  Opcje o;
+  o.wyjscie = w;
+  return o;
+}
+
+std::vector<Awaria> Przypadki() {
+  const auto nie_utworzony = [](const std::string& dlaczego, bool stary = false) {
+    return Diag("output.txt", "cannot be created or emptied: " + dlaczego +
+                                  "; the report is on standard output only" +
+                                  (stary ? "; output.txt still holds an earlier report" : ""));
+  };
+  // Over 260 characters even as given, relative to the working folder.
+  const std::string kDlugaNazwa = std::string(200, 'd') + "/" + std::string(200, 'n') + ".ini";
+  std::vector<Awaria> p = {
+      // Arguments change nothing, but the user is told.
+      {"ArgumentsAreIgnoredAndSaidSo",
+       Podstawa,
+       [] {
+         Opcje o;
+         o.argumenty = {"--help", "--version"};
+         return o;
+       }(),
+       0,
+       [] { return kPelny; },
+       {"^npc-check: npc-check [0-9]+\\.[0-9]+\\.[0-9]+ takes no arguments and ignores them; "
+        "run it in the game's data folder, as its README says$"}},
+
+      // What cannot be the report file is never written through, and the
+      // report still reaches standard output.
+      {"ReportFileIsFolder",
+       [](const fs::path& f) {
+         Podstawa(f);
+         fs::create_directories(f / "dir" / "output.txt");
+       },
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is a folder")},
+       Warunek::kZawsze,
+       [](const fs::path& f, const Wynik&) {
+         EXPECT_TRUE(fs::is_directory(f / "dir" / "output.txt"));
+       }},
+      {"ReportFileIsSymbolicLink",
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "cel.txt", "keep me\n");
+         fs::create_symlink("cel.txt", f / "dir" / "output.txt");
+       },
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is a symbolic link")},
+       Warunek::kNatywnie,
+       Nietkniety("cel.txt", "keep me\n")},
+      {"ReportFileIsLinkToCommandList",
+       [](const fs::path& f) {
+         Podstawa(f);
+         fs::create_symlink("komendy.txt", f / "dir" / "output.txt");
+       },
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is a symbolic link")},
+       Warunek::kNatywnie,
+       Nietkniety("komendy.txt", "abc")},
+      {"ReportFileIsDanglingLink",
+       [](const fs::path& f) {
+         Podstawa(f);
+         fs::create_symlink("../nowy.txt", f / "dir" / "output.txt");
+       },
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is a symbolic link")},
+       Warunek::kNatywnie,
+       [](const fs::path& f, const Wynik& w) {
+         EXPECT_FALSE(w.jest_raport);
+         EXPECT_FALSE(fs::exists(f / "nowy.txt")) << "the link's target was created";
+       }},
+      {"ReportFileIsHardLinkToCommandList",
+       [](const fs::path& f) {
+         Podstawa(f);
+         fs::create_hard_link(f / "dir" / "komendy.txt", f / "dir" / "output.txt");
+       },
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is a hard link: the same file has another name too", true)},
+       Warunek::kNatywnie,
+       [](const fs::path& f, const Wynik&) {
+         EXPECT_EQ(Czytaj(f / "dir" / "komendy.txt"), "abc");
+       }},
+      {"ReportFileIsFifo",
+       [](const fs::path& f) {
+         Podstawa(f);
+         ASSERT_EQ(mkfifo((f / "dir" / "output.txt").c_str(), 0644), 0);
+       },
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is not a regular file \\(a FIFO, device or socket\\)")},
+       Warunek::kNatywnie,
+       [](const fs::path& f, const Wynik&) {
+         struct stat st;
+         EXPECT_TRUE(lstat((f / "dir" / "output.txt").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+       }},
+
+      // Permissions: run as a user without them.
+      {"ReadOnlyFolder",
+       [](const fs::path& f) {
+         Podstawa(f);
+         fs::permissions(f / "dir",
+                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                         fs::perm_options::remove);
+       },
+       [] {
+         Opcje o;
+         o.bez_uprawnien = true;
+         return o;
+       }(),
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("permission denied")},
+       Warunek::kNatywnie,
+       [](const fs::path&, const Wynik& w) { EXPECT_FALSE(w.jest_raport); }},
+      {"ReadOnlyReportKeepsEarlierReport",
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "output.txt", "an earlier report");
+         fs::permissions(f / "dir" / "output.txt",
+                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       [] {
+         Opcje o;
+         o.bez_uprawnien = true;
+         return o;
+       }(),
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("permission denied", true)},
+       Warunek::kNatywnie,
+       [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "an earlier report"); }},
+      {"UnreadableNpcFile",
+       [](const fs::path& f) {
+         Podstawa(f);
+         fs::permissions(f / "dir" / "npc" / "a.txt", fs::perms::none);
+         // The report file can be made by anyone.
+         fs::permissions(f / "dir", fs::perms::all);
+       },
+       [] {
+         Opcje o;
+         o.bez_uprawnien = true;
+         return o;
+       }(),
+       0,
+       [] { return kStart + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB + "\nIlosc bledow: 2"; },
+       {Diag("npc/a.txt", "cannot be read: permission denied")},
+       Warunek::kNatywnie},
+
+      // Standard output that fails or makes the run wait.
+      {"StandardOutputOnFullDevice",
+       Podstawa,
+       Z(Wyjscie::kPelne),
+       0,
+       [] { return kPelny; },
+       {Diag("standard output",
+             "writing failed: no space left on the disk; the rest of the "
+             "report is in output.txt only")},
+       Warunek::kNatywnie},
+      {"NonBlockingStandardOutputReadLate",
+       [](const fs::path& f) { DuzaPodstawa(f, 30000); },
+       Z(Wyjscie::kNieblokujacyPotok),
+       0,
+       [] { return DuzyRaport(30000); },
+       {},
+       Warunek::kNatywnie},
+
+      // The report file cut short: what was written stays, and it is said.
+      {"ReportFileHitsFileSizeLimit",
+       [](const fs::path& f) { DuzaPodstawa(f, 5000); },
+       [] {
+         Opcje o;
+         o.wyjscie = Wyjscie::kPotok;
+         o.limit_pliku = 10000;
+         return o;
+       }(),
+       0,
+       [] { return DuzyRaport(5000); },
+       {Diag("output.txt",
+             "writing failed: the file size limit was reached; it holds only the "
+             "start of the report")},
+       Warunek::kNatywnie,
+       [](const fs::path&, const Wynik& w) {
+         EXPECT_EQ(w.raport.size(), 10000u);
+         EXPECT_TRUE(DuzyRaport(5000).compare(0, w.raport.size(), w.raport) == 0)
+             << "output.txt is not the start of the report";
+       }},
+
+      // A read that fails part-way is a failure to read the file, not its
+      // end. Each file is longer than the tool's first read.
+      {"ReadErrorPartWayThroughNpcFile",
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n" + std::string(100000, '\n') + "3=qqq\n");
+       },
+       [] {
+         Opcje o;
+         o.przez = ZlyOdczyt("npc/a.txt", 2);
+         return o;
+       }(),
+       0,
+       [] {
+         return kStart + kBladA + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB +
+                "\nIlosc bledow: 3";
+       },
+       {Diag("npc/a.txt",
+             "reading stopped part-way: read error \\(Input/output error\\); the "
+             "rest of it was not read")},
+       Warunek::kStrace},
+      {"ReadErrorAtFirstReadOfNpcFile",
+       Podstawa,
+       [] {
+         Opcje o;
+         o.przez = ZlyOdczyt("npc/a.txt", 1);
+         return o;
+       }(),
+       0,
+       [] { return kStart + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB + "\nIlosc bledow: 2"; },
+       {Diag("npc/a.txt", "cannot be read: read error \\(Input/output error\\)")},
+       Warunek::kStrace},
+      {"ReadErrorPartWayThroughNpcList",
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "x=a.txt\n" + std::string(100000, '\n') + "y=b.txt\n");
+       },
+       [] {
+         Opcje o;
+         o.przez = ZlyOdczyt("npc/lista.ini", 2);
+         return o;
+       }(),
+       1,
+       [] { return kStart + kBladA + "\nNie udalo sie otworzyc listy npc"; },
+       {Diag("npc/lista.ini",
+             "reading stopped part-way: read error \\(Input/output error\\); "
+             "the rest of it was not read")},
+       Warunek::kStrace},
+      {"ReadErrorInFirstLineOfCommandList",
+       [](const fs::path& f) {
+         Podstawa(f);
+         std::string komendy;
+         for (int i = 0; komendy.size() < 100000; ++i) komendy += "k" + std::to_string(i) + " ";
+         Zapisz(f, "komendy.txt", komendy + "abc\n");
+       },
+       [] {
+         Opcje o;
+         o.przez = ZlyOdczyt("komendy.txt", 2);
+         return o;
+       }(),
+       2,
+       [] { return kStart + "\nNie udalo sie otworzyc listy komend"; },
+       {Diag("komendy.txt",
+             "reading stopped part-way: read error \\(Input/output error\\); the "
+             "rest of it was not read")},
+       Warunek::kStrace},
+
+      // Too little memory for a line: that file fails as on a read error.
+      {"CommandListTooLargeForMemory",
+       [](const fs::path& f) {
+         Podstawa(f);
+         std::string komendy;
+         komendy.reserve(80 * kMB + 16);
+         for (int i = 0; komendy.size() < 80 * kMB; ++i) komendy += "k" + std::to_string(i) + " ";
+         Zapisz(f, "komendy.txt", komendy + "abc\n");
+       },
+       [] {
+         Opcje o;
+         o.limit_pamieci = 200 * kMB;
+         return o;
+       }(),
+       2,
+       [] { return kStart + "\nNie udalo sie otworzyc listy komend"; },
+       {Diag("komendy.txt",
+             "reading stopped part-way: out of memory; the rest of it was not read")},
+       Warunek::kBezSanitizerow},
+      {"NpcFileLineTooLargeForMemory",
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n2=" + std::string(300 * kMB, 'q') + "\n");
+       },
+       [] {
+         Opcje o;
+         o.limit_pamieci = 200 * kMB;
+         return o;
+       }(),
+       0,
+       [] {
+         return kStart + kBladA + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB +
+                "\nIlosc bledow: 3";
+       },
+       {Diag("npc/a.txt", "reading stopped part-way: out of memory; the rest of it was not read")},
+       Warunek::kBezSanitizerow},
+      {"NpcListLineTooLargeForMemory",
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "x=a.txt\n" + std::string(300 * kMB, 'q') + "\ny=b.txt\n");
+       },
+       [] {
+         Opcje o;
+         o.limit_pamieci = 200 * kMB;
+         return o;
+       }(),
+       1,
+       [] { return kStart + kBladA + "\nNie udalo sie otworzyc listy npc"; },
+       {Diag("npc/lista.ini",
+             "reading stopped part-way: out of memory; the rest of it was not read")},
+       Warunek::kBezSanitizerow},
+
+      // A path longer than Windows' old limit of 260 characters is opened.
+      {"LongPathIsOpened",
+       [kDlugaNazwa](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "x=" + kDlugaNazwa + "\ny=b.txt\n");
+         Zapisz(f, "npc/" + kDlugaNazwa, "[dialog]\n1=zzz\n");
+       },
+       {},
+       0,
+       [kDlugaNazwa] {
+         return kStart + "\n> npc/" + kDlugaNazwa + "\nB=1\tFl=0\tzzz\t Zla komenda" + kBladB +
+                "\nIlosc bledow: 2";
+       },
+       {}},
+  };
+  return p;
+}
+
+class Awarie : public testing::TestWithParam<Awaria> {};
+
+TEST_P(Awarie, ReportStaysAndStandardErrorSaysWhy) {
+  const Awaria& c = GetParam();
+  if (c.warunek != Warunek::kZawsze && !Natywnie()) GTEST_SKIP() << "needs a native process";
+#ifdef NPC_CHECK_SANITIZED
+  if (c.warunek == Warunek::kBezSanitizerow) {
+    GTEST_SKIP() << "memory limits need a build without sanitizers";
+  }
+#endif
+  if (c.warunek == Warunek::kStrace) {
+    std::string dlaczego;
+    if (Strace(dlaczego).empty()) GTEST_SKIP() << dlaczego;
+  }
+  const fs::path folder = NowyFolder(c.nazwa);
+  c.przygotuj(folder);
+  const Wynik w = Uruchom(folder, c.opcje);
+
+  const std::string oczekiwany = ZKoncamiLinii(c.raport());
+  EXPECT_EQ(w.status, c.status);
+  const Wyjscie wy = c.opcje.wyjscie;
+  if (wy == Wyjscie::kPlik || wy == Wyjscie::kPotok || wy == Wyjscie::kNieblokujacyPotok) {
+    EXPECT_TRUE(w.wyjscie == oczekiwany)
+        << "standard output differs: " << w.wyjscie.size() << " bytes of " << oczekiwany.size();
+  }
+  if (c.sprawdz) {
+    c.sprawdz(folder, w);
+  } else {
+    EXPECT_TRUE(w.jest_raport);
+    EXPECT_TRUE(w.raport == oczekiwany)
+        << "output.txt differs: " << w.raport.size() << " bytes of " << oczekiwany.size();
+  }
+  ZgadzaSie(w.bledy, c.bledy);
+  if (!HasFailure()) NowyFolder(c.nazwa);  // emptied, whatever its permissions
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Awarie, testing::ValuesIn(Przypadki()),
+                         [](const testing::TestParamInfo<Awaria>& i) { return i.param.nazwa; });
+
+}  // namespace
