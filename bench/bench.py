@@ -1,15 +1,22 @@
 #!/usr/bin/env python3
-"""Times npc-check against a bare reader of the same NPC files, and against
-`cat`, side by side in one run, and measures its peak memory. Prints
-medians, the ratios and peak RSS.
+"""Times npc-check against what any tool with its report must cost, side by
+side in one run, and measures its peak memory. Prints medians, the ratios
+and peak RSS.
 
-    bench.py TOOL MIERZ READER [--files N] [--lines N] [--runs N]
+    bench.py --build DIR [--files N] [--lines N] [--runs N]
 
-TOOL is a Release build of npc-check; MIERZ is the tests' mierz helper, which
-reports a program's own peak resident memory; READER is samo_czytanie, which
-only reads the files into one buffer and counts their lines. The ratio to
-READER is the one that carries across machines: `cat`'s own cost varies
-several-fold between them."""
+DIR is a Release build folder holding npc-check, mierz (which reports a
+program's own peak resident memory) and the baselines, bench/czytaj.cpp and
+bench/podloga.cpp; the corpora are written there too. The baselines:
+
+  read   opens each NPC file, reads it with read(2) into one reused buffer,
+         counts its line feeds, closes it;
+  floor  the same, plus one write(2) per message of the tool's own report on
+         that corpus: the contract floor, the least any tool with this
+         report can cost (it also reads that report once, some 0.5% more);
+  cat    for scale; its cost varies several-fold between machines.
+
+The ratio to the floor is the one to quote."""
 
 import argparse
 import glob
@@ -22,8 +29,8 @@ import time
 TU = os.path.dirname(os.path.abspath(__file__))
 
 
-def korpus(files, lines, bad, seed=1):
-    folder = os.path.join(TU, f"corpus-{files}x{lines}-bad{bad}")
+def korpus(budowa, files, lines, bad, seed=1):
+    folder = os.path.join(budowa, f"corpus-{files}x{lines}-bad{bad}")
     znacznik = os.path.join(folder, ".gotowe")
     if not os.path.exists(znacznik):
         subprocess.run([sys.executable, os.path.join(TU, "gen_corpus.py"), folder,
@@ -47,11 +54,18 @@ def szczyt_kb(mierz, narzedzie, cwd):
     return int(kb)
 
 
-def porownaj(narzedzie, mierz, czytnik, folder, runs):
+def porownaj(narzedzie, mierz, czytaj, podloga, folder, runs):
     pliki = sorted(glob.glob(os.path.join(folder, "npc", "*.ini")))
     pliki = [p for p in pliki if not p.endswith("lista.ini")]
     rozmiar = sum(os.path.getsize(p) for p in pliki)
-    komendy = {"read": [czytnik] + pliki, "cat": ["cat"] + pliki, "npc": [narzedzie]}
+    # The tool's report on this corpus, for the floor to write.
+    czas([narzedzie], folder)
+    raport = os.path.join(folder, ".raport")
+    os.replace(os.path.join(folder, "output.txt"), raport)
+    with open(raport, "rb") as f:
+        wiadomosci = f.read().count(b"\n") + 1
+    komendy = {"read": [czytaj] + pliki, "floor": [podloga, raport] + pliki,
+               "cat": ["cat"] + pliki, "npc": [narzedzie]}
     for _ in range(3):  # warm the page cache and the programs
         for k in komendy.values():
             czas(k, folder)
@@ -60,36 +74,37 @@ def porownaj(narzedzie, mierz, czytnik, folder, runs):
         for n, k in komendy.items():
             czasy[n].append(czas(k, folder))
     m = {n: statistics.median(t) for n, t in czasy.items()}
-    return rozmiar, len(pliki), m, szczyt_kb(mierz, narzedzie, folder)
+    return rozmiar, len(pliki), wiadomosci, m, szczyt_kb(mierz, narzedzie, folder)
 
 
 def main():
     a = argparse.ArgumentParser(description=__doc__,
                                 formatter_class=argparse.RawDescriptionHelpFormatter)
-    a.add_argument("tool")
-    a.add_argument("mierz")
-    a.add_argument("reader")
+    a.add_argument("--build", required=True, help="the Release build folder")
     a.add_argument("--files", type=int, default=2000)
     a.add_argument("--lines", type=int, default=1000)
     a.add_argument("--runs", type=int, default=15)
     a.add_argument("--no-tenfold", action="store_true", help="skip the memory run on 10x files")
     o = a.parse_args()
-    narzedzie, mierz = os.path.abspath(o.tool), os.path.abspath(o.mierz)
-    czytnik = os.path.abspath(o.reader)
+    budowa = os.path.abspath(o.build)
+    sciezka = lambda nazwa: os.path.join(budowa, nazwa)
+    narzedzie, mierz = sciezka("npc-check"), sciezka("mierz")
+    czytaj, podloga = sciezka(os.path.join("bench", "czytaj")), sciezka(os.path.join("bench", "podloga"))
 
-    print(f"{'corpus':<28} {'MB':>6} {'read ms':>8} {'cat ms':>7} {'npc-check ms':>13} "
-          f"{'/read':>6} {'/cat':>5} {'peak RSS':>9}")
+    print(f"{'corpus':<28} {'MB':>5} {'messages':>9} {'read ms':>8} {'floor ms':>9} {'cat ms':>7} "
+          f"{'npc-check ms':>13} {'/floor':>7} {'/read':>6} {'/cat':>5} {'peak RSS':>9}")
     szczyty = {}
     for bad in (0.01, 0.5):
-        folder = korpus(o.files, o.lines, bad)
-        mb, n, m, kb = porownaj(narzedzie, mierz, czytnik, folder, o.runs)
+        folder = korpus(budowa, o.files, o.lines, bad)
+        mb, n, w, m, kb = porownaj(narzedzie, mierz, czytaj, podloga, folder, o.runs)
         szczyty[bad] = kb
         nazwa = f"{n} files x {o.lines}, {bad:.0%} bad"
-        print(f"{nazwa:<28} {mb / 1e6:6.1f} {m['read'] * 1e3:8.1f} {m['cat'] * 1e3:7.1f} "
-              f"{m['npc'] * 1e3:13.1f} {m['npc'] / m['read']:6.2f} {m['npc'] / m['cat']:5.2f} "
-              f"{kb / 1024:7.1f}MB", flush=True)
+        print(f"{nazwa:<28} {mb / 1e6:5.1f} {w:9d} {m['read'] * 1e3:8.1f} {m['floor'] * 1e3:9.1f} "
+              f"{m['cat'] * 1e3:7.1f} {m['npc'] * 1e3:13.1f} {m['npc'] / m['floor']:7.2f} "
+              f"{m['npc'] / m['read']:6.2f} {m['npc'] / m['cat']:5.2f} {kb / 1024:7.1f}MB",
+              flush=True)
     if not o.no_tenfold:
-        folder = korpus(o.files * 10, o.lines, 0.01)
+        folder = korpus(budowa, o.files * 10, o.lines, 0.01)
         kb = szczyt_kb(mierz, narzedzie, folder)
         print(f"peak RSS, {o.files * 10} files: {kb / 1024:.1f} MB "
               f"({kb / szczyty[0.01]:.2f}x the {o.files}-file corpus)")

@@ -52,7 +52,7 @@ const std::string kBladB = "\n> npc/b.txt\nB=2\tFl=0\tyyy\t Zla komenda";
 const std::string kPelny = kStart + kBladA + kBladB + "\nIlosc bledow: 2";
 
 std::string Diag(const std::string& plik, const std::string& co) {
-  return "^npc-check: " + plik + ": " + co + "$";
+  return "npc-check: " + plik + ": " + co;
 }
 
 std::string Czytaj(const fs::path& p) {
@@ -137,8 +137,8 @@ std::vector<Awaria> Przypadki() {
        }(),
        0,
        [] { return kPelny; },
-       {"^npc-check: npc-check [0-9]+\\.[0-9]+\\.[0-9]+ takes no arguments and ignores them; "
-        "run it in the game's data folder, as its README says$"}},
+       {"npc-check: npc-check * takes no arguments and ignores them; "
+        "run it in the game's data folder, as its README says"}},
 
       // What cannot be the report file is never written through, and the
       // report still reaches standard output.
@@ -213,7 +213,7 @@ std::vector<Awaria> Przypadki() {
        {},
        0,
        [] { return kPelny; },
-       {nie_utworzony("it is not a regular file \\(a FIFO, device or socket\\)")},
+       {nie_utworzony("it is not a regular file (a FIFO, device or socket)")},
        Warunek::kNatywnie,
        [](const fs::path& f, const Wynik&) {
          struct stat st;
@@ -329,7 +329,7 @@ std::vector<Awaria> Przypadki() {
                 "\nIlosc bledow: 3";
        },
        {Diag("npc/a.txt",
-             "reading stopped part-way: read error \\(Input/output error\\); the "
+             "reading stopped part-way: read error (Input/output error); the "
              "rest of it was not read")},
        Warunek::kStrace},
       {"ReadErrorAtFirstReadOfNpcFile",
@@ -341,7 +341,7 @@ std::vector<Awaria> Przypadki() {
        }(),
        0,
        [] { return kStart + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB + "\nIlosc bledow: 2"; },
-       {Diag("npc/a.txt", "cannot be read: read error \\(Input/output error\\)")},
+       {Diag("npc/a.txt", "cannot be read: read error (Input/output error)")},
        Warunek::kStrace},
       {"ReadErrorPartWayThroughNpcList",
        [](const fs::path& f) {
@@ -356,7 +356,7 @@ std::vector<Awaria> Przypadki() {
        1,
        [] { return kStart + kBladA + "\nNie udalo sie otworzyc listy npc"; },
        {Diag("npc/lista.ini",
-             "reading stopped part-way: read error \\(Input/output error\\); "
+             "reading stopped part-way: read error (Input/output error); "
              "the rest of it was not read")},
        Warunek::kStrace},
       {"ReadErrorInFirstLineOfCommandList",
@@ -374,7 +374,7 @@ std::vector<Awaria> Przypadki() {
        2,
        [] { return kStart + "\nNie udalo sie otworzyc listy komend"; },
        {Diag("komendy.txt",
-             "reading stopped part-way: read error \\(Input/output error\\); the "
+             "reading stopped part-way: read error (Input/output error); the "
              "rest of it was not read")},
        Warunek::kStrace},
 

@@ -46,7 +46,7 @@ std::string Nieotwarty(const std::string& sciezka) {
 
 // Patterns for the lines on standard error: the file, then what happened.
 std::string Diag(const std::string& plik, const std::string& co) {
-  return "^npc-check: " + plik + ": " + co + "\r?$";
+  return "npc-check: " + plik + ": " + co;
 }
 std::string NieCzytany(const std::string& plik, const std::string& dlaczego) {
   return Diag(plik, "cannot be read: " + dlaczego);
@@ -56,7 +56,7 @@ const std::string kFolder = "it is a folder";
 // Under Wine the Windows build sees a FIFO or a device only as the error
 // Wine gives for it.
 const std::string kNieZwykly =
-    Natywnie() ? "it is not a regular file \\(a FIFO, device or socket\\)" : ".+";
+    Natywnie() ? "it is not a regular file (a FIFO, device or socket)" : "*";
 const std::string kUtf16 = "it is UTF-16 text; save it as ANSI or UTF-8";
 const std::string kUrzadzenie = "Windows keeps this name for a device";
 
@@ -351,7 +351,7 @@ std::vector<Przypadek> Przypadki() {
        kStart + Koniec(0),
        // The first near miss is named; nothing in the file was checked.
        {Diag("npc/a.txt",
-             "line 1 is \"\\[dialog\\] \", not \"\\[dialog\\]\"; its dialogue was not checked")}},
+             "line 1 is \"[dialog] \", not \"[dialog]\"; its dialogue was not checked")}},
       {"DialogHeaderNearMissesNamed",
        {{"komendy.txt", "abc"},
         {"npc/lista.ini", "a=a.txt\nb=b.txt\nc=c.txt\nd=d.txt\n"},
@@ -364,11 +364,9 @@ std::vector<Przypadek> Przypadki() {
        {},
        0,
        kStart + Naglowek("npc/c.txt") + Blad("1", "0", "zzz") + Koniec(1),
-       {Diag("npc/a.txt",
-             "line 3 is \"\\[Dialog\\]\", not \"\\[dialog\\]\"; its dialogue was not checked"),
-        Diag(
-            "npc/b.txt",
-            "line 1 is \"\t\\[DIALOG\\]  \", not \"\\[dialog\\]\"; its dialogue was not checked")}},
+       {Diag("npc/a.txt", "line 3 is \"[Dialog]\", not \"[dialog]\"; its dialogue was not checked"),
+        Diag("npc/b.txt",
+             "line 1 is \"\t[DIALOG]  \", not \"[dialog]\"; its dialogue was not checked")}},
       Dialog("LinesBeforeDialogAreNotChecked", "", {}),
       Dialog("FirstErrorGetsHeader", "5 2=zzz qq\n", {Blad("5", "2", "zzz")}),
       Dialog("OneWordKey", "5=zzz\n", {Blad("5", "0", "zzz")}),

@@ -124,7 +124,7 @@ std::vector<Przypadek> Przypadki() {
                 "\nNie udalo sie otworzyc: npc/..\nIlosc bledow: 3";
        },
        Wyjscie::kPlik, 0,
-       std::vector<std::string>{"^npc-check: npc/\\.\\.: cannot be read: it is a folder\r?$"}},
+       std::vector<std::string>{"npc-check: npc/..: cannot be read: it is a folder"}},
       {"NulBytesWithoutLineFeed",
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", "abc");

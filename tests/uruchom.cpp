@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -240,6 +239,27 @@ std::vector<std::string> Linie(const std::string& tekst) {
   return linie;
 }
 
+// Whether `tekst` matches `wzor` whole, "*" in it standing for any text.
+bool Pasuje(const std::string& tekst, const std::string& wzor) {
+  std::size_t t = 0, w = 0, gwiazda = std::string::npos, od = 0;
+  while (t < tekst.size()) {
+    if (w < wzor.size() && wzor[w] == '*') {
+      gwiazda = w++;
+      od = t;
+    } else if (w < wzor.size() && wzor[w] == tekst[t]) {
+      ++w;
+      ++t;
+    } else if (gwiazda != std::string::npos) {
+      w = gwiazda + 1;
+      t = ++od;
+    } else {
+      return false;
+    }
+  }
+  while (w < wzor.size() && wzor[w] == '*') ++w;
+  return w == wzor.size();
+}
+
 }  // namespace
 
 void SameDiagnostyki(const std::string& bledy) {
@@ -256,7 +276,7 @@ void ZgadzaSie(const std::string& bledy, const std::vector<std::string>& wzory) 
   const std::vector<std::string> linie = Linie(bledy);
   EXPECT_EQ(linie.size(), wzory.size()) << "standard error:\n" << bledy;
   for (std::size_t i = 0; i < linie.size() && i < wzory.size(); ++i) {
-    EXPECT_TRUE(std::regex_search(linie[i], std::regex(wzory[i])))
+    EXPECT_TRUE(Pasuje(linie[i], wzory[i]))
         << "line " << i + 1 << " of standard error: " << linie[i]
         << "\ndoes not match: " << wzory[i];
   }

@@ -70,7 +70,8 @@ std::string ZKoncamiLinii(const std::string& tekst);
 bool Natywnie();
 
 // Checks standard error: one line for each pattern, in turn, each matching
-// its pattern (std::regex, searched); none: nothing was written there.
+// its pattern whole, where "*" stands for any text; none: nothing was
+// written there. A CR before a line's line feed is not part of it.
 void ZgadzaSie(const std::string& bledy, const std::vector<std::string>& wzory);
 
 // Checks that every line of standard error is a diagnostic: "npc-check: ",
