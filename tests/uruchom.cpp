@@ -192,6 +192,9 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
       }
     }
     if (!Natywnie()) setenv("WINEDEBUG", "-all", 1);
+    // LeakSanitizer cannot work under strace; the rows run under it check
+    // failing reads, not leaks.
+    if (!o.przez.empty()) setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     if (o.limit_pamieci > 0) {
       const rlimit r{static_cast<rlim_t>(o.limit_pamieci), static_cast<rlim_t>(o.limit_pamieci)};
       if (setrlimit(RLIMIT_AS, &r) != 0) _exit(126);
