@@ -1,6 +1,7 @@
 // Splits arbitrary bytes with Parser and checks what must hold of any split,
 // against a plain walk of the splitting rules. The first input byte picks
-// the separator; the rest is the text.
+// the separator; the rest is the text. Also checks the one-pass split of a
+// dialogue line against Parser.
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "parser.h"
+#include "reguly.h"
 
 namespace {
 
@@ -81,6 +83,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
   }
   sprawdz(Parser::pierwsze_slowo_el(tekst, static_cast<char>(s), j).empty());
   sprawdz(Parser::nastepny_el(tekst, static_cast<char>(s), j).empty());
+
+  // A dialogue line split in one pass: the key and command that Parsers
+  // split at "=" and then at spaces give.
+  if (s == '=') {
+    reguly::LiniaDialogu linia;
+    const bool uzyta = reguly::rozbierz(tekst, linia);
+    sprawdz(uzyta == (p.ilosc_el() >= 2));
+    if (uzyta) {
+      Parser wartosc;
+      wartosc = p.widok_el(1);
+      sprawdz(linia.klucz == p.widok_el(0));
+      sprawdz(linia.komenda == wartosc.widok_el(0));
+    }
+  }
 
   for (int i = 0; i < p.ilosc_el(); ++i) {
     int pierwszy = 0;

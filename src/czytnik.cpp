@@ -21,13 +21,6 @@ std::size_t znacznik_poczatku(std::string_view poczatek) {
   return 0;
 }
 
-// p[0, n) up to its first NUL byte.
-std::string_view do_nul(const char* p, std::size_t n) {
-  const void* nul = std::memchr(p, '\0', n);
-  if (nul != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
-  return std::string_view(p, n);
-}
-
 }  // namespace
 
 Czytnik::Czytnik() = default;
@@ -118,22 +111,13 @@ bool Czytnik::doladuj() {
 
 std::string_view Czytnik::utnij(const char* p, std::size_t n, bool moze_nul) const {
   if (n > 0 && p[n - 1] == '\r') --n;
-  return moze_nul ? do_nul(p, n) : std::string_view(p, n);
+  return moze_nul ? do_nul(std::string_view(p, n)) : std::string_view(p, n);
 }
 
-bool Czytnik::czytaj(std::string_view& linia) {
-  // Most lines end inside the block: give a view of it.
-  if (poz < kon) {
-    const char* p = blok.data() + poz;
-    const char* lf = static_cast<const char*>(std::memchr(p, '\n', kon - poz));
-    if (lf != nullptr) {
-      const std::size_t n = static_cast<std::size_t>(lf - p);
-      poz += n + 1;
-      linia = utnij(p, n, blok_ma_nul);
-      return true;
-    }
-  }
-  return czytaj_dalej(linia);
+std::string_view Czytnik::do_nul(std::string_view linia) {
+  const void* nul = std::memchr(linia.data(), '\0', linia.size());
+  if (nul == nullptr) return linia;
+  return linia.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - linia.data()));
 }
 
 // A line that runs past the block is put together in skladana. Only its
@@ -150,7 +134,8 @@ bool Czytnik::czytaj_dalej(std::string_view& linia) {
       const char* lf = static_cast<const char*>(std::memchr(p, '\n', reszta));
       const std::size_t n = lf != nullptr ? static_cast<std::size_t>(lf - p) : reszta;
       if (!po_nul) {
-        const std::string_view uzyte = blok_ma_nul ? do_nul(p, n) : std::string_view(p, n);
+        const std::string_view uzyte =
+            blok_ma_nul ? do_nul(std::string_view(p, n)) : std::string_view(p, n);
         skladana.append(uzyte.data(), uzyte.size());
         po_nul = uzyte.size() < n;
       }

@@ -23,6 +23,7 @@
 #define NPC_CHECK_CZYTNIK_H_
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,23 @@ class Czytnik {
 
   // Gives the next line in `linia`, valid until the next call; false at the
   // end of the file, on a read error, and when no file is open.
-  bool czytaj(std::string_view& linia);
+  bool czytaj(std::string_view& linia) {
+    // Most lines end inside the block and are given as a view of it. This
+    // part runs for every line, so it is here, to be inlined.
+    if (poz < kon) {
+      const char* p = blok.data() + poz;
+      const void* lf = std::memchr(p, '\n', kon - poz);
+      if (lf != nullptr) {
+        std::size_t n = static_cast<std::size_t>(static_cast<const char*>(lf) - p);
+        poz += n + 1;
+        if (n > 0 && p[n - 1] == '\r') --n;
+        linia = std::string_view(p, n);
+        if (blok_ma_nul) linia = do_nul(linia);
+        return true;
+      }
+    }
+    return czytaj_dalej(linia);
+  }
 
   // After czytaj gave false: whether the file ended on a failed read, and
   // why. Cleared when a file is opened.
@@ -65,6 +82,8 @@ class Czytnik {
   bool doladuj();
   bool czytaj_dalej(std::string_view& linia);
   std::string_view utnij(const char* p, std::size_t n, bool moze_nul) const;
+  // `linia` up to its first NUL byte.
+  static std::string_view do_nul(std::string_view linia);
 
   dysk::Wejscie plik;
   bool z_pliku = false;

@@ -352,20 +352,16 @@ void przygotuj_proces() {
 
 bool Wejscie::otworz(const char* sciezka, Blad& blad) {
   zamknij();
-  // The name is looked at before it is opened: opening a FIFO would wait
-  // for a writer, and opening some devices does something.
-  struct stat st;
-  if (stat(sciezka, &st) != 0) {
-    blad = z_errno(errno);
-    return false;
-  }
-  if (!zwykly_wg_typu(st.st_mode, blad)) return false;
-  // It could have been swapped since; without waiting, check what opened.
+  // Opened without waiting, then checked: O_NONBLOCK keeps a FIFO or a
+  // device from holding up the open, and nothing is read before fstat says
+  // it is a regular file. Three calls per file, where stat first would
+  // make four.
   const int fd = open(sciezka, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd == -1) {
     blad = z_errno(errno);
     return false;
   }
+  struct stat st;
   if (fstat(fd, &st) != 0) {
     blad = z_errno(errno);
     close(fd);
@@ -376,13 +372,24 @@ bool Wejscie::otworz(const char* sciezka, Blad& blad) {
     return false;
   }
   uchwyt = fd;
+  rozmiar = st.st_size;
+  przeczytane = 0;
+  na_koncu = false;
   return true;
 }
 
 std::ptrdiff_t Wejscie::czytaj(char* dokad, std::size_t n, Blad& blad) {
+  if (na_koncu) return 0;
   for (;;) {
     const ssize_t r = read(static_cast<int>(uchwyt), dokad, n);
-    if (r >= 0) return r;
+    if (r >= 0) {
+      // A regular file comes back short only at its end: once all of it
+      // that fstat saw is read, a short read saves the read that would
+      // give 0.
+      przeczytane += r;
+      if (static_cast<std::size_t>(r) < n && przeczytane >= rozmiar) na_koncu = true;
+      return r;
+    }
     if (errno == EINTR) continue;
     blad = z_errno(errno, Powod::kOdczyt);
     if (blad.powod != Powod::kBrakPamieci) blad.powod = Powod::kOdczyt;

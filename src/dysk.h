@@ -42,6 +42,9 @@ class Wejscie {
 
  private:
   std::intptr_t uchwyt = -1;
+  std::int64_t rozmiar = 0;      // the size when it was opened
+  std::int64_t przeczytane = 0;  // bytes read so far
+  bool na_koncu = false;         // its end is known to be reached
 };
 
 // Creates or empties the report file `sciezka` and opens it as a buffered

@@ -1,65 +1,17 @@
 #include "parser.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
+#include "slowa.h"
+
 namespace {
 
-std::uint64_t slowo(const char* p) {
-  std::uint64_t w;
-  std::memcpy(&w, p, 8);
-  return w;
-}
-
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-#define NPC_CHECK_SLOWAMI 1
-// Eight bytes at a time, for the scans that every line goes through.
-constexpr std::uint64_t kJedynki = 0x0101010101010101ull;
-constexpr std::uint64_t kGorne = 0x8080808080808080ull;
-
-// A flag in the top bit of each byte of w that is zero. Flags above the
-// first zero byte may be false; the lowest flag is always right.
-std::uint64_t zera(std::uint64_t w) {
-  return (w - kJedynki) & ~w & kGorne;
-}
-#endif
-
-// The first position from j on, below n, that holds `sep`, `sep2` or a NUL;
-// n when none does. Reads a word at a time where the byte order allows.
-std::size_t koniec_elementu(const char* t, std::size_t j, std::size_t n, unsigned char sep,
-                            unsigned char sep2) {
-#ifdef NPC_CHECK_SLOWAMI
-  const std::uint64_t wzor = kJedynki * sep;
-  const std::uint64_t wzor2 = kJedynki * sep2;
-  while (j < n) {
-    std::uint64_t w;
-    if (n - j >= 8) {
-      w = slowo(t + j);
-    } else if (n >= 8) {
-      // The last eight bytes, shifted so that t[j] comes first; the zero
-      // bytes shifted in stand for the end of the text.
-      w = slowo(t + n - 8) >> (8 * (8 - (n - j)));
-    } else {
-      break;  // a text shorter than a word
-    }
-    const std::uint64_t z = zera(w) | zera(w ^ wzor) | zera(w ^ wzor2);
-    if (z != 0) {
-      // The byte number of the lowest flag: its bit, moved down to bit 0 of
-      // that byte, times a ladder of byte numbers puts that number on top.
-      const std::size_t k =
-          static_cast<std::size_t>((((z & (~z + 1)) >> 7) * 0x0001020304050607ull) >> 56);
-      return std::min(j + k, n);
-    }
-    j += 8;
-  }
-#endif
-  while (j < n && static_cast<unsigned char>(t[j]) != sep &&
-         static_cast<unsigned char>(t[j]) != sep2 && t[j] != '\0') {
-    ++j;
-  }
-  return j;
-}
+using slowa::koniec_elementu;
+using slowa::slowo;
 
 // The next element of t at or after j, cut also at `sep2`.
 std::string_view nastepny(std::string_view t, char sep, char sep2, std::size_t& j) {
@@ -171,6 +123,26 @@ std::string Parser::pokaz_el(int i) {
   return wynik;
 }
 
+namespace {
+
+// What a slot of the lookup table holds for an element of n bytes: the
+// element itself packed into a word when n <= 8, so that a lookup compares
+// one word and never reads the text; its hash otherwise.
+std::uint64_t klucz_wpisu(std::string_view el) {
+  return el.size() <= 8 ? spakuj(el.data(), el.size()) : skrot(el);
+}
+
+std::uint64_t skrot_wpisu(std::uint64_t klucz, std::size_t n) {
+  return n <= 8 ? skrot_slowa(klucz, n) : klucz;
+}
+
+// A length as a slot keeps it; longer ones are told apart by their bytes.
+std::uint32_t dlugosc_wpisu(std::size_t n) {
+  return static_cast<std::uint32_t>(std::min<std::size_t>(n, UINT32_MAX));
+}
+
+}  // namespace
+
 void Parser::zbuduj_indeks() {
   const std::size_t ile = static_cast<std::size_t>(ilosc_el());
   std::size_t rozmiar = 16;
@@ -179,33 +151,49 @@ void Parser::zbuduj_indeks() {
     rozmiar *= 2;
     --przesuniecie;
   }
-  indeks.assign(rozmiar, -1);
+  // One slot more than the table has: a copy of slot 0, so that a lookup
+  // can read each slot together with the next one.
+  indeks.assign(rozmiar + 1, Wpis{0, 0, -1});
   const std::size_t maska = rozmiar - 1;
   for (std::size_t k = 0; k < ile; ++k) {
     const std::string_view el = widok_el(static_cast<int>(k));
-    std::size_t slot = skrot(el) >> przesuniecie;
+    const std::uint64_t klucz = klucz_wpisu(el);
+    std::size_t slot = skrot_wpisu(klucz, el.size()) >> przesuniecie;
     // Of several equal elements only the first is entered.
-    while (indeks[slot] != -1 && widok_el(indeks[slot]) != el) slot = (slot + 1) & maska;
-    if (indeks[slot] == -1) indeks[slot] = static_cast<std::int32_t>(k);
+    while (indeks[slot].nr != -1 && widok_el(indeks[slot].nr) != el) slot = (slot + 1) & maska;
+    if (indeks[slot].nr == -1) {
+      indeks[slot] = Wpis{klucz, dlugosc_wpisu(el.size()), static_cast<std::int32_t>(k)};
+      if (slot == 0) indeks[rozmiar] = indeks[0];
+    }
   }
   indeks_gotowy = true;
 }
 
 int Parser::szukaj(std::string_view s) const {
-  const std::size_t maska = indeks.size() - 1;
-  if (s.size() <= 8) {  // compared as one word each
-    const std::uint64_t w = spakuj(s.data(), s.size());
-    for (std::size_t slot = skrot_slowa(w, s.size()) >> przesuniecie; indeks[slot] != -1;
-         slot = (slot + 1) & maska) {
-      const std::string_view el = widok_el(indeks[slot]);
-      if (el.size() == s.size() && spakuj(el.data(), el.size()) == w) return indeks[slot];
+  const std::size_t maska = indeks.size() - 2;
+  const std::uint64_t klucz = klucz_wpisu(s);
+  const std::size_t n = s.size();
+  const std::uint32_t dlugosc = dlugosc_wpisu(n);
+  // A long element: the hash matched, now the bytes.
+  const auto rowny = [&](const Wpis& w) { return widok_el(w.nr) == s; };
+  // Two slots at a time, compared without a branch each: a lookup whose
+  // element is in the second slot costs no misprediction. An element is
+  // never past the first free slot of its run.
+  for (std::size_t slot = skrot_wpisu(klucz, n) >> przesuniecie;; slot = (slot + 2) & maska) {
+    const Wpis& a = indeks[slot];
+    const Wpis& b = indeks[slot + 1];
+    const bool ma = (a.dlugosc == dlugosc) & (a.klucz == klucz);
+    const bool mb = (b.dlugosc == dlugosc) & (b.klucz == klucz);
+    if (ma | mb) {
+      // A short element is equal when its slot is: which of the two it is
+      // in is picked without a branch.
+      if (n <= 8) return b.nr ^ ((a.nr ^ b.nr) & -static_cast<std::int32_t>(ma));
+      if (ma && rowny(a)) return a.nr;
+      if (a.nr == -1) return -1;
+      if (mb && rowny(b)) return b.nr;
     }
-    return -1;
+    if ((a.nr == -1) | (b.nr == -1)) return -1;
   }
-  for (std::size_t slot = skrot(s) >> przesuniecie; indeks[slot] != -1; slot = (slot + 1) & maska) {
-    if (widok_el(indeks[slot]) == s) return indeks[slot];
-  }
-  return -1;
 }
 
 int Parser::znajdz_el(std::string_view s) {

@@ -1,0 +1,78 @@
+// slowa: scanning text a word (eight bytes) at a time, for the scans that
+// every line goes through: splitting, and the split of a dialogue line.
+// Where the byte order does not allow it, a byte at a time. Never reads
+// outside the text it is given.
+
+#ifndef NPC_CHECK_SLOWA_H_
+#define NPC_CHECK_SLOWA_H_
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace slowa {
+
+inline std::uint64_t slowo(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define NPC_CHECK_SLOWAMI 1
+// Eight bytes at a time, for the scans that every line goes through.
+inline constexpr std::uint64_t kJedynki = 0x0101010101010101ull;
+inline constexpr std::uint64_t kGorne = 0x8080808080808080ull;
+
+// A flag in the top bit of each byte of w that is zero. Flags above the
+// first zero byte may be false; the lowest flag is always right.
+inline std::uint64_t zera(std::uint64_t w) {
+  return (w - kJedynki) & ~w & kGorne;
+}
+#endif
+
+// The byte number of the lowest flag in z, which is not 0.
+inline std::size_t najnizszy_bajt(std::uint64_t z) {
+#if defined(__GNUC__) || defined(__clang__)
+  return static_cast<std::size_t>(__builtin_ctzll(z)) / 8;
+#else
+  // Its bit, moved down to bit 0 of that byte, times a ladder of byte
+  // numbers puts that number on top.
+  return static_cast<std::size_t>((((z & (~z + 1)) >> 7) * 0x0001020304050607ull) >> 56);
+#endif
+}
+
+// The first position from j on, below n, that holds `sep`, `sep2` or a NUL;
+// n when none does. Reads a word at a time where the byte order allows.
+inline std::size_t koniec_elementu(const char* t, std::size_t j, std::size_t n, unsigned char sep,
+                                   unsigned char sep2) {
+#ifdef NPC_CHECK_SLOWAMI
+  const std::uint64_t wzor = kJedynki * sep;
+  const std::uint64_t wzor2 = kJedynki * sep2;
+  while (j < n) {
+    std::uint64_t w;
+    if (n - j >= 8) {
+      w = slowo(t + j);
+    } else if (n >= 8) {
+      // The last eight bytes, shifted so that t[j] comes first; the zero
+      // bytes shifted in stand for the end of the text.
+      w = slowo(t + n - 8) >> (8 * (8 - (n - j)));
+    } else {
+      break;  // a text shorter than a word
+    }
+    const std::uint64_t z = zera(w) | zera(w ^ wzor) | zera(w ^ wzor2);
+    if (z != 0) return std::min(j + najnizszy_bajt(z), n);
+    j += 8;
+  }
+#endif
+  while (j < n && static_cast<unsigned char>(t[j]) != sep &&
+         static_cast<unsigned char>(t[j]) != sep2 && t[j] != '\0') {
+    ++j;
+  }
+  return j;
+}
+
+}  // namespace slowa
+
+#endif  // NPC_CHECK_SLOWA_H_
