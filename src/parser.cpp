@@ -1,7 +1,6 @@
 #include "parser.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -123,26 +122,6 @@ std::string Parser::pokaz_el(int i) {
   return wynik;
 }
 
-namespace {
-
-// What a slot of the lookup table holds for an element of n bytes: the
-// element itself packed into a word when n <= 8, so that a lookup compares
-// one word and never reads the text; its hash otherwise.
-std::uint64_t klucz_wpisu(std::string_view el) {
-  return el.size() <= 8 ? spakuj(el.data(), el.size()) : skrot(el);
-}
-
-std::uint64_t skrot_wpisu(std::uint64_t klucz, std::size_t n) {
-  return n <= 8 ? skrot_slowa(klucz, n) : klucz;
-}
-
-// A length as a slot keeps it; longer ones are told apart by their bytes.
-std::uint32_t dlugosc_wpisu(std::size_t n) {
-  return static_cast<std::uint32_t>(std::min<std::size_t>(n, UINT32_MAX));
-}
-
-}  // namespace
-
 void Parser::zbuduj_indeks() {
   const std::size_t ile = static_cast<std::size_t>(ilosc_el());
   std::size_t rozmiar = 16;
@@ -151,49 +130,33 @@ void Parser::zbuduj_indeks() {
     rozmiar *= 2;
     --przesuniecie;
   }
-  // One slot more than the table has: a copy of slot 0, so that a lookup
-  // can read each slot together with the next one.
-  indeks.assign(rozmiar + 1, Wpis{0, 0, -1});
+  indeks.assign(rozmiar, -1);
   const std::size_t maska = rozmiar - 1;
   for (std::size_t k = 0; k < ile; ++k) {
     const std::string_view el = widok_el(static_cast<int>(k));
-    const std::uint64_t klucz = klucz_wpisu(el);
-    std::size_t slot = skrot_wpisu(klucz, el.size()) >> przesuniecie;
+    std::size_t slot = skrot(el) >> przesuniecie;
     // Of several equal elements only the first is entered.
-    while (indeks[slot].nr != -1 && widok_el(indeks[slot].nr) != el) slot = (slot + 1) & maska;
-    if (indeks[slot].nr == -1) {
-      indeks[slot] = Wpis{klucz, dlugosc_wpisu(el.size()), static_cast<std::int32_t>(k)};
-      if (slot == 0) indeks[rozmiar] = indeks[0];
-    }
+    while (indeks[slot] != -1 && widok_el(indeks[slot]) != el) slot = (slot + 1) & maska;
+    if (indeks[slot] == -1) indeks[slot] = static_cast<std::int32_t>(k);
   }
   indeks_gotowy = true;
 }
 
 int Parser::szukaj(std::string_view s) const {
-  const std::size_t maska = indeks.size() - 2;
-  const std::uint64_t klucz = klucz_wpisu(s);
-  const std::size_t n = s.size();
-  const std::uint32_t dlugosc = dlugosc_wpisu(n);
-  // A long element: the hash matched, now the bytes.
-  const auto rowny = [&](const Wpis& w) { return widok_el(w.nr) == s; };
-  // Two slots at a time, compared without a branch each: a lookup whose
-  // element is in the second slot costs no misprediction. An element is
-  // never past the first free slot of its run.
-  for (std::size_t slot = skrot_wpisu(klucz, n) >> przesuniecie;; slot = (slot + 2) & maska) {
-    const Wpis& a = indeks[slot];
-    const Wpis& b = indeks[slot + 1];
-    const bool ma = (a.dlugosc == dlugosc) & (a.klucz == klucz);
-    const bool mb = (b.dlugosc == dlugosc) & (b.klucz == klucz);
-    if (ma | mb) {
-      // A short element is equal when its slot is: which of the two it is
-      // in is picked without a branch.
-      if (n <= 8) return b.nr ^ ((a.nr ^ b.nr) & -static_cast<std::int32_t>(ma));
-      if (ma && rowny(a)) return a.nr;
-      if (a.nr == -1) return -1;
-      if (mb && rowny(b)) return b.nr;
+  const std::size_t maska = indeks.size() - 1;
+  if (s.size() <= 8) {  // compared as one word each
+    const std::uint64_t w = spakuj(s.data(), s.size());
+    for (std::size_t slot = skrot_slowa(w, s.size()) >> przesuniecie; indeks[slot] != -1;
+         slot = (slot + 1) & maska) {
+      const std::string_view el = widok_el(indeks[slot]);
+      if (el.size() == s.size() && spakuj(el.data(), el.size()) == w) return indeks[slot];
     }
-    if ((a.nr == -1) | (b.nr == -1)) return -1;
+    return -1;
   }
+  for (std::size_t slot = skrot(s) >> przesuniecie; indeks[slot] != -1; slot = (slot + 1) & maska) {
+    if (widok_el(indeks[slot]) == s) return indeks[slot];
+  }
+  return -1;
 }
 
 int Parser::znajdz_el(std::string_view s) {

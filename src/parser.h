@@ -85,15 +85,10 @@ class Parser {
   std::string separator;
 
  private:
-  // Lookup table over the elements for znajdz_el, by hash, with open
-  // addressing. Built at the first lookup after a split, so texts
+  // Lookup table over the elements for znajdz_el: element numbers by hash,
+  // -1 for a free slot. Built at the first lookup after a split, so texts
   // that are only split never pay for it.
-  struct Wpis {
-    std::uint64_t klucz;    // a short element itself, packed, or the hash of a long one
-    std::uint32_t dlugosc;  // its length, capped
-    std::int32_t nr;        // its number; -1 in a free slot
-  };
-  std::vector<Wpis> indeks;
+  std::vector<std::int32_t> indeks;
   int przesuniecie = 60;  // a hash shifted right by this picks a slot
   bool indeks_gotowy = false;
 
