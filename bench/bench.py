@@ -81,6 +81,7 @@ def main():
     a = argparse.ArgumentParser(description=__doc__,
                                 formatter_class=argparse.RawDescriptionHelpFormatter)
     a.add_argument("--build", required=True, help="the Release build folder")
+    a.add_argument("--tool", help="another npc-check to time in its place (an older build, say)")
     a.add_argument("--files", type=int, default=2000)
     a.add_argument("--lines", type=int, default=1000)
     a.add_argument("--runs", type=int, default=15)
@@ -88,7 +89,7 @@ def main():
     o = a.parse_args()
     budowa = os.path.abspath(o.build)
     sciezka = lambda nazwa: os.path.join(budowa, nazwa)
-    narzedzie, mierz = sciezka("npc-check"), sciezka("mierz")
+    narzedzie, mierz = os.path.abspath(o.tool or sciezka("npc-check")), sciezka("mierz")
     czytaj, podloga = sciezka(os.path.join("bench", "czytaj")), sciezka(os.path.join("bench", "podloga"))
 
     print(f"{'corpus':<28} {'MB':>5} {'messages':>9} {'read ms':>8} {'floor ms':>9} {'cat ms':>7} "
