@@ -5,8 +5,6 @@
 // report can be written; standard error says what happened.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -21,9 +19,9 @@ namespace {
 // When a row can run.
 enum class Warunek {
   kZawsze,
-  kNatywnie,        // a native process: POSIX files, limits, permissions
-  kBezSanitizerow,  // natively and without sanitizers, which reserve memory
-  kStrace,          // natively, with strace to inject failing reads
+  kPosix,           // POSIX files, links, limits, permissions, pipes
+  kBezSanitizerow,  // POSIX, without sanitizers, which reserve memory
+  kStrace,          // POSIX, with strace to inject failing reads
 };
 
 struct Awaria {
@@ -165,7 +163,7 @@ std::vector<Awaria> Przypadki() {
        0,
        [] { return kPelny; },
        {nie_utworzony("it is a symbolic link")},
-       Warunek::kNatywnie,
+       Warunek::kPosix,
        Nietkniety("cel.txt", "keep me\n")},
       {"ReportFileIsLinkToCommandList",
        [](const fs::path& f) {
@@ -176,7 +174,7 @@ std::vector<Awaria> Przypadki() {
        0,
        [] { return kPelny; },
        {nie_utworzony("it is a symbolic link")},
-       Warunek::kNatywnie,
+       Warunek::kPosix,
        Nietkniety("komendy.txt", "abc")},
       {"ReportFileIsDanglingLink",
        [](const fs::path& f) {
@@ -187,7 +185,7 @@ std::vector<Awaria> Przypadki() {
        0,
        [] { return kPelny; },
        {nie_utworzony("it is a symbolic link")},
-       Warunek::kNatywnie,
+       Warunek::kPosix,
        [](const fs::path& f, const Wynik& w) {
          EXPECT_FALSE(w.jest_raport);
          EXPECT_FALSE(fs::exists(f / "nowy.txt")) << "the link's target was created";
@@ -201,24 +199,21 @@ std::vector<Awaria> Przypadki() {
        0,
        [] { return kPelny; },
        {nie_utworzony("it is a hard link: the same file has another name too", true)},
-       Warunek::kNatywnie,
+       Warunek::kPosix,
        [](const fs::path& f, const Wynik&) {
          EXPECT_EQ(Czytaj(f / "dir" / "komendy.txt"), "abc");
        }},
       {"ReportFileIsFifo",
        [](const fs::path& f) {
          Podstawa(f);
-         ASSERT_EQ(mkfifo((f / "dir" / "output.txt").c_str(), 0644), 0);
+         ZrobFifo(f / "dir" / "output.txt");
        },
        {},
        0,
        [] { return kPelny; },
        {nie_utworzony("it is not a regular file (a FIFO, device or socket)")},
-       Warunek::kNatywnie,
-       [](const fs::path& f, const Wynik&) {
-         struct stat st;
-         EXPECT_TRUE(lstat((f / "dir" / "output.txt").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
-       }},
+       Warunek::kPosix,
+       [](const fs::path& f, const Wynik&) { EXPECT_TRUE(JestFifo(f / "dir" / "output.txt")); }},
 
       // Permissions: run as a user without them.
       {"ReadOnlyFolder",
@@ -236,7 +231,7 @@ std::vector<Awaria> Przypadki() {
        0,
        [] { return kPelny; },
        {nie_utworzony("permission denied")},
-       Warunek::kNatywnie,
+       Warunek::kPosix,
        [](const fs::path&, const Wynik& w) { EXPECT_FALSE(w.jest_raport); }},
       {"ReadOnlyReportKeepsEarlierReport",
        [](const fs::path& f) {
@@ -253,7 +248,7 @@ std::vector<Awaria> Przypadki() {
        0,
        [] { return kPelny; },
        {nie_utworzony("permission denied", true)},
-       Warunek::kNatywnie,
+       Warunek::kPosix,
        [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "an earlier report"); }},
       {"UnreadableNpcFile",
        [](const fs::path& f) {
@@ -270,7 +265,7 @@ std::vector<Awaria> Przypadki() {
        0,
        [] { return kStart + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB + "\nIlosc bledow: 2"; },
        {Diag("npc/a.txt", "cannot be read: permission denied")},
-       Warunek::kNatywnie},
+       Warunek::kPosix},
 
       // Standard output that fails or makes the run wait.
       {"StandardOutputOnFullDevice",
@@ -281,14 +276,14 @@ std::vector<Awaria> Przypadki() {
        {Diag("standard output",
              "writing failed: no space left on the disk; the rest of the "
              "report is in output.txt only")},
-       Warunek::kNatywnie},
+       Warunek::kPosix},
       {"NonBlockingStandardOutputReadLate",
        [](const fs::path& f) { DuzaPodstawa(f, 30000); },
        Z(Wyjscie::kNieblokujacyPotok),
        0,
        [] { return DuzyRaport(30000); },
        {},
-       Warunek::kNatywnie},
+       Warunek::kPosix},
 
       // The report file cut short: what was written stays, and it is said.
       {"ReportFileHitsFileSizeLimit",
@@ -304,7 +299,7 @@ std::vector<Awaria> Przypadki() {
        {Diag("output.txt",
              "writing failed: the file size limit was reached; it holds only the "
              "start of the report")},
-       Warunek::kNatywnie,
+       Warunek::kPosix,
        [](const fs::path&, const Wynik& w) {
          EXPECT_EQ(w.raport.size(), 10000u);
          EXPECT_TRUE(DuzyRaport(5000).compare(0, w.raport.size(), w.raport) == 0)
@@ -452,7 +447,7 @@ class Awarie : public testing::TestWithParam<Awaria> {};
 
 TEST_P(Awarie, ReportStaysAndStandardErrorSaysWhy) {
   const Awaria& c = GetParam();
-  if (c.warunek != Warunek::kZawsze && !Natywnie()) GTEST_SKIP() << "needs a native process";
+  if (c.warunek != Warunek::kZawsze && !Posix()) GTEST_SKIP() << kTylkoPosix;
 #ifdef NPC_CHECK_SANITIZED
   if (c.warunek == Warunek::kBezSanitizerow) {
     GTEST_SKIP() << "memory limits need a build without sanitizers";

@@ -2,7 +2,6 @@
 // output.txt and its exit status, byte for byte.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -22,7 +21,8 @@ struct Przypadek {
   // Standard error, a pattern for each line in turn; none: nothing is
   // written there.
   std::vector<std::string> bledy = {};
-  // Lays out what is not a regular file: FIFOs, links.
+  // Lays out what is not a regular file: FIFOs, links. Such rows need
+  // POSIX.
   std::function<void(const fs::path&)> przygotuj = nullptr;
 };
 
@@ -56,7 +56,7 @@ const std::string kFolder = "it is a folder";
 // Under Wine the Windows build sees a FIFO or a device only as the error
 // Wine gives for it.
 const std::string kNieZwykly =
-    Natywnie() ? "it is not a regular file (a FIFO, device or socket)" : "*";
+    Posix() ? "it is not a regular file (a FIFO, device or socket)" : "*";
 const std::string kUtf16 = "it is UTF-16 text; save it as ANSI or UTF-8";
 const std::string kUrzadzenie = "Windows keeps this name for a device";
 
@@ -110,7 +110,7 @@ std::string Utf16(const std::string& tekst, bool le) {
 
 void Fifo(const fs::path& folder, const std::string& sciezka) {
   fs::create_directories((folder / "dir" / sciezka).parent_path());
-  ASSERT_EQ(mkfifo((folder / "dir" / sciezka).c_str(), 0644), 0) << sciezka;
+  ZrobFifo(folder / "dir" / sciezka);
 }
 
 void Dowiazanie(const fs::path& folder, const std::string& sciezka, const fs::path& cel) {
@@ -232,7 +232,7 @@ std::vector<Przypadek> NiePliki() {
          std::vector<std::string> d;
          for (const char* n :
               {"nul.ini", "aux.ini", "com1.ini", "CON", "Lpt1.txt", "nul .a.b", "prn:"}) {
-           d.push_back(NieCzytany(std::string("npc/") + n, Natywnie() ? kNieMa : kUrzadzenie));
+           d.push_back(NieCzytany(std::string("npc/") + n, Posix() ? kNieMa : kUrzadzenie));
          }
          return d;
        }()},
@@ -440,6 +440,7 @@ class Koniec2Koniec : public testing::TestWithParam<Przypadek> {};
 
 TEST_P(Koniec2Koniec, WritesReportAndStatus) {
   const Przypadek& c = GetParam();
+  if (c.przygotuj && !Posix()) GTEST_SKIP() << kTylkoPosix;
   const fs::path folder = NowyFolder(c.nazwa);
   for (const auto& [sciezka, tresc] : c.pliki) Zapisz(folder, sciezka, tresc);
   for (const std::string& k : c.katalogi) fs::create_directories(folder / "dir" / k);

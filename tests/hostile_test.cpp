@@ -161,7 +161,7 @@ class Wrogie : public testing::TestWithParam<Przypadek> {};
 
 TEST_P(Wrogie, SurvivesAndReportsOnBothStreams) {
   const Przypadek& c = GetParam();
-  if (c.wyjscie == Wyjscie::kZamkniete && !Natywnie()) GTEST_SKIP() << "needs a native process";
+  if (c.wyjscie != Wyjscie::kPlik && !Posix()) GTEST_SKIP() << kTylkoPosix;
   const fs::path folder = NowyFolder(c.nazwa);
   c.przygotuj(folder);
   const Wynik w = Uruchom(folder, c.wyjscie);
@@ -178,7 +178,7 @@ TEST_P(Wrogie, SurvivesAndReportsOnBothStreams) {
     EXPECT_TRUE(w.wyjscie == w.raport) << "standard output and output.txt differ";
   }
 #ifndef NPC_CHECK_SANITIZED
-  if (c.max_rss_mb > 0 && Natywnie()) {
+  if (c.max_rss_mb > 0 && Posix()) {
     EXPECT_LT(w.max_rss_kb, c.max_rss_mb * 1024);
   }
 #endif

@@ -31,7 +31,6 @@ std::string CzytajWszystko(int fd) {
 }
 
 TEST(NaBiezaco, EachMessageReachesStandardOutputWhole) {
-  if (!Natywnie()) GTEST_SKIP() << "needs a native process";
   const fs::path folder = NowyFolder("MessagesAsWritten");
   std::string dialog = "[dialog]\n";
   std::string raport = "Uruchomione";

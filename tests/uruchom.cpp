@@ -1,29 +1,36 @@
 #include "uruchom.h"
 
-#include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <process.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #if !defined(NPC_CHECK_EXE_PATH) || !defined(NPC_CHECK_MIERZ_PATH)
 #error "NPC_CHECK_EXE_PATH and NPC_CHECK_MIERZ_PATH must name the built programs"
 #endif
+#endif
 
 namespace {
-
-std::string Zmienna(const char* nazwa, const std::string& domyslna = "") {
-  const char* w = std::getenv(nazwa);
-  return w != nullptr && *w != '\0' ? std::string(w) : domyslna;
-}
 
 std::string Czytaj(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -31,6 +38,184 @@ std::string Czytaj(const fs::path& p) {
   s << f.rdbuf();
   return s.str();
 }
+
+int IdProcesu() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return static_cast<int>(getpid());
+#endif
+}
+
+// This process's folder of working folders, removed at exit if empty.
+struct FolderProcesu {
+  fs::path sciezka = fs::temp_directory_path() / ("npc-check-test-" + std::to_string(IdProcesu()));
+  ~FolderProcesu() {
+    std::error_code blad;
+    fs::remove(sciezka, blad);  // only if empty: failed cases stay
+  }
+};
+
+std::vector<std::string> Linie(const std::string& tekst) {
+  std::vector<std::string> linie;
+  std::istringstream s(tekst);
+  for (std::string l; std::getline(s, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    linie.push_back(l);
+  }
+  return linie;
+}
+
+// Whether `tekst` matches `wzor` whole, "*" in it standing for any text.
+bool Pasuje(const std::string& tekst, const std::string& wzor) {
+  std::size_t t = 0, w = 0, gwiazda = std::string::npos, od = 0;
+  while (t < tekst.size()) {
+    if (w < wzor.size() && wzor[w] == '*') {
+      gwiazda = w++;
+      od = t;
+    } else if (w < wzor.size() && wzor[w] == tekst[t]) {
+      ++w;
+      ++t;
+    } else if (gwiazda != std::string::npos) {
+      w = gwiazda + 1;
+      t = ++od;
+    } else {
+      return false;
+    }
+  }
+  while (w < wzor.size() && wzor[w] == '*') ++w;
+  return w == wzor.size();
+}
+
+}  // namespace
+
+bool Posix() {
+#ifdef _WIN32
+  return false;
+#else
+  return true;
+#endif
+}
+
+fs::path NowyFolder(const std::string& nazwa) {
+  static FolderProcesu wspolny;
+  const fs::path folder = wspolny.sciezka / nazwa;
+  std::error_code blad;
+  // A case may have left folders without write permission.
+  if (Posix() && fs::exists(folder, blad)) {
+    for (const auto& e : fs::recursive_directory_iterator(folder, blad)) {
+      if (e.is_directory(blad) && !e.is_symlink(blad)) {
+        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, blad);
+      }
+    }
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, blad);
+  }
+  fs::remove_all(folder, blad);
+  fs::create_directories(folder / "dir");
+  return folder;
+}
+
+void Zapisz(const fs::path& folder, const std::string& sciezka, const std::string& tresc) {
+  const fs::path p = folder / "dir" / sciezka;
+  fs::create_directories(p.parent_path());
+  std::ofstream f(p, std::ios::binary);
+  f.write(tresc.data(), static_cast<std::streamsize>(tresc.size()));
+}
+
+Wynik Uruchom(const fs::path& folder, Wyjscie wyjscie) {
+  Opcje o;
+  o.wyjscie = wyjscie;
+  return Uruchom(folder, o);
+}
+
+#ifdef _WIN32
+
+namespace {
+
+// npc-check.exe, built beside the tests.
+fs::path Narzedzie() {
+  char sciezka[MAX_PATH * 4];
+  const DWORD n = GetModuleFileNameA(nullptr, sciezka, sizeof(sciezka));
+  return fs::path(std::string(sciezka, n)).parent_path() / "npc-check.exe";
+}
+
+HANDLE Dziedziczony(const fs::path& sciezka, DWORD dostep, DWORD jak) {
+  SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+  return CreateFileW(sciezka.wstring().c_str(), dostep, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                     jak, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+Wynik Uruchom(const fs::path& folder, const Opcje& o) {
+  Wynik w;
+  if (o.wyjscie != Wyjscie::kPlik || o.limit_pamieci > 0 || o.limit_pliku > 0 || o.bez_uprawnien ||
+      !o.przez.empty()) {
+    ADD_FAILURE() << "a run set up as only POSIX can: the row should have been skipped";
+    return w;
+  }
+  const fs::path exe = Narzedzie();
+  if (!fs::is_regular_file(exe)) {
+    ADD_FAILURE() << "no tool to run: " << exe.string() << " is missing";
+    return w;
+  }
+  const fs::path praca = folder / "dir";
+  const fs::path wyjscie = folder / "stdout.bin";
+  const fs::path bledy_plik = folder / "stderr.txt";
+  std::string polecenie = "\"" + exe.string() + "\"";
+  for (const std::string& a : o.argumenty) polecenie += " \"" + a + "\"";
+
+  const HANDLE wejscie = Dziedziczony("NUL", GENERIC_READ, OPEN_EXISTING);
+  const HANDLE out = Dziedziczony(wyjscie, GENERIC_WRITE, CREATE_ALWAYS);
+  const HANDLE err = Dziedziczony(bledy_plik, GENERIC_WRITE, CREATE_ALWAYS);
+  STARTUPINFOA si{};
+  si.cb = sizeof(si);
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = wejscie;
+  si.hStdOutput = out;
+  si.hStdError = err;
+  PROCESS_INFORMATION pi{};
+  const std::string katalog = praca.string();
+  const bool uruchomiony = CreateProcessA(nullptr, polecenie.data(), nullptr, nullptr, TRUE, 0,
+                                          nullptr, katalog.c_str(), &si, &pi);
+  CloseHandle(wejscie);
+  CloseHandle(out);
+  CloseHandle(err);
+  if (!uruchomiony) {
+    ADD_FAILURE() << "could not start " << exe.string() << ": error " << GetLastError();
+    return w;
+  }
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD kod = 0;
+  GetExitCodeProcess(pi.hProcess, &kod);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  w.status = static_cast<int>(kod);
+  w.wyjscie = Czytaj(wyjscie);
+  w.bledy = Czytaj(bledy_plik);
+  const fs::path raport = praca / "output.txt";
+  std::error_code blad;
+  w.jest_raport = fs::is_regular_file(fs::symlink_status(raport, blad));
+  if (w.jest_raport) w.raport = Czytaj(raport);
+  return w;
+}
+
+std::string Strace(std::string& dlaczego) {
+  dlaczego = kTylkoPosix;
+  return std::string();
+}
+
+void ZrobFifo(const fs::path& sciezka) {
+  ADD_FAILURE() << "no FIFO on Windows: " << sciezka.string();
+}
+
+bool JestFifo(const fs::path&) {
+  return false;
+}
+
+#else  // POSIX
+
+namespace {
 
 std::string CzytajDoKonca(int fd) {
   std::string s;
@@ -46,10 +231,6 @@ std::string CzytajDoKonca(int fd) {
 }
 
 }  // namespace
-
-bool Natywnie() {
-  return Zmienna("NPC_CHECK_WINE_EXE").empty();
-}
 
 std::string Strace(std::string& dlaczego) {
   static const std::string sciezka = [] {
@@ -69,53 +250,17 @@ std::string Strace(std::string& dlaczego) {
   return dziala ? sciezka : std::string();
 }
 
-namespace {
-
-// This process's folder of working folders, removed at exit if empty.
-struct FolderProcesu {
-  fs::path sciezka = fs::temp_directory_path() / ("npc-check-test-" + std::to_string(getpid()));
-  ~FolderProcesu() {
-    std::error_code blad;
-    fs::remove(sciezka, blad);  // only if empty: failed cases stay
-  }
-};
-
-}  // namespace
-
-fs::path NowyFolder(const std::string& nazwa) {
-  static FolderProcesu wspolny;
-  const fs::path folder = wspolny.sciezka / nazwa;
-  std::error_code blad;
-  // A case may have left folders without write permission.
-  if (fs::exists(folder, blad)) {
-    for (const auto& e : fs::recursive_directory_iterator(folder, blad)) {
-      if (e.is_directory(blad) && !e.is_symlink(blad)) {
-        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, blad);
-      }
-    }
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, blad);
-  }
-  fs::remove_all(folder);
-  fs::create_directories(folder / "dir");
-  return folder;
+void ZrobFifo(const fs::path& sciezka) {
+  ASSERT_EQ(mkfifo(sciezka.c_str(), 0644), 0) << sciezka.string();
 }
 
-void Zapisz(const fs::path& folder, const std::string& sciezka, const std::string& tresc) {
-  const fs::path p = folder / "dir" / sciezka;
-  fs::create_directories(p.parent_path());
-  std::ofstream f(p, std::ios::binary);
-  f.write(tresc.data(), static_cast<std::streamsize>(tresc.size()));
-}
-
-Wynik Uruchom(const fs::path& folder, Wyjscie wyjscie) {
-  Opcje o;
-  o.wyjscie = wyjscie;
-  return Uruchom(folder, o);
+bool JestFifo(const fs::path& sciezka) {
+  struct stat st;
+  return lstat(sciezka.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
 Wynik Uruchom(const fs::path& folder, const Opcje& o) {
-  const std::string exe =
-      fs::absolute(Natywnie() ? NPC_CHECK_EXE_PATH : Zmienna("NPC_CHECK_WINE_EXE")).string();
+  const std::string exe = fs::absolute(NPC_CHECK_EXE_PATH).string();
   if (!fs::is_regular_file(exe)) {
     ADD_FAILURE() << "no tool to run: " << exe << " is missing";
     return Wynik();
@@ -133,7 +278,6 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   for (const std::string& a : o.przez) {
     polecenie.push_back(a.rfind("@/", 0) == 0 ? (fs::absolute(praca) / a.substr(2)).string() : a);
   }
-  if (!Natywnie()) polecenie.push_back("wine");
   polecenie.push_back(exe);
   polecenie.insert(polecenie.end(), o.argumenty.begin(), o.argumenty.end());
   std::vector<char*> argv;
@@ -151,8 +295,6 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(praca.c_str()) != 0) _exit(126);
-    // Nothing the run starts (Wine's own helper processes among them) may
-    // keep the test runner's pipes open.
     const int wejscie = open("/dev/null", O_RDONLY);
     const int bledy = open(bledy_plik.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (wejscie < 0 || bledy < 0 || dup2(wejscie, 0) < 0 || dup2(bledy, 2) < 0) _exit(126);
@@ -191,7 +333,6 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
         break;
       }
     }
-    if (!Natywnie()) setenv("WINEDEBUG", "-all", 1);
     // LeakSanitizer cannot work under strace; the rows run under it check
     // failing reads, not leaks.
     if (!o.przez.empty()) setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
@@ -230,40 +371,7 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   return w;
 }
 
-namespace {
-
-std::vector<std::string> Linie(const std::string& tekst) {
-  std::vector<std::string> linie;
-  std::istringstream s(tekst);
-  for (std::string l; std::getline(s, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    linie.push_back(l);
-  }
-  return linie;
-}
-
-// Whether `tekst` matches `wzor` whole, "*" in it standing for any text.
-bool Pasuje(const std::string& tekst, const std::string& wzor) {
-  std::size_t t = 0, w = 0, gwiazda = std::string::npos, od = 0;
-  while (t < tekst.size()) {
-    if (w < wzor.size() && wzor[w] == '*') {
-      gwiazda = w++;
-      od = t;
-    } else if (w < wzor.size() && wzor[w] == tekst[t]) {
-      ++w;
-      ++t;
-    } else if (gwiazda != std::string::npos) {
-      w = gwiazda + 1;
-      t = ++od;
-    } else {
-      return false;
-    }
-  }
-  while (w < wzor.size() && wzor[w] == '*') ++w;
-  return w == wzor.size();
-}
-
-}  // namespace
+#endif
 
 void SameDiagnostyki(const std::string& bledy) {
   if (!bledy.empty()) {
@@ -286,7 +394,7 @@ void ZgadzaSie(const std::string& bledy, const std::vector<std::string>& wzory) 
 }
 
 std::string ZKoncamiLinii(const std::string& tekst) {
-  if (Natywnie()) return tekst;
+  if (Posix()) return tekst;
   std::string wynik;
   for (char c : tekst) {
     if (c == '\n') wynik += '\r';

@@ -1,9 +1,12 @@
 // Test harness: lays out a working folder, runs the built npc-check in it and
 // collects what it wrote.
 //
-// The tool under test is the one built beside the tests or, when the
-// environment names one in NPC_CHECK_WINE_EXE, that Windows build, run
-// under Wine and expected to write CR LF line endings.
+// The tool under test is the one built with the tests: on POSIX systems
+// started with fork and exec, through the small mierz helper that measures
+// its memory; on Windows with CreateProcess, and expected to write CR LF
+// line endings. What only POSIX offers (FIFOs, links, permissions, limits,
+// strace, pipes of every kind as standard output) is for rows that check
+// Posix() and are skipped elsewhere, saying why.
 
 #ifndef NPC_CHECK_TESTS_URUCHOM_H_
 #define NPC_CHECK_TESTS_URUCHOM_H_
@@ -65,9 +68,14 @@ Wynik Uruchom(const fs::path& folder, Wyjscie wyjscie = Wyjscie::kPlik);
 // `tekst` with each "\n" turned into the line ending the tool writes.
 std::string ZKoncamiLinii(const std::string& tekst);
 
-// Whether the tool runs as a native process here (not under Wine), so that
-// its memory and descriptors are its own.
-bool Natywnie();
+// Whether the tool runs as a POSIX process here, so that FIFOs, links,
+// permissions, limits and its own memory and descriptors can be set up and
+// measured around it.
+bool Posix();
+
+// The reason rows that need Posix() give when they are skipped.
+inline constexpr const char* kTylkoPosix =
+    "needs POSIX: FIFOs, links, devices, permissions, limits or pipes";
 
 // Checks standard error: one line for each pattern, in turn, each matching
 // its pattern whole, where "*" stands for any text; none: nothing was
@@ -77,6 +85,11 @@ void ZgadzaSie(const std::string& bledy, const std::vector<std::string>& wzory);
 // Checks that every line of standard error is a diagnostic: "npc-check: ",
 // then what it is about.
 void SameDiagnostyki(const std::string& bledy);
+
+// Makes a FIFO at `sciezka`; whether `sciezka` is one, not following a
+// link. POSIX only.
+void ZrobFifo(const fs::path& sciezka);
+bool JestFifo(const fs::path& sciezka);
 
 // strace, when it is there and may trace here; empty otherwise, with the
 // reason in `dlaczego`.
