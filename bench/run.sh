@@ -4,6 +4,6 @@
 # Arguments go to bench.py (say --files 20 --lines 50 for a quick look).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-bench -j2 --target npc-check mierz bench_czytaj bench_podloga >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench >/dev/null
 python3 bench/bench.py --build build-bench "$@"
