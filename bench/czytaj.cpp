@@ -1,32 +1,11 @@
-// czytaj FILE...: the benchmark's plain reader. Opens each file, reads it
-// with read(2) into one reused 64 KiB buffer, counts its line feeds with
-// memchr and closes it: the least any tool must do to look at every byte.
-// Prints the count.
-
-#include <fcntl.h>
-#include <unistd.h>
+// czytaj FILE...: the benchmark's plain reader (see czytanie.h): the least
+// any tool must do to look at every byte. Prints the count of line feeds.
 
 #include <cstdio>
-#include <cstring>
-#include <vector>
+
+#include "czytanie.h"
 
 int main(int argc, char** argv) {
-  std::vector<char> blok(64 * 1024);
-  unsigned long long linie = 0;
-  for (int i = 1; i < argc; ++i) {
-    const int fd = open(argv[i], O_RDONLY);
-    if (fd < 0) continue;
-    ssize_t n;
-    while ((n = read(fd, blok.data(), blok.size())) > 0) {
-      const char* p = blok.data();
-      const char* koniec = p + n;
-      while ((p = static_cast<const char*>(std::memchr(p, '\n', koniec - p))) != nullptr) {
-        ++linie;
-        ++p;
-      }
-    }
-    close(fd);
-  }
-  std::printf("%llu\n", linie);
+  std::printf("%llu\n", CzytajPliki(argc, argv, 1));
   return 0;
 }

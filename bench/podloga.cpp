@@ -6,9 +6,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "czytanie.h"
 
 namespace {
 
@@ -38,22 +40,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::vector<char> blok(64 * 1024);
-  unsigned long long linie = 0;
-  for (int i = 2; i < argc; ++i) {
-    const int fd = open(argv[i], O_RDONLY);
-    if (fd < 0) continue;
-    ssize_t n;
-    while ((n = read(fd, blok.data(), blok.size())) > 0) {
-      const char* p = blok.data();
-      const char* koniec = p + n;
-      while ((p = static_cast<const char*>(std::memchr(p, '\n', koniec - p))) != nullptr) {
-        ++linie;
-        ++p;
-      }
-    }
-    close(fd);
-  }
+  const unsigned long long linie = CzytajPliki(argc, argv, 2);
   for (const auto& [start, dlugosc] : wiadomosci) {
     if (write(STDOUT_FILENO, raport.data() + start, dlugosc) < 0) return 1;
   }

@@ -87,6 +87,15 @@ bool Pasuje(const std::string& tekst, const std::string& wzor) {
   return w == wzor.size();
 }
 
+// What a run left in `folder`: its standard error and output.txt.
+void ZbierzPliki(const fs::path& folder, Wynik& w) {
+  w.bledy = Czytaj(folder / "stderr.txt");
+  const fs::path raport = folder / "dir" / "output.txt";
+  std::error_code blad;
+  w.jest_raport = fs::is_regular_file(fs::symlink_status(raport, blad));
+  if (w.jest_raport) w.raport = Czytaj(raport);
+}
+
 }  // namespace
 
 bool Posix() {
@@ -192,11 +201,7 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   CloseHandle(pi.hThread);
   w.status = static_cast<int>(kod);
   w.wyjscie = Czytaj(wyjscie);
-  w.bledy = Czytaj(bledy_plik);
-  const fs::path raport = praca / "output.txt";
-  std::error_code blad;
-  w.jest_raport = fs::is_regular_file(fs::symlink_status(raport, blad));
-  if (w.jest_raport) w.raport = Czytaj(raport);
+  ZbierzPliki(folder, w);
   return w;
 }
 
@@ -363,11 +368,7 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   if (pid > 0) waitpid(pid, &stan, 0);
   std::istringstream(Czytaj(pomiar)) >> w.status >> w.max_rss_kb;
   if (o.wyjscie == Wyjscie::kPlik) w.wyjscie = Czytaj(wyjscie);
-  w.bledy = Czytaj(bledy_plik);
-  const fs::path raport = praca / "output.txt";
-  std::error_code blad;
-  w.jest_raport = fs::is_regular_file(fs::symlink_status(raport, blad));
-  if (w.jest_raport) w.raport = Czytaj(raport);
+  ZbierzPliki(folder, w);
   return w;
 }
 
