@@ -130,11 +130,11 @@ std::string argumenty() {
          "as its README says";
 }
 
-std::string linia(std::string_view diagnostyka, bool konsola) {
+std::string linia(std::string_view diagnostyka, bool w_linii_raportu) {
   std::string w;
-  if (konsola) w += '\n';
+  if (w_linii_raportu) w += '\n';
   w.append(diagnostyka);
-  if (!konsola) w += '\n';
+  if (!w_linii_raportu) w += '\n';
   return w;
 }
 

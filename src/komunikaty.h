@@ -60,10 +60,11 @@ std::string prawie_naglowek(std::string_view plik, std::int64_t nr, std::string_
 // Arguments were given.
 std::string argumenty();
 
-// A diagnostic as written: a line ending after it, or, on a console that
-// shows the report beside it, before it, as the report's own messages do,
-// so that it stands on a line of its own next to the message it explains.
-std::string linia(std::string_view diagnostyka, bool konsola);
+// A diagnostic as written: a line ending after it; but on a console that
+// shows the report too, once the report has begun, before it, as the
+// report's own messages do (they leave the console inside a line), so that
+// it stands on a line of its own next to the message it explains.
+std::string linia(std::string_view diagnostyka, bool w_linii_raportu);
 
 }  // namespace komunikat
 

@@ -40,15 +40,20 @@ struct Przebieg {
   Czytnik plik_npc;
   std::string wiadomosc;
   const bool konsola = dysk::konsola();
+  bool raport_zaczety = false;  // a report message has been written
 
   void powiedz(std::string_view diagnostyka) {
-    dysk::pisz_diagnostyke(komunikat::linia(diagnostyka, konsola));
+    dysk::pisz_diagnostyke(komunikat::linia(diagnostyka, konsola && raport_zaczety));
   }
   void powiedz(const Raport::Nowe& nowe) {
     if (nowe.wyjscie != nullptr) powiedz(komunikat::wyjscie_przerwane(*nowe.wyjscie));
     if (nowe.plik != nullptr) powiedz(komunikat::raport_przerwany(*nowe.plik));
   }
-  void pisz(std::string_view wiadomosc_raportu) { powiedz(raport.pisz(wiadomosc_raportu)); }
+  void pisz(std::string_view wiadomosc_raportu) {
+    const Raport::Nowe nowe = raport.pisz(wiadomosc_raportu);
+    raport_zaczety = true;
+    powiedz(nowe);
+  }
 
   // Ends the run with `status`, the report file closed and complete.
   int koniec(int status) {

@@ -1,3 +1,5 @@
+// How the report and the diagnostics reach their reader as the run goes on.
+//
 // Each message reaches standard output whole as soon as it is written, not
 // at the end of the run. Watched from outside: standard output is a pipe
 // that the test leaves unread until the run, with far more report than the
@@ -6,6 +8,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,6 +93,54 @@ TEST(NaBiezaco, EachMessageReachesStandardOutputWhole) {
   EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
   EXPECT_TRUE(wyjscie == raport) << "standard output differs";
   EXPECT_TRUE(fs::is_regular_file(folder / "dir" / "output.txt"));
+  if (!HasFailure()) fs::remove_all(folder);
+}
+
+// On a console that shows both, the report's messages and the diagnostics
+// stand each on a line of its own, in the order they were written: a
+// diagnostic before the report has begun ends its line, one after a report
+// message begins a new one.
+TEST(NaBiezaco, OnAConsoleEachDiagnosticStandsOnALineOfItsOwn) {
+  const fs::path folder = NowyFolder("Console");
+  Zapisz(folder, "komendy.txt", "abc");
+  Zapisz(folder, "npc/lista.ini", "x=a.txt\ny=missing.ini\n");
+  Zapisz(folder, "npc/a.txt", "[dialog]\n1=zzz\n");
+
+  int glowny = -1;
+  int podrzedny = -1;
+  ASSERT_EQ(openpty(&glowny, &podrzedny, nullptr, nullptr, nullptr), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir((folder / "dir").c_str()) != 0 || dup2(podrzedny, 1) < 0 || dup2(podrzedny, 2) < 0) {
+      _exit(126);
+    }
+    close(glowny);
+    close(podrzedny);
+    execl(NPC_CHECK_EXE_PATH, NPC_CHECK_EXE_PATH, "--help", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  close(podrzedny);
+  // Until the last writer closes the console, which reads then fail.
+  std::string ekran;
+  char bufor[4096];
+  ssize_t n;
+  while ((n = read(glowny, bufor, sizeof(bufor))) > 0)
+    ekran.append(bufor, static_cast<std::size_t>(n));
+  close(glowny);
+  int stan = 0;
+  waitpid(pid, &stan, 0);
+  EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+  // The console writes each line break as CR LF.
+  EXPECT_EQ(ekran, "npc-check: npc-check " NPC_CHECK_WERSJA_TESTU
+                   " takes no arguments and ignores them; run it in the game's data folder, as its "
+                   "README says\r\n"
+                   "Uruchomione\r\n"
+                   "> npc/a.txt\r\n"
+                   "B=1\tFl=0\tzzz\t Zla komenda\r\n"
+                   "Nie udalo sie otworzyc: npc/missing.ini\r\n"
+                   "npc-check: npc/missing.ini: cannot be read: no such file\r\n"
+                   "Ilosc bledow: 2");
   if (!HasFailure()) fs::remove_all(folder);
 }
 
