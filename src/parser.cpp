@@ -11,6 +11,7 @@ namespace {
 
 using slowa::koniec_elementu;
 using slowa::slowo;
+using slowa::spakuj;
 
 // The next element of t at or after j, cut also at `sep2`.
 std::string_view nastepny(std::string_view t, char sep, char sep2, std::size_t& j) {
@@ -24,23 +25,6 @@ std::string_view nastepny(std::string_view t, char sep, char sep2, std::size_t& 
                                           static_cast<unsigned char>(sep2));
   j = end + 1;
   return std::string_view(t.data() + start, end - start);
-}
-
-std::uint64_t slowo32(const char* p) {
-  std::uint32_t w;
-  std::memcpy(&w, p, 4);
-  return w;
-}
-
-// Up to eight bytes packed into one word, without a loop: two overlapping
-// four-byte loads, or the first, middle and last byte. Every byte position
-// is in the word, so for texts of equal length equal words mean equal texts.
-std::uint64_t spakuj(const char* p, std::size_t n) {
-  if (n >= 4) return slowo32(p) | (slowo32(p + n - 4) << 32);
-  if (n == 0) return 0;
-  return static_cast<unsigned char>(p[0]) |
-         static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
-         static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
 }
 
 // The hash of a text of n bytes whose word (for up to eight bytes) or
@@ -95,6 +79,7 @@ std::string_view Parser::pierwsze_slowo_el(std::string_view t, char sep, std::si
 void Parser::licz_el() {
   pozycje.clear();
   indeks_gotowy = false;
+  krotkie_gotowe = false;
   // Counted first, so that a long list takes no more room than it needs.
   std::size_t j = 0;
   std::size_t ile = 0;
@@ -122,27 +107,75 @@ std::string Parser::pokaz_el(int i) {
   return wynik;
 }
 
-void Parser::zbuduj_indeks() {
-  const std::size_t ile = static_cast<std::size_t>(ilosc_el());
+namespace {
+
+// The size of a table for n entries, at most half full, and the shift that
+// takes the top bits of a hash to a slot of it.
+std::size_t rozmiar_tablicy(std::size_t n, int& przesuniecie) {
   std::size_t rozmiar = 16;
   przesuniecie = 60;
-  while (rozmiar < 2 * ile) {
+  while (rozmiar < 2 * n) {
     rozmiar *= 2;
     --przesuniecie;
   }
-  indeks.assign(rozmiar, -1);
-  const std::size_t maska = rozmiar - 1;
+  return rozmiar;
+}
+
+}  // namespace
+
+void Parser::zbuduj_indeks() {
+  const std::size_t ile = static_cast<std::size_t>(ilosc_el());
+  const bool z_krotkimi = ile <= kNajwiecejKrotkich;
+  std::size_t dlugich = 0;
+  for (std::size_t k = 0; k < ile; ++k) {
+    if (!z_krotkimi || widok_el(static_cast<int>(k)).size() > 8) ++dlugich;
+  }
+  indeks.assign(rozmiar_tablicy(dlugich, przesuniecie), -1);
+  if (z_krotkimi) {
+    const std::size_t rozmiar = rozmiar_tablicy(ile - dlugich, przesuniecie_krotkich);
+    krotkie.assign(rozmiar + 1, 0);
+    numery_krotkich.assign(rozmiar + 1, -1);
+    maska_krotkich = rozmiar - 1;
+  } else {
+    krotkie = std::vector<std::uint64_t>();
+    numery_krotkich = std::vector<std::int32_t>();
+  }
+  const std::size_t maska = indeks.size() - 1;
+  // Of several equal elements only the first is entered.
   for (std::size_t k = 0; k < ile; ++k) {
     const std::string_view el = widok_el(static_cast<int>(k));
+    if (z_krotkimi && el.size() <= 8) {
+      const std::uint64_t w = spakuj(el.data(), el.size());
+      std::size_t slot = (w * kMnoznik) >> przesuniecie_krotkich;
+      while (krotkie[slot] != 0 && krotkie[slot] != w) slot = (slot + 1) & maska_krotkich;
+      if (krotkie[slot] == 0) {
+        krotkie[slot] = w;
+        numery_krotkich[slot] = static_cast<std::int32_t>(k);
+        if (slot == 0) {
+          krotkie[maska_krotkich + 1] = w;
+          numery_krotkich[maska_krotkich + 1] = static_cast<std::int32_t>(k);
+        }
+      }
+      continue;
+    }
     std::size_t slot = skrot(el) >> przesuniecie;
-    // Of several equal elements only the first is entered.
     while (indeks[slot] != -1 && widok_el(indeks[slot]) != el) slot = (slot + 1) & maska;
     if (indeks[slot] == -1) indeks[slot] = static_cast<std::int32_t>(k);
   }
+  krotkie_gotowe = z_krotkimi;
   indeks_gotowy = true;
 }
 
 int Parser::szukaj(std::string_view s) const {
+  if (krotkie_gotowe && s.size() <= 8) {
+    const std::uint64_t w = spakuj(s.data(), s.size());
+    if (w == 0) return -1;  // no element is empty
+    for (std::size_t slot = (w * kMnoznik) >> przesuniecie_krotkich;;
+         slot = (slot + 1) & maska_krotkich) {
+      if (krotkie[slot] == w) return numery_krotkich[slot];
+      if (krotkie[slot] == 0) return -1;
+    }
+  }
   const std::size_t maska = indeks.size() - 1;
   if (s.size() <= 8) {  // compared as one word each
     const std::uint64_t w = spakuj(s.data(), s.size());
@@ -159,7 +192,7 @@ int Parser::szukaj(std::string_view s) const {
   return -1;
 }
 
-int Parser::znajdz_el(std::string_view s) {
+int Parser::znajdz_el_dalej(std::string_view s) {
   if (pozycje.empty()) return -1;
   if (!indeks_gotowy) zbuduj_indeks();
   const int k = szukaj(s);

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "slowa.h"
+
 class Parser {
  public:
   Parser();
@@ -62,7 +64,20 @@ class Parser {
 
   // The number of the first element equal to `s` (taken up to its first NUL
   // byte), byte for byte and case-sensitive; -1 when none is.
-  int znajdz_el(std::string_view s);
+  int znajdz_el(std::string_view s) {
+    // Every dialogue line's command is looked up here, and most are short:
+    // their lookup is inline, and reads one word of the table at a time.
+    if (krotkie_gotowe && s.size() <= 8) {
+      const std::uint64_t w = slowa::spakuj(s.data(), s.size());
+      std::size_t slot = (w * kMnoznik) >> przesuniecie_krotkich;
+      // Nearly always in its slot or the next: which of the two is picked
+      // without a branch, which would guess wrong on one lookup in five. A
+      // free slot holds 0 and the number -1: what an empty text finds.
+      slot += static_cast<std::size_t>(krotkie[slot + 1] == w);
+      if (krotkie[slot] == w) return numery_krotkich[slot];
+    }
+    return znajdz_el_dalej(s);  // further on, not there, or long
+  }
 
   // The text, NUL-terminated; never null, valid until the text changes.
   operator const char*() const { return tekst.c_str(); }
@@ -85,12 +100,30 @@ class Parser {
   std::string separator;
 
  private:
-  // Lookup table over the elements for znajdz_el: element numbers by hash,
-  // -1 for a free slot. Built at the first lookup after a split, so texts
-  // that are only split never pay for it.
+  // The lookup tables of znajdz_el, built at the first lookup after a
+  // split, so that texts that are only split never pay for them.
+  //
+  // For up to kNajwiecejKrotkich elements, each element of up to eight
+  // bytes stands in `krotkie` as itself, packed into one word (0 for a free
+  // slot), with its number at the same place in `numery_krotkich`: a lookup
+  // compares words and reads no text. Longer elements, and every element of
+  // a longer list, for which that table would cost three times the memory,
+  // stand in `indeks` by hash, as numbers (-1 for a free slot).
+  static constexpr std::size_t kNajwiecejKrotkich = std::size_t{1} << 20;
+  static constexpr std::uint64_t kMnoznik = 0x9e3779b97f4a7c15ull;
+  // One slot more than the table has: a copy of the first, so that a slot
+  // can be read together with the next one.
+  std::vector<std::uint64_t> krotkie;
+  std::vector<std::int32_t> numery_krotkich;
+  std::size_t maska_krotkich = 0;
+  // A packed word times kMnoznik, shifted right by this, picks a slot.
+  int przesuniecie_krotkich = 60;
+  bool krotkie_gotowe = false;
   std::vector<std::int32_t> indeks;
   int przesuniecie = 60;  // a hash shifted right by this picks a slot
   bool indeks_gotowy = false;
+
+  int znajdz_el_dalej(std::string_view s);
 
   int szukaj(std::string_view s) const;
 };

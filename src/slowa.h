@@ -73,6 +73,31 @@ inline std::size_t koniec_elementu(const char* t, std::size_t j, std::size_t n, 
   return j;
 }
 
+// Up to eight bytes packed into one word, byte i in bits 8i to 8i + 7 and
+// the rest zero, without a loop: two overlapping four-byte loads, or the
+// first, middle and last byte. Texts with no NUL byte pack to words that
+// differ whenever the texts do, and none of them to 0.
+inline std::uint64_t spakuj(const char* p, std::size_t n) {
+  const auto bajt = [&](std::size_t i) {
+    return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  };
+#ifdef NPC_CHECK_SLOWAMI
+  if (n >= 4) {
+    std::uint32_t a;
+    std::uint32_t b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    return a | (static_cast<std::uint64_t>(b) << (8 * (n - 4)));
+  }
+  if (n == 0) return 0;
+  return bajt(0) | bajt(n / 2) | bajt(n - 1);
+#else
+  std::uint64_t w = 0;
+  for (std::size_t i = 0; i < n; ++i) w |= bajt(i);
+  return w;
+#endif
+}
+
 }  // namespace slowa
 
 #endif  // NPC_CHECK_SLOWA_H_

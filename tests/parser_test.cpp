@@ -121,20 +121,35 @@ TEST(Parser, FindsFirstWholeEqualElement) {
       {"a", -1},                      // no prefix match
       {"x", 2},                       //
       {std::string("ab\0zz", 5), 1},  // compared up to its first NUL
+      {std::string("ab\0", 3), 1},    //
+      {std::string("a\0b", 3), -1},   //
+      {std::string("\0", 1), -1},     //
+      {std::string("\0ab", 3), -1},   //
       {"", -1},                       //
       {"ab x", -1},                   // elements, not the text
   };
   for (const auto& c : przypadki) EXPECT_EQ(p.znajdz_el(c.szukany), c.numer) << c.szukany;
 }
 
+// Short names (up to eight bytes) and long ones, in a list of ordinary size
+// and in one so long that every name is looked up by hash alone.
 TEST(Parser, FindsInLargeList) {
-  std::string tekst;
-  for (int i = 0; i < 5000; ++i) tekst += "k" + std::to_string(i % 2500) + " ";
-  Parser p;
-  p = tekst;
-  ASSERT_EQ(p.ilosc_el(), 5000);
-  for (int i = 0; i < 2500; ++i) ASSERT_EQ(p.znajdz_el("k" + std::to_string(i)), i);
-  EXPECT_EQ(p.znajdz_el("k2500"), -1);
+  for (const int ile : {2500, (1 << 20) + 7}) {
+    const auto nazwa = [](int i) {
+      return i % 3 == 0 ? "dlugie_polecenie_" + std::to_string(i) : "k" + std::to_string(i);
+    };
+    std::string tekst;
+    for (int i = 0; i < 2 * ile; ++i) tekst += nazwa(i % ile) + " ";
+    Parser p;
+    p = tekst;
+    ASSERT_EQ(p.ilosc_el(), 2 * ile);
+    for (int i = 0; i<ile; i += ile> 5000 ? 97 : 1) {
+      ASSERT_EQ(p.znajdz_el(nazwa(i)), i) << ile << " names";
+    }
+    EXPECT_EQ(p.znajdz_el("k" + std::to_string(ile)), -1) << ile << " names";
+    EXPECT_EQ(p.znajdz_el("dlugie_polecenie_" + std::to_string(ile)), -1) << ile << " names";
+    EXPECT_EQ(p.znajdz_el(std::string("k1\0x", 4)), 1) << ile << " names";
+  }
 }
 
 // Names of up to eight bytes are compared as one packed word; texts of
