@@ -94,20 +94,36 @@ std::function<void(const fs::path&, const Wynik&)> Nietkniety(std::string cel, s
   };
 }
 
-// A failing read of `plik`, the `ktory`-th read of it, by strace.
-std::vector<std::string> ZlyOdczyt(const std::string& plik, int ktory) {
+// A run under strace, which makes the `ktory`-th read of `plik` fail.
+Opcje ZlyOdczyt(const std::string& plik, int ktory) {
   std::string dlaczego;
-  return {Strace(dlaczego),
-          "-f",
-          "-o",
-          "/dev/null",
-          "-P",
-          "@/" + plik,
-          "-e",
-          "trace=read",
-          "-e",
-          "inject=read:error=EIO:when=" + std::to_string(ktory),
-          "--"};
+  Opcje o;
+  o.przez = {Strace(dlaczego),
+             "-f",
+             "-o",
+             "/dev/null",
+             "-P",
+             "@/" + plik,
+             "-e",
+             "trace=read",
+             "-e",
+             "inject=read:error=EIO:when=" + std::to_string(ktory),
+             "--"};
+  return o;
+}
+
+// A run as a user without root's permissions.
+Opcje BezUprawnien() {
+  Opcje o;
+  o.bez_uprawnien = true;
+  return o;
+}
+
+// A run with at most `bajty` of address space.
+Opcje ZPamiecia(long bajty) {
+  Opcje o;
+  o.limit_pamieci = bajty;
+  return o;
 }
 
 Opcje Z(Wyjscie w) {
@@ -223,11 +239,7 @@ std::vector<Awaria> Przypadki() {
                          fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                          fs::perm_options::remove);
        },
-       [] {
-         Opcje o;
-         o.bez_uprawnien = true;
-         return o;
-       }(),
+       BezUprawnien(),
        0,
        [] { return kPelny; },
        {nie_utworzony("permission denied")},
@@ -240,11 +252,7 @@ std::vector<Awaria> Przypadki() {
          fs::permissions(f / "dir" / "output.txt",
                          fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
        },
-       [] {
-         Opcje o;
-         o.bez_uprawnien = true;
-         return o;
-       }(),
+       BezUprawnien(),
        0,
        [] { return kPelny; },
        {nie_utworzony("permission denied", true)},
@@ -257,11 +265,7 @@ std::vector<Awaria> Przypadki() {
          // The report file can be made by anyone.
          fs::permissions(f / "dir", fs::perms::all);
        },
-       [] {
-         Opcje o;
-         o.bez_uprawnien = true;
-         return o;
-       }(),
+       BezUprawnien(),
        0,
        [] { return kStart + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB + "\nIlosc bledow: 2"; },
        {Diag("npc/a.txt", "cannot be read: permission denied")},
@@ -313,11 +317,7 @@ std::vector<Awaria> Przypadki() {
          Podstawa(f);
          Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n" + std::string(100000, '\n') + "3=qqq\n");
        },
-       [] {
-         Opcje o;
-         o.przez = ZlyOdczyt("npc/a.txt", 2);
-         return o;
-       }(),
+       ZlyOdczyt("npc/a.txt", 2),
        0,
        [] {
          return kStart + kBladA + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB +
@@ -329,11 +329,7 @@ std::vector<Awaria> Przypadki() {
        Warunek::kStrace},
       {"ReadErrorAtFirstReadOfNpcFile",
        Podstawa,
-       [] {
-         Opcje o;
-         o.przez = ZlyOdczyt("npc/a.txt", 1);
-         return o;
-       }(),
+       ZlyOdczyt("npc/a.txt", 1),
        0,
        [] { return kStart + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB + "\nIlosc bledow: 2"; },
        {Diag("npc/a.txt", "cannot be read: read error (Input/output error)")},
@@ -343,11 +339,7 @@ std::vector<Awaria> Przypadki() {
          Podstawa(f);
          Zapisz(f, "npc/lista.ini", "x=a.txt\n" + std::string(100000, '\n') + "y=b.txt\n");
        },
-       [] {
-         Opcje o;
-         o.przez = ZlyOdczyt("npc/lista.ini", 2);
-         return o;
-       }(),
+       ZlyOdczyt("npc/lista.ini", 2),
        1,
        [] { return kStart + kBladA + "\nNie udalo sie otworzyc listy npc"; },
        {Diag("npc/lista.ini",
@@ -361,11 +353,7 @@ std::vector<Awaria> Przypadki() {
          for (int i = 0; komendy.size() < 100000; ++i) komendy += "k" + std::to_string(i) + " ";
          Zapisz(f, "komendy.txt", komendy + "abc\n");
        },
-       [] {
-         Opcje o;
-         o.przez = ZlyOdczyt("komendy.txt", 2);
-         return o;
-       }(),
+       ZlyOdczyt("komendy.txt", 2),
        2,
        [] { return kStart + "\nNie udalo sie otworzyc listy komend"; },
        {Diag("komendy.txt",
@@ -382,11 +370,7 @@ std::vector<Awaria> Przypadki() {
          for (int i = 0; komendy.size() < 80 * kMB; ++i) komendy += "k" + std::to_string(i) + " ";
          Zapisz(f, "komendy.txt", komendy + "abc\n");
        },
-       [] {
-         Opcje o;
-         o.limit_pamieci = 200 * kMB;
-         return o;
-       }(),
+       ZPamiecia(200 * kMB),
        2,
        [] { return kStart + "\nNie udalo sie otworzyc listy komend"; },
        {Diag("komendy.txt",
@@ -397,11 +381,7 @@ std::vector<Awaria> Przypadki() {
          Podstawa(f);
          Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n2=" + std::string(300 * kMB, 'q') + "\n");
        },
-       [] {
-         Opcje o;
-         o.limit_pamieci = 200 * kMB;
-         return o;
-       }(),
+       ZPamiecia(200 * kMB),
        0,
        [] {
          return kStart + kBladA + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB +
@@ -414,11 +394,7 @@ std::vector<Awaria> Przypadki() {
          Podstawa(f);
          Zapisz(f, "npc/lista.ini", "x=a.txt\n" + std::string(300 * kMB, 'q') + "\ny=b.txt\n");
        },
-       [] {
-         Opcje o;
-         o.limit_pamieci = 200 * kMB;
-         return o;
-       }(),
+       ZPamiecia(200 * kMB),
        1,
        [] { return kStart + kBladA + "\nNie udalo sie otworzyc listy npc"; },
        {Diag("npc/lista.ini",
