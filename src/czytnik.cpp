@@ -109,11 +109,6 @@ bool Czytnik::doladuj() {
   return true;
 }
 
-std::string_view Czytnik::utnij(const char* p, std::size_t n, bool moze_nul) const {
-  if (n > 0 && p[n - 1] == '\r') --n;
-  return moze_nul ? do_nul(std::string_view(p, n)) : std::string_view(p, n);
-}
-
 std::string_view Czytnik::do_nul(std::string_view linia) {
   const void* nul = std::memchr(linia.data(), '\0', linia.size());
   if (nul == nullptr) return linia;
@@ -144,8 +139,7 @@ bool Czytnik::czytaj_dalej(std::string_view& linia) {
         poz += n + 1;
         // A CR before the line feed is not part of the line; after a NUL
         // it was never stored.
-        linia =
-            po_nul ? std::string_view(skladana) : utnij(skladana.data(), skladana.size(), false);
+        linia = po_nul ? std::string_view(skladana) : bez_cr(skladana);
         return true;
       }
       poz = kon;

@@ -52,10 +52,9 @@ class Czytnik {
       const char* p = blok.data() + poz;
       const void* lf = std::memchr(p, '\n', kon - poz);
       if (lf != nullptr) {
-        std::size_t n = static_cast<std::size_t>(static_cast<const char*>(lf) - p);
+        const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(lf) - p);
         poz += n + 1;
-        if (n > 0 && p[n - 1] == '\r') --n;
-        linia = std::string_view(p, n);
+        linia = bez_cr(std::string_view(p, n));
         if (blok_ma_nul) linia = do_nul(linia);
         return true;
       }
@@ -81,7 +80,11 @@ class Czytnik {
  private:
   bool doladuj();
   bool czytaj_dalej(std::string_view& linia);
-  std::string_view utnij(const char* p, std::size_t n, bool moze_nul) const;
+  // `linia` without the CR before its line feed, if it has one.
+  static std::string_view bez_cr(std::string_view linia) {
+    if (!linia.empty() && linia.back() == '\r') linia.remove_suffix(1);
+    return linia;
+  }
   // `linia` up to its first NUL byte.
   static std::string_view do_nul(std::string_view linia);
 

@@ -354,8 +354,8 @@ bool Wejscie::otworz(const char* sciezka, Blad& blad) {
   zamknij();
   // Opened without waiting, then checked: O_NONBLOCK keeps a FIFO or a
   // device from holding up the open, and nothing is read before fstat says
-  // it is a regular file. Three calls per file, where stat first would
-  // make four.
+  // it is a regular file. Two calls to open and check, where a stat first
+  // would make three.
   const int fd = open(sciezka, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd == -1) {
     blad = z_errno(errno);
@@ -391,8 +391,8 @@ std::ptrdiff_t Wejscie::czytaj(char* dokad, std::size_t n, Blad& blad) {
       return r;
     }
     if (errno == EINTR) continue;
-    blad = z_errno(errno, Powod::kOdczyt);
-    if (blad.powod != Powod::kBrakPamieci) blad.powod = Powod::kOdczyt;
+    blad =
+        Blad{errno == ENOMEM ? Powod::kBrakPamieci : Powod::kOdczyt, blad::Zrodlo::kErrno, errno};
     return -1;
   }
 }
@@ -424,32 +424,23 @@ std::FILE* utworz_raport(const char* sciezka, Blad& blad, bool& zostal) {
     return nullptr;
   }
   struct stat st {};
-  bool dobry = fstat(fd, &st) == 0;
-  if (!dobry) {
+  if (fstat(fd, &st) != 0) {
     blad = z_errno(errno);
-  } else if (zwykly_wg_typu(st.st_mode, blad)) {
-    if (st.st_nlink > 1) {
-      blad = bez_kodu(Powod::kInneNazwy);
-      dobry = false;
-    } else if (ftruncate(fd, 0) != 0) {
-      blad = z_errno(errno);
-      dobry = false;
-    }
+  } else if (!zwykly_wg_typu(st.st_mode, blad)) {
+    // A FIFO with a reader, a device: blad says which.
+  } else if (st.st_nlink > 1) {
+    blad = bez_kodu(Powod::kInneNazwy);
+  } else if (ftruncate(fd, 0) != 0) {
+    blad = z_errno(errno);
   } else {
-    dobry = false;
-  }
-  if (!dobry) {
-    close(fd);
-    zostal = S_ISREG(st.st_mode);
-    return nullptr;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* plik = fdopen(fd, "w");
-  if (plik == nullptr) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* plik = fdopen(fd, "w");
+    if (plik != nullptr) return plik;
     blad = z_errno(errno);
-    close(fd);
   }
-  return plik;
+  close(fd);
+  zostal = S_ISREG(st.st_mode);
+  return nullptr;
 }
 
 bool pisz_wyjscie(std::string_view tekst, Blad& blad) {

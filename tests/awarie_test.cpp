@@ -22,6 +22,7 @@ enum class Warunek {
   kPosix,           // POSIX files, links, limits, permissions, pipes
   kBezSanitizerow,  // POSIX, without sanitizers, which reserve memory
   kStrace,          // POSIX, with strace to inject failing reads
+  kUrzadzenia,      // POSIX, where device files can be made (as root)
 };
 
 struct Awaria {
@@ -230,6 +231,18 @@ std::vector<Awaria> Przypadki() {
        {nie_utworzony("it is not a regular file (a FIFO, device or socket)")},
        Warunek::kPosix,
        [](const fs::path& f, const Wynik&) { EXPECT_TRUE(JestFifo(f / "dir" / "output.txt")); }},
+      {"ReportFileIsDevice",
+       [](const fs::path& f) {
+         Podstawa(f);
+         std::string dlaczego;
+         ASSERT_TRUE(ZrobUrzadzenie(f / "dir" / "output.txt", dlaczego)) << dlaczego;
+       },
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is not a regular file (a FIFO, device or socket)")},
+       Warunek::kUrzadzenia,
+       [](const fs::path&, const Wynik& w) { EXPECT_FALSE(w.jest_raport); }},
 
       // Permissions: run as a user without them.
       {"ReadOnlyFolder",
@@ -429,6 +442,14 @@ TEST_P(Awarie, ReportStaysAndStandardErrorSaysWhy) {
     GTEST_SKIP() << "memory limits need a build without sanitizers";
   }
 #endif
+  if (c.warunek == Warunek::kUrzadzenia) {
+    std::string dlaczego;
+    const fs::path proba = NowyFolder(c.nazwa);
+    const bool mozna = ZrobUrzadzenie(proba / "proba", dlaczego);
+    std::error_code blad;
+    fs::remove_all(proba, blad);
+    if (!mozna) GTEST_SKIP() << dlaczego;
+  }
   if (c.warunek == Warunek::kStrace) {
     std::string dlaczego;
     if (Strace(dlaczego).empty()) GTEST_SKIP() << dlaczego;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -23,6 +24,7 @@
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #if !defined(NPC_CHECK_EXE_PATH) || !defined(NPC_CHECK_MIERZ_PATH)
@@ -218,6 +220,11 @@ bool JestFifo(const fs::path&) {
   return false;
 }
 
+bool ZrobUrzadzenie(const fs::path&, std::string& dlaczego) {
+  dlaczego = kTylkoPosix;
+  return false;
+}
+
 #else  // POSIX
 
 namespace {
@@ -262,6 +269,12 @@ void ZrobFifo(const fs::path& sciezka) {
 bool JestFifo(const fs::path& sciezka) {
   struct stat st;
   return lstat(sciezka.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+bool ZrobUrzadzenie(const fs::path& sciezka, std::string& dlaczego) {
+  if (mknod(sciezka.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return true;
+  dlaczego = std::string("cannot make a device here: ") + std::strerror(errno);
+  return false;
 }
 
 Wynik Uruchom(const fs::path& folder, const Opcje& o) {

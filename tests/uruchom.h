@@ -91,6 +91,11 @@ void SameDiagnostyki(const std::string& bledy);
 void ZrobFifo(const fs::path& sciezka);
 bool JestFifo(const fs::path& sciezka);
 
+// Makes a character device at `sciezka` that works as the null device;
+// false, with the reason, where this system does not allow it (it needs
+// root, and may be refused even so).
+bool ZrobUrzadzenie(const fs::path& sciezka, std::string& dlaczego);
+
 // strace, when it is there and may trace here; empty otherwise, with the
 // reason in `dlaczego`.
 std::string Strace(std::string& dlaczego);
