@@ -11,8 +11,16 @@
 
 #include "parser.h"
 #include "reguly.h"
+#include "slowa.h"
 
 namespace {
+
+// The first word (as split at spaces) of the next element of `t` at or
+// after `j`, split at `sep`: what the check reads as a dialogue line's
+// command.
+std::string_view PierwszeSlowo(std::string_view t, char sep, std::size_t j) {
+  return slowa::nastepny(t, sep, ' ', j);
+}
 
 void sprawdz(bool warunek) {
   if (!warunek) std::abort();
@@ -78,10 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
   for (int i = 0; i < p.ilosc_el(); ++i) {
     Parser slowa;
     slowa = p.widok_el(i);
-    sprawdz(Parser::pierwsze_slowo_el(tekst, static_cast<char>(s), j) == slowa.widok_el(0));
+    sprawdz(PierwszeSlowo(tekst, static_cast<char>(s), j) == slowa.widok_el(0));
     sprawdz(Parser::nastepny_el(tekst, static_cast<char>(s), j) == p.widok_el(i));
   }
-  sprawdz(Parser::pierwsze_slowo_el(tekst, static_cast<char>(s), j).empty());
+  sprawdz(PierwszeSlowo(tekst, static_cast<char>(s), j).empty());
   sprawdz(Parser::nastepny_el(tekst, static_cast<char>(s), j).empty());
 
   // A dialogue line split in one pass: the key and command that Parsers

@@ -9,23 +9,9 @@
 
 namespace {
 
-using slowa::koniec_elementu;
+using slowa::nastepny;
 using slowa::slowo;
 using slowa::spakuj;
-
-// The next element of t at or after j, cut also at `sep2`.
-std::string_view nastepny(std::string_view t, char sep, char sep2, std::size_t& j) {
-  const std::size_t n = t.size();
-  while (j < n && (t[j] == ' ' || t[j] == '\0')) ++j;  // skipped while no element is open
-  if (j >= n) return std::string_view();
-  // The element opens here, and its first byte may be the separator itself.
-  // It ends at the next separator or NUL, which belongs to no element.
-  const std::size_t start = j;
-  const std::size_t end = koniec_elementu(t.data(), j + 1, n, static_cast<unsigned char>(sep),
-                                          static_cast<unsigned char>(sep2));
-  j = end + 1;
-  return std::string_view(t.data() + start, end - start);
-}
 
 // The hash of a text of n bytes whose word (for up to eight bytes) or
 // folded words is w. The multiply spreads w into the top bits, which pick
@@ -70,10 +56,6 @@ Parser& Parser::operator=(std::string_view t) {
 
 std::string_view Parser::nastepny_el(std::string_view t, char sep, std::size_t& j) {
   return nastepny(t, sep, sep, j);
-}
-
-std::string_view Parser::pierwsze_slowo_el(std::string_view t, char sep, std::size_t j) {
-  return nastepny(t, sep, ' ', j);
 }
 
 void Parser::licz_el() {

@@ -47,11 +47,6 @@ class Parser {
   // it; empty when there is none. licz_el is this in a loop.
   static std::string_view nastepny_el(std::string_view t, char sep, std::size_t& j);
 
-  // The first word (as split at spaces) of the next element of `t` at or
-  // after position `j`, split at `sep`; empty when there is no such element.
-  // Cheaper than finding the element first: only the word is scanned.
-  static std::string_view pierwsze_slowo_el(std::string_view t, char sep, std::size_t j);
-
   // The number of elements.
   int ilosc_el() const { return static_cast<int>(pozycje.size() / 2); }
 

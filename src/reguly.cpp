@@ -32,25 +32,12 @@ bool prawie_naglowek(std::string_view wiersz) {
 }
 
 bool rozbierz(std::string_view wiersz, LiniaDialogu& wynik) {
-  // Every dialogue line comes through here, so it is split in one pass
-  // over its front, the same way as Parser splits: spaces (and NULs) before
-  // an element are skipped, its first byte joins it whatever it is, and it
-  // ends at "=" or a NUL (the key) or also at a space (the command, the
-  // value's first word). The ends are found a word at a time: a loop of a
-  // byte at a time mispredicts its exit on nearly every line.
-  const char* p = wiersz.data();
-  const std::size_t n = wiersz.size();
-  std::size_t i = 0;
-  while (i < n && (p[i] == ' ' || p[i] == '\0')) ++i;
-  if (i == n) return false;
-  std::size_t koniec = slowa::koniec_elementu(p, i + 1, n, '=', '=');
-  wynik.klucz = std::string_view(p + i, koniec - i);
-  i = koniec + 1;
-  while (i < n && (p[i] == ' ' || p[i] == '\0')) ++i;
-  if (i >= n) return false;
-  koniec = slowa::koniec_elementu(p, i + 1, n, '=', ' ');
-  wynik.komenda = std::string_view(p + i, koniec - i);
-  return true;
+  // The key is element 0; the command is found in the same scan that finds
+  // element 1, as its first word, so the rest of the value is never read.
+  std::size_t j = 0;
+  wynik.klucz = slowa::nastepny(wiersz, '=', '=', j);
+  wynik.komenda = slowa::nastepny(wiersz, '=', ' ', j);
+  return !wynik.komenda.empty();
 }
 
 PolaKlucza pola(std::string_view klucz) {

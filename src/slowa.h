@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace slowa {
 
@@ -71,6 +72,22 @@ inline std::size_t koniec_elementu(const char* t, std::size_t j, std::size_t n, 
     ++j;
   }
   return j;
+}
+
+// The next element of t at or after position j, as Parser splits: spaces
+// (and NULs) before it are skipped, its first byte joins it whatever it
+// is, and it ends at `sep`, `sep2` or a NUL, which belongs to no element.
+// Moves j past its end; empty when there is no element. Inline, as every
+// dialogue line is split with it.
+inline std::string_view nastepny(std::string_view t, char sep, char sep2, std::size_t& j) {
+  const std::size_t n = t.size();
+  while (j < n && (t[j] == ' ' || t[j] == '\0')) ++j;
+  if (j >= n) return std::string_view();
+  const std::size_t start = j;
+  const std::size_t end = koniec_elementu(t.data(), j + 1, n, static_cast<unsigned char>(sep),
+                                          static_cast<unsigned char>(sep2));
+  j = end + 1;
+  return std::string_view(t.data() + start, end - start);
 }
 
 // Up to eight bytes packed into one word, byte i in bits 8i to 8i + 7 and

@@ -5,7 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "slowa.h"
+
 namespace {
+
+// The first word (as split at spaces) of the next element of `t` at or
+// after `j`, split at `sep`: what the check reads as a dialogue line's
+// command.
+std::string_view PierwszeSlowo(std::string_view t, char sep, std::size_t j) {
+  return slowa::nastepny(t, sep, ' ', j);
+}
 
 std::vector<std::string> Elementy(Parser& p) {
   std::vector<std::string> wynik;
@@ -84,10 +93,10 @@ TEST(Parser, SplitsTextIntoElements) {
     for (const std::string& el : p.elementy) {
       Parser slowa;
       slowa = el;
-      EXPECT_EQ(Parser::pierwsze_slowo_el(p.tekst, p.separator[0], j), slowa[0]) << p.tekst;
+      EXPECT_EQ(PierwszeSlowo(p.tekst, p.separator[0], j), slowa[0]) << p.tekst;
       Parser::nastepny_el(p.tekst, p.separator[0], j);
     }
-    EXPECT_EQ(Parser::pierwsze_slowo_el(p.tekst, p.separator[0], j), "") << p.tekst;
+    EXPECT_EQ(PierwszeSlowo(p.tekst, p.separator[0], j), "") << p.tekst;
   }
 }
 
