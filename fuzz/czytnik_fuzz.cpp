@@ -3,7 +3,8 @@
 // their line ends they give the input back, but for a CR dropped before a
 // line feed, the bytes from a NUL to the end of its line and a UTF-8 byte
 // order mark at the start. Input that starts as UTF-16 is refused: a mark
-// FF FE or FE FF, or exactly one NUL in the first two bytes.
+// FF FE or FE FF, or exactly one NUL in the first two bytes. The
+// slowa::kZapas bytes past each line must be readable.
 
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
   std::size_t n = 0;
   while (c.czytaj(linia)) {
     if (n >= oczekiwane.size() || linia != oczekiwane[n]) std::abort();
+    // The padding after a line may be read; AddressSanitizer tells if not.
+    volatile char zapas = linia.data()[linia.size() + slowa::kZapas - 1];
+    (void)zapas;
     ++n;
   }
   if (n != oczekiwane.size()) std::abort();

@@ -93,15 +93,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
   sprawdz(Parser::nastepny_el(tekst, static_cast<char>(s), j).empty());
 
   // A dialogue line split in one pass: the key and command that Parsers
-  // split at "=" and then at spaces give.
+  // split at "=" and then at spaces give, for a line as the reader gives
+  // it: cut at its first NUL, and followed by padding that would be taken
+  // for separators if it were read as part of the line.
   if (s == '=') {
+    const std::string wiersz = tekst.substr(0, tekst.find('\0'));
+    const std::string wyscielany = wiersz + std::string(slowa::kZapas, '=');
+    Parser linia_p;
+    linia_p.separator = "=";
+    linia_p = wiersz;
     reguly::LiniaDialogu linia;
-    const bool uzyta = reguly::rozbierz(tekst, linia);
-    sprawdz(uzyta == (p.ilosc_el() >= 2));
+    const bool uzyta = reguly::rozbierz(std::string_view(wyscielany.data(), wiersz.size()), linia);
+    sprawdz(uzyta == (linia_p.ilosc_el() >= 2));
     if (uzyta) {
       Parser wartosc;
-      wartosc = p.widok_el(1);
-      sprawdz(linia.klucz == p.widok_el(0));
+      wartosc = linia_p.widok_el(1);
+      sprawdz(linia.klucz == linia_p.widok_el(0));
       sprawdz(linia.komenda == wartosc.widok_el(0));
     }
   }

@@ -33,12 +33,13 @@ bool Czytnik::otworz(const char* sciezka, Blad& blad) {
   zamknij();
   if (!plik.otworz(sciezka, blad)) return false;
   z_pliku = true;
-  if (blok.size() != kRozmiarBloku) blok.resize(kRozmiarBloku);
+  rozmiar_bloku = kRozmiarBloku;
+  if (blok.size() != rozmiar_bloku + slowa::kZapas) blok.resize(rozmiar_bloku + slowa::kZapas);
   koniec = false;
   // Enough of the start to tell how the text is saved. A file that opens
   // but cannot be read at all counts as one that cannot be opened.
   while (kon < 3 && !koniec) {
-    const std::ptrdiff_t n = plik.czytaj(blok.data() + kon, blok.size() - kon, blad);
+    const std::ptrdiff_t n = plik.czytaj(blok.data() + kon, rozmiar_bloku - kon, blad);
     if (n < 0) {
       zamknij();
       return false;
@@ -60,7 +61,8 @@ bool Czytnik::otworz_pamiec(std::string_view dane, std::size_t rozmiar_bloku) {
   zamknij();
   const std::size_t pomin = znacznik_poczatku(dane);
   if (pomin == kNieczytelny) return false;
-  blok.resize(rozmiar_bloku > 0 ? rozmiar_bloku : 1);
+  this->rozmiar_bloku = rozmiar_bloku > 0 ? rozmiar_bloku : 1;
+  blok.resize(this->rozmiar_bloku + slowa::kZapas);
   pamiec = dane.substr(pomin);
   koniec = false;
   return true;
@@ -89,7 +91,7 @@ bool Czytnik::doladuj() {
   poz = kon = 0;
   if (koniec) return false;
   if (z_pliku) {
-    const std::ptrdiff_t n = plik.czytaj(blok.data(), blok.size(), blad_odczytu);
+    const std::ptrdiff_t n = plik.czytaj(blok.data(), rozmiar_bloku, blad_odczytu);
     if (n < 0) {
       zawiodl = true;
       koniec = true;
@@ -97,7 +99,7 @@ bool Czytnik::doladuj() {
     }
     kon = static_cast<std::size_t>(n);
   } else {
-    kon = pamiec.copy(blok.data(), blok.size());
+    kon = pamiec.copy(blok.data(), rozmiar_bloku);
     pamiec.remove_prefix(kon);
   }
   if (kon == 0) {
@@ -113,6 +115,13 @@ std::string_view Czytnik::do_nul(std::string_view linia) {
   const void* nul = std::memchr(linia.data(), '\0', linia.size());
   if (nul == nullptr) return linia;
   return linia.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - linia.data()));
+}
+
+// skladana as a line, padded.
+std::string_view Czytnik::wyscielona() {
+  const std::size_t n = skladana.size();
+  skladana.append(slowa::kZapas, '\0');
+  return std::string_view(skladana.data(), n);
 }
 
 // A line that runs past the block is put together in skladana. Only its
@@ -139,7 +148,8 @@ bool Czytnik::czytaj_dalej(std::string_view& linia) {
         poz += n + 1;
         // A CR before the line feed is not part of the line; after a NUL
         // it was never stored.
-        linia = po_nul ? std::string_view(skladana) : bez_cr(skladana);
+        linia = wyscielona();
+        if (!po_nul) linia = bez_cr(linia);
         return true;
       }
       poz = kon;
@@ -148,7 +158,7 @@ bool Czytnik::czytaj_dalej(std::string_view& linia) {
       // A line cut short by a failed read is not used.
       if (!czesc || zawiodl) return false;
       // The last line, without a line feed: a CR at its end stays.
-      linia = skladana;
+      linia = wyscielona();
       return true;
     }
   }

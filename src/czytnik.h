@@ -12,6 +12,10 @@
 // single bytes and is not opened: with a byte order mark (FF FE or FE FF),
 // or without one, when exactly one of its first two bytes is NUL.
 //
+// A line never holds a NUL byte, and slowa::kZapas bytes past its end may
+// be read (they are not part of it), so that it can be scanned a word at a
+// time.
+//
 // A read that fails part-way ends the reading like the end of the file, but
 // the failure is kept: ask `blad` after the last line. Memory is one fixed
 // block plus the longest used part of a line that spans blocks; it grows
@@ -30,6 +34,7 @@
 
 #include "blad.h"
 #include "dysk.h"
+#include "slowa.h"
 
 class Czytnik {
  public:
@@ -85,20 +90,23 @@ class Czytnik {
     if (!linia.empty() && linia.back() == '\r') linia.remove_suffix(1);
     return linia;
   }
+  // What skladana holds, as a line, with its padding after it.
+  std::string_view wyscielona();
   // `linia` up to its first NUL byte.
   static std::string_view do_nul(std::string_view linia);
 
   dysk::Wejscie plik;
   bool z_pliku = false;
   std::vector<char> blok;
-  std::size_t poz = 0;  // next unread byte in blok
-  std::size_t kon = 0;  // one past the last valid byte in blok
-  bool koniec = true;   // nothing more to load into blok
+  std::size_t poz = 0;                        // next unread byte in blok
+  std::size_t kon = 0;                        // one past the last valid byte in blok
+  bool koniec = true;                         // nothing more to load into blok
+  std::size_t rozmiar_bloku = kRozmiarBloku;  // blok is read into, then kZapas more
   bool blok_ma_nul = false;
   bool zawiodl = false;  // the last read failed
   Blad blad_odczytu;
   std::string_view pamiec;
-  std::string skladana;  // a line that spans blocks
+  std::string skladana;  // a line that spans blocks, and then its padding
 };
 
 #endif  // NPC_CHECK_CZYTNIK_H_

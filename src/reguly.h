@@ -45,7 +45,8 @@ struct LiniaDialogu {
 };
 
 // False for a line of fewer than two elements, which is skipped: no key
-// and command, and no error.
+// and command, and no error. `wiersz` is a line as Czytnik gives it: it
+// holds no NUL byte, and slowa::kZapas bytes past its end may be read.
 bool rozbierz(std::string_view wiersz, LiniaDialogu& wynik);
 
 // What an error line shows of the key: its first word after "B=", its

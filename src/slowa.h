@@ -74,6 +74,37 @@ inline std::size_t koniec_elementu(const char* t, std::size_t j, std::size_t n, 
   return j;
 }
 
+// How many readable bytes a padded text has past its end, so that a word
+// may be read at any of its positions. Czytnik's lines are padded.
+inline constexpr std::size_t kZapas = 8;
+
+// The first position from j (at most n) on, below n, that holds `sep` or
+// `sep2`; n when none does. For a padded text: a word at a time without
+// the care for its last bytes that koniec_elementu takes, which saves a
+// fifth of the instructions of checking a dialogue line. NUL is an
+// ordinary byte here.
+inline std::size_t do_separatora(const char* t, std::size_t j, std::size_t n, unsigned char sep,
+                                 unsigned char sep2) {
+#ifdef NPC_CHECK_SLOWAMI
+  const std::uint64_t wzor = kJedynki * sep;
+  const std::uint64_t wzor2 = kJedynki * sep2;
+  for (;;) {
+    const std::uint64_t w = slowo(t + j);
+    const std::uint64_t z = zera(w ^ wzor) | zera(w ^ wzor2);
+    // Bytes past n are not the text's: a flag there means n.
+    if (z != 0) return std::min(j + najnizszy_bajt(z), n);
+    j += 8;
+    if (j >= n) return n;
+  }
+#else
+  while (j < n && static_cast<unsigned char>(t[j]) != sep &&
+         static_cast<unsigned char>(t[j]) != sep2) {
+    ++j;
+  }
+  return j;
+#endif
+}
+
 // The next element of t at or after position j, as Parser splits: spaces
 // (and NULs) before it are skipped, its first byte joins it whatever it
 // is, and it ends at `sep`, `sep2` or a NUL, which belongs to no element.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "slowa.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,7 +24,11 @@ std::vector<std::string> Linie(std::string_view dane, std::size_t blok = Czytnik
   EXPECT_TRUE(c.otworz_pamiec(dane, blok));
   std::vector<std::string> wynik;
   std::string_view l;
-  while (c.czytaj(l)) wynik.emplace_back(l);
+  while (c.czytaj(l)) {
+    // The padding after a line may be read: AddressSanitizer checks it.
+    const std::string zapas(l.data() + l.size(), slowa::kZapas);
+    wynik.emplace_back(l);
+  }
   return wynik;
 }
 

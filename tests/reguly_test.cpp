@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "urzadzenia.h"
 
@@ -92,10 +93,22 @@ TEST(Reguly, DialogueLineSplitsIntoKeyAndCommand) {
       {"", false, "", ""},
       {"[dialog]", false, "", ""},
       {"plain text", false, "", ""},
+      // Keys and commands that end at, just before and just after the end
+      // of an eight-byte word, and lines that end inside one.
+      {"1234567=abcdefgh", true, "1234567", "abcdefgh"},
+      {"12345678=abcdefghi jk", true, "12345678", "abcdefghi"},
+      {"123456789012345678=a", true, "123456789012345678", "a"},
+      {"1=abcdefghijklmnop", true, "1", "abcdefghijklmnop"},
+      {"1=abcdefghijklmnop ", true, "1", "abcdefghijklmnop"},
+      {"123456789", false, "", ""},
   };
   for (const auto& p : przypadki) {
+    // As the reader gives a line: followed by padding, here bytes that
+    // would be taken for more of the line or a separator if it were read.
+    const std::string wyscielany = p.wiersz + "x= x= x=";
+    const std::string_view wiersz(wyscielany.data(), p.wiersz.size());
     reguly::LiniaDialogu l;
-    ASSERT_EQ(reguly::rozbierz(p.wiersz, l), p.uzyta) << "line '" << p.wiersz << "'";
+    ASSERT_EQ(reguly::rozbierz(wiersz, l), p.uzyta) << "line '" << p.wiersz << "'";
     if (!p.uzyta) continue;
     EXPECT_EQ(l.klucz, p.klucz) << "line '" << p.wiersz << "'";
     EXPECT_EQ(l.komenda, p.komenda) << "line '" << p.wiersz << "'";
