@@ -1,5 +1,7 @@
 #include "komunikaty.h"
 
+#include <cstring>
+
 #include "dysk.h"
 
 #ifndef NPC_CHECK_WERSJA
@@ -21,15 +23,17 @@ std::string naglowek_pliku(std::string_view sciezka) {
 }
 
 void zla_komenda(std::string& w, const reguly::PolaKlucza& pola, std::string_view komenda) {
-  w.clear();
-  w.reserve(pola.b.size() + pola.fl.size() + komenda.size() + 32);  // one allocation
-  w.append("\nB=");
-  w.append(pola.b);
-  w.append("\tFl=");
-  w.append(pola.fl);
-  w.append("\t");
-  w.append(komenda);
-  w.append("\t Zla komenda");
+  // Sized once and filled by copies: this runs for every bad line.
+  constexpr std::string_view kB = "\nB=", kFl = "\tFl=", kTab = "\t", kKoniec = "\t Zla komenda";
+  const std::string_view czesci[] = {kB, pola.b, kFl, pola.fl, kTab, komenda, kKoniec};
+  std::size_t n = 0;
+  for (const std::string_view c : czesci) n += c.size();
+  w.resize(n);
+  char* p = &w[0];
+  for (const std::string_view c : czesci) {
+    std::memcpy(p, c.data(), c.size());
+    p += c.size();
+  }
 }
 
 std::string ilosc_bledow(std::int64_t bledy) {

@@ -46,6 +46,7 @@ struct Przebieg {
     dysk::pisz_diagnostyke(komunikat::linia(diagnostyka, konsola && raport_zaczety));
   }
   void powiedz(const Raport::Nowe& nowe) {
+    if (nowe.wyjscie == nullptr && nowe.plik == nullptr) return;  // as nearly always
     if (nowe.wyjscie != nullptr) powiedz(komunikat::wyjscie_przerwane(*nowe.wyjscie));
     if (nowe.plik != nullptr) powiedz(komunikat::raport_przerwany(*nowe.plik));
   }

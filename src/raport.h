@@ -7,11 +7,14 @@
 // report file cannot be created, or a write to it fails, messages reach
 // standard output only; when standard output fails, the report file still
 // gets every message. Each side's failure is handed up once, when it is
-// first met, for the caller to tell. Writing allocates no memory.
+// first met, for the caller to tell: for the report file, that is when
+// the messages buffered for it are written out. Writing allocates no
+// memory.
 
 #ifndef NPC_CHECK_RAPORT_H_
 #define NPC_CHECK_RAPORT_H_
 
+#include <cstddef>
 #include <cstdio>
 #include <string_view>
 
@@ -45,7 +48,12 @@ class Raport {
   Nowe zamknij();
 
  private:
+  // Writes `tekst` to the report file; false, with the file closed and
+  // the reason in blad_pliku, when that fails.
+  bool oproznij(std::string_view tekst);
+
   std::FILE* plik = nullptr;
+  std::size_t w_buforze = 0;  // bytes of messages not yet in the file
   bool wyjscie_dziala = true;
   Blad blad_wyjscia;
   Blad blad_pliku;

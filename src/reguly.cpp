@@ -54,8 +54,8 @@ bool rozbierz(std::string_view wiersz, LiniaDialogu& wynik) {
 PolaKlucza pola(std::string_view klucz) {
   std::size_t j = 0;
   PolaKlucza p;
-  p.b = Parser::nastepny_el(klucz, ' ', j);
-  p.fl = Parser::nastepny_el(klucz, ' ', j);
+  p.b = slowa::nastepny(klucz, ' ', ' ', j);
+  p.fl = slowa::nastepny(klucz, ' ', ' ', j);
   if (p.fl.empty()) p.fl = "0";
   return p;
 }
