@@ -117,8 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     int pierwszy = 0;
     while (p.widok_el(pierwszy) != p.widok_el(i)) ++pierwszy;
     sprawdz(p.znajdz_el(std::string(p.widok_el(i))) == pierwszy);
+    sprawdz(p.jest_el(std::string(p.widok_el(i))));
   }
   // A word that is no element is not found.
+  sprawdz(p.jest_el("") == (p.znajdz_el("") != -1));
   sprawdz(p.znajdz_el("\x01no such element\x01") == -1 ||
           tekst.find("\x01no such element\x01") != std::string::npos);
   return 0;

@@ -102,7 +102,7 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
       }
       reguly::LiniaDialogu linia;
       if (!reguly::rozbierz(wiersz, linia)) continue;
-      if (p.komendy.znajdz_el(linia.komenda) != -1) continue;
+      if (p.komendy.jest_el(linia.komenda)) continue;
 
       ++p.bledy;
       if (!naglowek) {

@@ -74,6 +74,20 @@ class Parser {
     return znajdz_el_dalej(s);  // further on, not there, or long
   }
 
+  // Whether some element equals `s`: znajdz_el(s) != -1, but quicker for
+  // a short `s` that is there. The check of every dialogue line asks this.
+  bool jest_el(std::string_view s) {
+    if (krotkie_gotowe && s.size() <= 8) {
+      const std::uint64_t w = slowa::spakuj(s.data(), s.size());
+      const std::size_t slot = (w * kMnoznik) >> przesuniecie_krotkich;
+      // Both slots at once, without the number: a chain of dependent loads
+      // half as long as znajdz_el's, which the profile showed as the
+      // costliest step of a line. An empty s packs to 0, as free slots do.
+      if (((krotkie[slot] == w) | (krotkie[slot + 1] == w)) & (w != 0)) return true;
+    }
+    return znajdz_el_dalej(s) != -1;
+  }
+
   // The text, NUL-terminated; never null, valid until the text changes.
   operator const char*() const { return tekst.c_str(); }
 

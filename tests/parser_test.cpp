@@ -16,6 +16,15 @@ std::string_view PierwszeSlowo(std::string_view t, char sep, std::size_t j) {
   return slowa::nastepny(t, sep, ' ', j);
 }
 
+// znajdz_el(s), after checking that jest_el(s) agrees with it: every
+// lookup below asks both.
+int Znajdz(Parser& p, std::string_view s) {
+  const bool jest = p.jest_el(s);
+  const int numer = p.znajdz_el(s);
+  EXPECT_EQ(jest, numer != -1) << "jest_el and znajdz_el differ on '" << s << "'";
+  return numer;
+}
+
 std::vector<std::string> Elementy(Parser& p) {
   std::vector<std::string> wynik;
   for (int i = 0; i < p.ilosc_el(); ++i) wynik.push_back(p.pokaz_el(i));
@@ -105,7 +114,7 @@ TEST(Parser, NewParserIsEmpty) {
   EXPECT_EQ(p.ilosc_el(), 0);
   EXPECT_STREQ(static_cast<const char*>(p), "");
   EXPECT_EQ(p.separator, " ");
-  EXPECT_EQ(p.znajdz_el("a"), -1);
+  EXPECT_EQ(Znajdz(p, "a"), -1);
 }
 
 TEST(Parser, ShowsElementsAndText) {
@@ -137,7 +146,7 @@ TEST(Parser, FindsFirstWholeEqualElement) {
       {"", -1},                       //
       {"ab x", -1},                   // elements, not the text
   };
-  for (const auto& c : przypadki) EXPECT_EQ(p.znajdz_el(c.szukany), c.numer) << c.szukany;
+  for (const auto& c : przypadki) EXPECT_EQ(Znajdz(p, c.szukany), c.numer) << c.szukany;
 }
 
 // Short names (up to eight bytes) and long ones, in a list of ordinary size
@@ -153,11 +162,11 @@ TEST(Parser, FindsInLargeList) {
     p = tekst;
     ASSERT_EQ(p.ilosc_el(), 2 * ile);
     for (int i = 0; i<ile; i += ile> 5000 ? 97 : 1) {
-      ASSERT_EQ(p.znajdz_el(nazwa(i)), i) << ile << " names";
+      ASSERT_EQ(Znajdz(p, nazwa(i)), i) << ile << " names";
     }
-    EXPECT_EQ(p.znajdz_el("k" + std::to_string(ile)), -1) << ile << " names";
-    EXPECT_EQ(p.znajdz_el("dlugie_polecenie_" + std::to_string(ile)), -1) << ile << " names";
-    EXPECT_EQ(p.znajdz_el(std::string("k1\0x", 4)), 1) << ile << " names";
+    EXPECT_EQ(Znajdz(p, "k" + std::to_string(ile)), -1) << ile << " names";
+    EXPECT_EQ(Znajdz(p, "dlugie_polecenie_" + std::to_string(ile)), -1) << ile << " names";
+    EXPECT_EQ(Znajdz(p, std::string("k1\0x", 4)), 1) << ile << " names";
   }
 }
 
@@ -178,7 +187,7 @@ TEST(Parser, ShortNamesOfOtherLengthsDoNotMatch) {
   for (const auto& c : przypadki) {
     Parser p;
     p = c.lista;
-    for (const std::string& s : c.nie_ma) EXPECT_EQ(p.znajdz_el(s), -1) << c.lista << " / " << s;
+    for (const std::string& s : c.nie_ma) EXPECT_EQ(Znajdz(p, s), -1) << c.lista << " / " << s;
   }
   // Which slot a name probes depends on its bytes and its length, so try
   // every first byte and every length, each name alone with a partner that
@@ -190,7 +199,7 @@ TEST(Parser, ShortNamesOfOtherLengthsDoNotMatch) {
           n < 4 ? std::string{s[0], s[n / 2], s[n - 1]} : s.substr(0, 4) + s.substr(n - 4);
       Parser p;
       p = partner;
-      ASSERT_EQ(p.znajdz_el(s), -1) << s << " against " << partner;
+      ASSERT_EQ(Znajdz(p, s), -1) << s << " against " << partner;
     }
   }
 }
@@ -198,14 +207,14 @@ TEST(Parser, ShortNamesOfOtherLengthsDoNotMatch) {
 TEST(Parser, SecondTextDiscardsFirst) {
   Parser p;
   p = "a b c d";
-  EXPECT_EQ(p.znajdz_el("d"), 3);
+  EXPECT_EQ(Znajdz(p, "d"), 3);
   p = "x";
   EXPECT_EQ(Elementy(p), std::vector<std::string>{"x"});
-  EXPECT_EQ(p.znajdz_el("d"), -1);
-  EXPECT_EQ(p.znajdz_el("x"), 0);
+  EXPECT_EQ(Znajdz(p, "d"), -1);
+  EXPECT_EQ(Znajdz(p, "x"), 0);
   p = "";
   EXPECT_EQ(p.ilosc_el(), 0);
-  EXPECT_EQ(p.znajdz_el("x"), -1);
+  EXPECT_EQ(Znajdz(p, "x"), -1);
 }
 
 TEST(Parser, NewSeparatorTakesEffectAtNextText) {
