@@ -105,6 +105,31 @@ std::size_t rozmiar_tablicy(std::size_t n, int& przesuniecie) {
 
 }  // namespace
 
+bool Parser::zbuduj_krotkie(std::size_t rozmiar) {
+  krotkie.assign(rozmiar + 1, 0);
+  numery_krotkich.assign(rozmiar + 1, -1);
+  maska_krotkich = rozmiar - 1;
+  bool blisko = true;
+  // Of several equal elements only the first is entered.
+  for (int k = 0; k < ilosc_el(); ++k) {
+    const std::string_view el = widok_el(k);
+    if (el.size() > 8) continue;
+    const std::uint64_t w = spakuj(el.data(), el.size());
+    const std::size_t dom = (w * kMnoznik) >> przesuniecie_krotkich;
+    std::size_t slot = dom;
+    while (krotkie[slot] != 0 && krotkie[slot] != w) slot = (slot + 1) & maska_krotkich;
+    if (krotkie[slot] != 0) continue;
+    krotkie[slot] = w;
+    numery_krotkich[slot] = k;
+    if (slot == 0) {
+      krotkie[rozmiar] = w;
+      numery_krotkich[rozmiar] = k;
+    }
+    if (((slot - dom) & maska_krotkich) > 1) blisko = false;
+  }
+  return blisko;
+}
+
 void Parser::zbuduj_indeks() {
   const std::size_t ile = static_cast<std::size_t>(ilosc_el());
   const bool z_krotkimi = ile <= kNajwiecejKrotkich;
@@ -113,33 +138,26 @@ void Parser::zbuduj_indeks() {
     if (!z_krotkimi || widok_el(static_cast<int>(k)).size() > 8) ++dlugich;
   }
   indeks.assign(rozmiar_tablicy(dlugich, przesuniecie), -1);
+  krotkie_pewne = false;
   if (z_krotkimi) {
-    const std::size_t rozmiar = rozmiar_tablicy(ile - dlugich, przesuniecie_krotkich);
-    krotkie.assign(rozmiar + 1, 0);
-    numery_krotkich.assign(rozmiar + 1, -1);
-    maska_krotkich = rozmiar - 1;
+    const std::size_t najmniejszy = rozmiar_tablicy(ile - dlugich, przesuniecie_krotkich);
+    std::size_t rozmiar = najmniejszy;
+    // Larger, while it stays small, until every element is in one of its
+    // first two slots, which is all a lookup reads: at the smallest size,
+    // one name in twenty-five is further on and takes the slow path.
+    while (!(krotkie_pewne = zbuduj_krotkie(rozmiar)) && rozmiar < kNajwiecejSlotow &&
+           rozmiar < 8 * najmniejszy) {
+      rozmiar *= 2;
+      --przesuniecie_krotkich;
+    }
   } else {
     krotkie = std::vector<std::uint64_t>();
     numery_krotkich = std::vector<std::int32_t>();
   }
   const std::size_t maska = indeks.size() - 1;
-  // Of several equal elements only the first is entered.
   for (std::size_t k = 0; k < ile; ++k) {
     const std::string_view el = widok_el(static_cast<int>(k));
-    if (z_krotkimi && el.size() <= 8) {
-      const std::uint64_t w = spakuj(el.data(), el.size());
-      std::size_t slot = (w * kMnoznik) >> przesuniecie_krotkich;
-      while (krotkie[slot] != 0 && krotkie[slot] != w) slot = (slot + 1) & maska_krotkich;
-      if (krotkie[slot] == 0) {
-        krotkie[slot] = w;
-        numery_krotkich[slot] = static_cast<std::int32_t>(k);
-        if (slot == 0) {
-          krotkie[maska_krotkich + 1] = w;
-          numery_krotkich[maska_krotkich + 1] = static_cast<std::int32_t>(k);
-        }
-      }
-      continue;
-    }
+    if (z_krotkimi && el.size() <= 8) continue;
     std::size_t slot = skrot(el) >> przesuniecie;
     while (indeks[slot] != -1 && widok_el(indeks[slot]) != el) slot = (slot + 1) & maska;
     if (indeks[slot] == -1) indeks[slot] = static_cast<std::int32_t>(k);

@@ -18,6 +18,7 @@
 #define NPC_CHECK_PARSER_H_
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,9 @@ class Parser {
       // half as long as znajdz_el's, which the profile showed as the
       // costliest step of a line. An empty s packs to 0, as free slots do.
       if (((krotkie[slot] == w) | (krotkie[slot + 1] == w)) & (w != 0)) return true;
+      // Not there, when every element is in its first two slots; but a NUL
+      // byte in s needs the slow path, which looks for s up to it.
+      if (krotkie_pewne && std::memchr(s.data(), '\0', s.size()) == nullptr) return false;
     }
     return znajdz_el_dalej(s) != -1;
   }
@@ -128,11 +132,19 @@ class Parser {
   // A packed word times kMnoznik, shifted right by this, picks a slot.
   int przesuniecie_krotkich = 60;
   bool krotkie_gotowe = false;
+  // Every element in krotkie is in one of its first two slots.
+  bool krotkie_pewne = false;
+  // The short table grows to find each element near its slot only up to
+  // this many slots, so that it stays small.
+  static constexpr std::size_t kNajwiecejSlotow = std::size_t{1} << 13;
   std::vector<std::int32_t> indeks;
   int przesuniecie = 60;  // a hash shifted right by this picks a slot
   bool indeks_gotowy = false;
 
   int znajdz_el_dalej(std::string_view s);
+  // Fills krotkie, of `rozmiar` slots, with the short elements; whether
+  // each is in one of its first two slots.
+  bool zbuduj_krotkie(std::size_t rozmiar);
 
   int szukaj(std::string_view s) const;
 };
