@@ -13,10 +13,18 @@ bench/podloga.cpp; the corpora are written there too. The baselines:
          counts its line feeds, closes it;
   floor  the same, plus one write(2) per message of the tool's own report on
          that corpus: the contract floor, the least any tool with this
-         report can cost (it also reads that report once, some 0.5% more);
+         report can cost on the console (it also reads that report once,
+         some 0.5% more);
+  +file  the floor, also keeping the report in a file as the tool keeps
+         output.txt: its earlier copy emptied, then the same bytes written
+         in 64 KiB writes;
   cat    for scale; its cost varies several-fold between machines.
 
-The ratio to the floor is the one to quote."""
+Each round runs every command once, in turn, so that all see the same
+machine; a ratio is the median of the rounds' own ratios, which the drift
+of a busy machine moves less than a ratio of medians. The ratio to the
+floor is the one to quote; the spread beside it is the middle half of the
+rounds' ratios."""
 
 import argparse
 import glob
@@ -64,17 +72,26 @@ def porownaj(narzedzie, mierz, czytaj, podloga, folder, runs):
     os.replace(os.path.join(folder, "output.txt"), raport)
     with open(raport, "rb") as f:
         wiadomosci = f.read().count(b"\n") + 1
+    kopia = os.path.join(folder, ".raport-kopia")
     komendy = {"read": [czytaj] + pliki, "floor": [podloga, raport] + pliki,
+               "file": [podloga, "--plik", kopia, raport] + pliki,
                "cat": ["cat"] + pliki, "npc": [narzedzie]}
     for _ in range(3):  # warm the page cache and the programs
         for k in komendy.values():
             czas(k, folder)
     czasy = {n: [] for n in komendy}
     for _ in range(runs):  # interleaved, so that all see the same machine
+        # What earlier runs wrote goes to the disk now, not while one is timed.
+        os.sync()
         for n, k in komendy.items():
             czasy[n].append(czas(k, folder))
     m = {n: statistics.median(t) for n, t in czasy.items()}
-    return rozmiar, len(pliki), wiadomosci, m, szczyt_kb(mierz, narzedzie, folder)
+    # Each round's own ratios: their median, and the middle half of them.
+    def stosunek(do):
+        r = sorted(a / b for a, b in zip(czasy["npc"], czasy[do]))
+        return statistics.median(r), r[len(r) // 4], r[(3 * len(r)) // 4]
+    s = {n: stosunek(n) for n in ("floor", "file", "read", "cat")}
+    return rozmiar, len(pliki), wiadomosci, m, s, szczyt_kb(mierz, narzedzie, folder)
 
 
 def main():
@@ -84,7 +101,7 @@ def main():
     a.add_argument("--tool", help="another npc-check to time in its place (an older build, say)")
     a.add_argument("--files", type=int, default=2000)
     a.add_argument("--lines", type=int, default=1000)
-    a.add_argument("--runs", type=int, default=15)
+    a.add_argument("--runs", type=int, default=21)
     a.add_argument("--no-tenfold", action="store_true", help="skip the memory run on 10x files")
     o = a.parse_args()
     budowa = os.path.abspath(o.build)
@@ -92,18 +109,19 @@ def main():
     narzedzie, mierz = os.path.abspath(o.tool or sciezka("npc-check")), sciezka("mierz")
     czytaj, podloga = sciezka(os.path.join("bench", "czytaj")), sciezka(os.path.join("bench", "podloga"))
 
-    print(f"{'corpus':<28} {'MB':>5} {'messages':>9} {'read ms':>8} {'floor ms':>9} {'cat ms':>7} "
-          f"{'npc-check ms':>13} {'/floor':>7} {'/read':>6} {'/cat':>5} {'peak RSS':>9}")
+    print(f"{'corpus':<28} {'MB':>5} {'messages':>9} {'read ms':>8} {'floor ms':>9} {'+file ms':>9} "
+          f"{'cat ms':>7} {'npc-check ms':>13} {'/floor':>7} {'(middle half)':>13} {'/+file':>7} "
+          f"{'/read':>6} {'/cat':>5} {'peak RSS':>9}")
     szczyty = {}
     for bad in (0.01, 0.5):
         folder = korpus(budowa, o.files, o.lines, bad)
-        mb, n, w, m, kb = porownaj(narzedzie, mierz, czytaj, podloga, folder, o.runs)
+        mb, n, w, m, s, kb = porownaj(narzedzie, mierz, czytaj, podloga, folder, o.runs)
         szczyty[bad] = kb
         nazwa = f"{n} files x {o.lines}, {bad:.0%} bad"
         print(f"{nazwa:<28} {mb / 1e6:5.1f} {w:9d} {m['read'] * 1e3:8.1f} {m['floor'] * 1e3:9.1f} "
-              f"{m['cat'] * 1e3:7.1f} {m['npc'] * 1e3:13.1f} {m['npc'] / m['floor']:7.2f} "
-              f"{m['npc'] / m['read']:6.2f} {m['npc'] / m['cat']:5.2f} {kb / 1024:7.1f}MB",
-              flush=True)
+              f"{m['file'] * 1e3:9.1f} {m['cat'] * 1e3:7.1f} {m['npc'] * 1e3:13.1f} "
+              f"{s['floor'][0]:7.2f} {s['floor'][1]:6.2f}-{s['floor'][2]:<6.2f} {s['file'][0]:7.2f} "
+              f"{s['read'][0]:6.2f} {s['cat'][0]:5.2f} {kb / 1024:7.1f}MB", flush=True)
     if not o.no_tenfold:
         folder = korpus(budowa, o.files * 10, o.lines, 0.01)
         kb = szczyt_kb(mierz, narzedzie, folder)
