@@ -84,7 +84,9 @@ class Parser {
       // Both slots at once, without the number: a chain of dependent loads
       // half as long as znajdz_el's, which the profile showed as the
       // costliest step of a line. An empty s packs to 0, as free slots do.
-      if (((krotkie[slot] == w) | (krotkie[slot + 1] == w)) & (w != 0)) return true;
+      const int jest =
+          static_cast<int>(krotkie[slot] == w) | static_cast<int>(krotkie[slot + 1] == w);
+      if (jest != 0 && w != 0) return true;
       // Not there, when every element is in its first two slots; but a NUL
       // byte in s needs the slow path, which looks for s up to it.
       if (krotkie_pewne && std::memchr(s.data(), '\0', s.size()) == nullptr) return false;
