@@ -102,6 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     Parser linia_p;
     linia_p.separator = "=";
     linia_p = wiersz;
+#ifdef NPC_CHECK_SSE2
+    // Both ways of scanning it agree, from every position.
+    for (std::size_t j = 0; j <= wiersz.size(); ++j) {
+      sprawdz(slowa::do_separatora_sse2(wyscielany.data(), j, wiersz.size(), '=', ' ') ==
+              slowa::do_separatora_slowami(wyscielany.data(), j, wiersz.size(), '=', ' '));
+    }
+#endif
     reguly::LiniaDialogu linia;
     const bool uzyta = reguly::rozbierz(std::string_view(wyscielany.data(), wiersz.size()), linia);
     sprawdz(uzyta == (linia_p.ilosc_el() >= 2));

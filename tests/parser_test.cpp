@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "slowa.h"
@@ -106,6 +107,32 @@ TEST(Parser, SplitsTextIntoElements) {
       Parser::nastepny_el(p.tekst, p.separator[0], j);
     }
     EXPECT_EQ(PierwszeSlowo(p.tekst, p.separator[0], j), "") << p.tekst;
+  }
+}
+
+// Every way of scanning a padded text for a separator gives the first
+// one at or after the start, or the text's end: whatever the length, the
+// start and the place of the separator, though the padding after it holds
+// separators too.
+TEST(Slowa, PaddedScanStopsAtFirstSeparatorOrEnd) {
+  using Skan = std::size_t (*)(const char*, std::size_t, std::size_t, unsigned char, unsigned char);
+  std::vector<std::pair<std::string, Skan>> skany = {{"words", slowa::do_separatora_slowami}};
+#ifdef NPC_CHECK_SSE2
+  skany.emplace_back("SSE2", slowa::do_separatora_sse2);
+#endif
+  for (std::size_t n = 0; n <= 40; ++n) {
+    for (std::size_t sep = 0; sep <= n; ++sep) {  // n: none
+      std::string tekst(n, 'a');
+      if (sep < n) tekst[sep] = (sep % 2 == 0) ? '=' : ' ';
+      for (std::size_t i = 0; i < slowa::kZapas; ++i) tekst += (i % 2 == 0) ? 'a' : '=';
+      for (std::size_t j = 0; j <= n; ++j) {
+        const std::size_t oczekiwany = j <= sep ? sep : n;
+        for (const auto& [nazwa, skan] : skany) {
+          ASSERT_EQ(skan(tekst.data(), j, n, '=', ' '), oczekiwany)
+              << nazwa << ": " << n << " bytes, separator at " << sep << ", from " << j;
+        }
+      }
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "slowa.h"
 #include "urzadzenia.h"
 
 namespace {
@@ -105,7 +106,8 @@ TEST(Reguly, DialogueLineSplitsIntoKeyAndCommand) {
   for (const auto& p : przypadki) {
     // As the reader gives a line: followed by padding, here bytes that
     // would be taken for more of the line or a separator if it were read.
-    const std::string wyscielany = p.wiersz + "x= x= x=";
+    std::string wyscielany = p.wiersz;
+    while (wyscielany.size() < p.wiersz.size() + slowa::kZapas) wyscielany += "x= ";
     const std::string_view wiersz(wyscielany.data(), p.wiersz.size());
     reguly::LiniaDialogu l;
     ASSERT_EQ(reguly::rozbierz(wiersz, l), p.uzyta) << "line '" << p.wiersz << "'";
