@@ -22,18 +22,34 @@ std::string naglowek_pliku(std::string_view sciezka) {
   return w;
 }
 
-void zla_komenda(std::string& w, const reguly::PolaKlucza& pola, std::string_view komenda) {
-  // Sized once and filled by copies: this runs for every bad line.
+namespace {
+
+// Copies `c` to p and moves p past it. Inline, so that a part whose size is
+// known here is copied without a call.
+inline void dopisz(char*& p, std::string_view c) {
+  std::memcpy(p, c.data(), c.size());
+  p += c.size();
+}
+
+}  // namespace
+
+std::string_view zla_komenda(std::string& w, const reguly::PolaKlucza& pola,
+                             std::string_view komenda) {
+  // This runs for every bad line: the storage only grows, and the fixed
+  // parts are copied without a call.
   constexpr std::string_view kB = "\nB=", kFl = "\tFl=", kTab = "\t", kKoniec = "\t Zla komenda";
-  const std::string_view czesci[] = {kB, pola.b, kFl, pola.fl, kTab, komenda, kKoniec};
-  std::size_t n = 0;
-  for (const std::string_view c : czesci) n += c.size();
-  w.resize(n);
+  const std::size_t n = kB.size() + pola.b.size() + kFl.size() + pola.fl.size() + kTab.size() +
+                        komenda.size() + kKoniec.size();
+  if (w.size() < n) w.resize(n);
   char* p = &w[0];
-  for (const std::string_view c : czesci) {
-    std::memcpy(p, c.data(), c.size());
-    p += c.size();
-  }
+  dopisz(p, kB);
+  dopisz(p, pola.b);
+  dopisz(p, kFl);
+  dopisz(p, pola.fl);
+  dopisz(p, kTab);
+  dopisz(p, komenda);
+  dopisz(p, kKoniec);
+  return std::string_view(w.data(), n);
 }
 
 std::string ilosc_bledow(std::int64_t bledy) {

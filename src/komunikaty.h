@@ -35,9 +35,10 @@ std::string nieotwarty(std::string_view sciezka);
 // The first bad line of an NPC file.
 std::string naglowek_pliku(std::string_view sciezka);
 // A bad line: "\nB=", the key's first word, "\tFl=", its second or "0",
-// "\t", the command, "\t Zla komenda". Built into `dokad`, whose storage is
-// kept from line to line.
-void zla_komenda(std::string& dokad, const reguly::PolaKlucza& pola, std::string_view komenda);
+// "\t", the command, "\t Zla komenda". Built in the storage of `miejsce`,
+// kept from line to line, and valid until it changes.
+std::string_view zla_komenda(std::string& miejsce, const reguly::PolaKlucza& pola,
+                             std::string_view komenda);
 // At the end of a complete run.
 std::string ilosc_bledow(std::int64_t bledy);
 

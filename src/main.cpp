@@ -46,14 +46,13 @@ struct Przebieg {
     dysk::pisz_diagnostyke(komunikat::linia(diagnostyka, konsola && raport_zaczety));
   }
   void powiedz(const Raport::Nowe& nowe) {
-    if (nowe.wyjscie == nullptr && nowe.plik == nullptr) return;  // as nearly always
     if (nowe.wyjscie != nullptr) powiedz(komunikat::wyjscie_przerwane(*nowe.wyjscie));
     if (nowe.plik != nullptr) powiedz(komunikat::raport_przerwany(*nowe.plik));
   }
   void pisz(std::string_view wiadomosc_raportu) {
     const Raport::Nowe nowe = raport.pisz(wiadomosc_raportu);
     raport_zaczety = true;
-    powiedz(nowe);
+    if (nowe.wyjscie != nullptr || nowe.plik != nullptr) powiedz(nowe);
   }
 
   // Ends the run with `status`, the report file closed and complete.
@@ -109,8 +108,7 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
         p.pisz(komunikat::naglowek_pliku(sciezka));
         naglowek = true;
       }
-      komunikat::zla_komenda(p.wiadomosc, reguly::pola(linia.klucz), linia.komenda);
-      p.pisz(p.wiadomosc);
+      p.pisz(komunikat::zla_komenda(p.wiadomosc, reguly::pola(linia.klucz), linia.komenda));
     }
   } catch (const std::bad_alloc&) {
     // A line too long to hold, split or report.
