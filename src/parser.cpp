@@ -144,7 +144,8 @@ void Parser::zbuduj_indeks() {
     std::size_t rozmiar = najmniejszy;
     // Larger, while it stays small, until every element is in one of its
     // first two slots, which is all a lookup reads: at the smallest size,
-    // one name in twenty-five is further on and takes the slow path.
+    // one name in twenty-five of a list of 300 is further on, and each
+    // lookup of it took the slow path.
     while (!(krotkie_pewne = zbuduj_krotkie(rozmiar)) && rozmiar < kNajwiecejSlotow &&
            rozmiar < 8 * najmniejszy) {
       rozmiar *= 2;
