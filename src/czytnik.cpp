@@ -33,13 +33,12 @@ bool Czytnik::otworz(const char* sciezka, Blad& blad) {
   zamknij();
   if (!plik.otworz(sciezka, blad)) return false;
   z_pliku = true;
-  rozmiar_bloku = kRozmiarBloku;
-  if (blok.size() != rozmiar_bloku + slowa::kZapas) blok.resize(rozmiar_bloku + slowa::kZapas);
+  blok.resize(kRozmiarBloku + slowa::kZapas);
   koniec = false;
   // Enough of the start to tell how the text is saved. A file that opens
   // but cannot be read at all counts as one that cannot be opened.
   while (kon < 3 && !koniec) {
-    const std::ptrdiff_t n = plik.czytaj(blok.data() + kon, rozmiar_bloku - kon, blad);
+    const std::ptrdiff_t n = plik.czytaj(blok.data() + kon, rozmiar_bloku() - kon, blad);
     if (n < 0) {
       zamknij();
       return false;
@@ -57,12 +56,11 @@ bool Czytnik::otworz(const char* sciezka, Blad& blad) {
   return true;
 }
 
-bool Czytnik::otworz_pamiec(std::string_view dane, std::size_t rozmiar_bloku) {
+bool Czytnik::otworz_pamiec(std::string_view dane, std::size_t rozmiar) {
   zamknij();
   const std::size_t pomin = znacznik_poczatku(dane);
   if (pomin == kNieczytelny) return false;
-  this->rozmiar_bloku = rozmiar_bloku > 0 ? rozmiar_bloku : 1;
-  blok.resize(this->rozmiar_bloku + slowa::kZapas);
+  blok.resize((rozmiar > 0 ? rozmiar : 1) + slowa::kZapas);
   pamiec = dane.substr(pomin);
   koniec = false;
   return true;
@@ -91,7 +89,7 @@ bool Czytnik::doladuj() {
   poz = kon = 0;
   if (koniec) return false;
   if (z_pliku) {
-    const std::ptrdiff_t n = plik.czytaj(blok.data(), rozmiar_bloku, blad_odczytu);
+    const std::ptrdiff_t n = plik.czytaj(blok.data(), rozmiar_bloku(), blad_odczytu);
     if (n < 0) {
       zawiodl = true;
       koniec = true;
@@ -99,7 +97,7 @@ bool Czytnik::doladuj() {
     }
     kon = static_cast<std::size_t>(n);
   } else {
-    kon = pamiec.copy(blok.data(), rozmiar_bloku);
+    kon = pamiec.copy(blok.data(), rozmiar_bloku());
     pamiec.remove_prefix(kon);
   }
   if (kon == 0) {

@@ -80,7 +80,7 @@ class Czytnik {
   // Reads `dane` as if it were a file's contents, in blocks of the given
   // size; `dane` must outlive the reading. False, as for a file, when `dane`
   // starts as UTF-16. For tests and fuzzing.
-  bool otworz_pamiec(std::string_view dane, std::size_t rozmiar_bloku = kRozmiarBloku);
+  bool otworz_pamiec(std::string_view dane, std::size_t rozmiar = kRozmiarBloku);
 
  private:
   bool doladuj();
@@ -90,6 +90,8 @@ class Czytnik {
     if (!linia.empty() && linia.back() == '\r') linia.remove_suffix(1);
     return linia;
   }
+  // How much of blok is read into: the rest is the padding of its lines.
+  std::size_t rozmiar_bloku() const { return blok.size() - slowa::kZapas; }
   // What skladana holds, as a line, with its padding after it.
   std::string_view wyscielona();
   // `linia` up to its first NUL byte.
@@ -98,10 +100,9 @@ class Czytnik {
   dysk::Wejscie plik;
   bool z_pliku = false;
   std::vector<char> blok;
-  std::size_t poz = 0;                        // next unread byte in blok
-  std::size_t kon = 0;                        // one past the last valid byte in blok
-  bool koniec = true;                         // nothing more to load into blok
-  std::size_t rozmiar_bloku = kRozmiarBloku;  // blok is read into, then kZapas more
+  std::size_t poz = 0;  // next unread byte in blok
+  std::size_t kon = 0;  // one past the last valid byte in blok
+  bool koniec = true;   // nothing more to load into blok
   bool blok_ma_nul = false;
   bool zawiodl = false;  // the last read failed
   Blad blad_odczytu;

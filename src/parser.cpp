@@ -193,7 +193,7 @@ int Parser::szukaj(std::string_view s) const {
   return -1;
 }
 
-int Parser::znajdz_el_dalej(std::string_view s) {
+int Parser::znajdz_el(std::string_view s) {
   if (pozycje.empty()) return -1;
   if (!indeks_gotowy) zbuduj_indeks();
   const int k = szukaj(s);

@@ -60,20 +60,7 @@ class Parser {
 
   // The number of the first element equal to `s` (taken up to its first NUL
   // byte), byte for byte and case-sensitive; -1 when none is.
-  int znajdz_el(std::string_view s) {
-    // Every dialogue line's command is looked up here, and most are short:
-    // their lookup is inline, and reads one word of the table at a time.
-    if (krotkie_gotowe && s.size() <= 8) {
-      const std::uint64_t w = slowa::spakuj(s.data(), s.size());
-      std::size_t slot = (w * kMnoznik) >> przesuniecie_krotkich;
-      // Nearly always in its slot or the next: which of the two is picked
-      // without a branch, which would guess wrong on one lookup in five. A
-      // free slot holds 0 and the number -1: what an empty text finds.
-      slot += static_cast<std::size_t>(krotkie[slot + 1] == w);
-      if (krotkie[slot] == w) return numery_krotkich[slot];
-    }
-    return znajdz_el_dalej(s);  // further on, not there, or long
-  }
+  int znajdz_el(std::string_view s);
 
   // Whether some element equals `s`: znajdz_el(s) != -1, but quicker for
   // a short `s` that is there. The check of every dialogue line asks this.
@@ -81,9 +68,9 @@ class Parser {
     if (krotkie_gotowe && s.size() <= 8) {
       const std::uint64_t w = slowa::spakuj(s.data(), s.size());
       const std::size_t slot = (w * kMnoznik) >> przesuniecie_krotkich;
-      // Both slots at once, without the number: a chain of dependent loads
-      // half as long as znajdz_el's, which the profile showed as the
-      // costliest step of a line. An empty s packs to 0, as free slots do.
+      // Both slots at once, without the number: the shortest chain of
+      // dependent loads, as the table load was the costliest step of a
+      // line. An empty s packs to 0, as free slots do.
       const int jest =
           static_cast<int>(krotkie[slot] == w) | static_cast<int>(krotkie[slot + 1] == w);
       if (jest != 0 && w != 0) return true;
@@ -91,7 +78,7 @@ class Parser {
       // byte in s needs the slow path, which looks for s up to it.
       if (krotkie_pewne && std::memchr(s.data(), '\0', s.size()) == nullptr) return false;
     }
-    return znajdz_el_dalej(s) != -1;
+    return znajdz_el(s) != -1;  // further on, not there, or long
   }
 
   // The text, NUL-terminated; never null, valid until the text changes.
@@ -143,7 +130,6 @@ class Parser {
   int przesuniecie = 60;  // a hash shifted right by this picks a slot
   bool indeks_gotowy = false;
 
-  int znajdz_el_dalej(std::string_view s);
   // Fills krotkie, of `rozmiar` slots, with the short elements; whether
   // each is in one of its first two slots.
   bool zbuduj_krotkie(std::size_t rozmiar);

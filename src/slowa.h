@@ -149,7 +149,7 @@ inline std::size_t do_separatora(const char* t, std::size_t j, std::size_t n, un
 // (and NULs) before it are skipped, its first byte joins it whatever it
 // is, and it ends at `sep`, `sep2` or a NUL, which belongs to no element.
 // Moves j past its end; empty when there is no element. Inline, as every
-// dialogue line is split with it.
+// list line and every bad line's key is split with it.
 inline std::string_view nastepny(std::string_view t, char sep, char sep2, std::size_t& j) {
   const std::size_t n = t.size();
   while (j < n && (t[j] == ' ' || t[j] == '\0')) ++j;
