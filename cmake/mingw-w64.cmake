@@ -11,5 +11,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # CTest, and GoogleTest's discovery of test cases, start the programs
-# through Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# through Wine, by way of a script that starts once more a program Wine
+# ended before it printed anything.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run)

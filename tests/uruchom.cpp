@@ -176,24 +176,33 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   std::string polecenie = "\"" + exe.string() + "\"";
   for (const std::string& a : o.argumenty) polecenie += " \"" + a + "\"";
 
-  const HANDLE wejscie = Dziedziczony("NUL", GENERIC_READ, OPEN_EXISTING);
-  const HANDLE out = Dziedziczony(wyjscie, GENERIC_WRITE, CREATE_ALWAYS);
-  const HANDLE err = Dziedziczony(bledy_plik, GENERIC_WRITE, CREATE_ALWAYS);
-  STARTUPINFOA si{};
-  si.cb = sizeof(si);
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = wejscie;
-  si.hStdOutput = out;
-  si.hStdError = err;
-  PROCESS_INFORMATION pi{};
   const std::string katalog = praca.string();
-  const bool uruchomiony = CreateProcessA(nullptr, polecenie.data(), nullptr, nullptr, TRUE, 0,
-                                          nullptr, katalog.c_str(), &si, &pi);
-  CloseHandle(wejscie);
-  CloseHandle(out);
-  CloseHandle(err);
-  if (!uruchomiony) {
-    ADD_FAILURE() << "could not start " << exe.string() << ": error " << GetLastError();
+  PROCESS_INFORMATION pi{};
+  // Wine now and then fails a start (error 1359) before the program has
+  // run a line; a failed start is made once more, as nothing of the tool
+  // ran. A start that fails twice fails the case.
+  DWORD powod = 0;
+  for (int proba = 0; proba < 2; ++proba) {
+    const HANDLE wejscie = Dziedziczony("NUL", GENERIC_READ, OPEN_EXISTING);
+    const HANDLE out = Dziedziczony(wyjscie, GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE err = Dziedziczony(bledy_plik, GENERIC_WRITE, CREATE_ALWAYS);
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = wejscie;
+    si.hStdOutput = out;
+    si.hStdError = err;
+    std::string wiersz = polecenie;  // CreateProcessA may write into it
+    const bool uruchomiony = CreateProcessA(nullptr, wiersz.data(), nullptr, nullptr, TRUE, 0,
+                                            nullptr, katalog.c_str(), &si, &pi);
+    powod = uruchomiony ? 0 : GetLastError();
+    CloseHandle(wejscie);
+    CloseHandle(out);
+    CloseHandle(err);
+    if (uruchomiony) break;
+  }
+  if (powod != 0) {
+    ADD_FAILURE() << "could not start " << exe.string() << ", twice: error " << powod;
     return w;
   }
   WaitForSingleObject(pi.hProcess, INFINITE);
