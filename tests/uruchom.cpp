@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -200,6 +201,10 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
     CloseHandle(out);
     CloseHandle(err);
     if (uruchomiony) break;
+    if (proba == 0) {
+      std::fprintf(stderr, "could not start %s: error %lu; starting it once more\n",
+                   exe.string().c_str(), static_cast<unsigned long>(powod));
+    }
   }
   if (powod != 0) {
     ADD_FAILURE() << "could not start " << exe.string() << ", twice: error " << powod;
