@@ -182,8 +182,9 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   // Wine now and then fails a start (error 1359) before the program has
   // run a line; a failed start is made once more, as nothing of the tool
   // ran. A start that fails twice fails the case.
+  bool uruchomiony = false;
   DWORD powod = 0;
-  for (int proba = 0; proba < 2; ++proba) {
+  for (int proba = 0; proba < 2 && !uruchomiony; ++proba) {
     const HANDLE wejscie = Dziedziczony("NUL", GENERIC_READ, OPEN_EXISTING);
     const HANDLE out = Dziedziczony(wyjscie, GENERIC_WRITE, CREATE_ALWAYS);
     const HANDLE err = Dziedziczony(bledy_plik, GENERIC_WRITE, CREATE_ALWAYS);
@@ -194,19 +195,18 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
     si.hStdOutput = out;
     si.hStdError = err;
     std::string wiersz = polecenie;  // CreateProcessA may write into it
-    const bool uruchomiony = CreateProcessA(nullptr, wiersz.data(), nullptr, nullptr, TRUE, 0,
-                                            nullptr, katalog.c_str(), &si, &pi);
-    powod = uruchomiony ? 0 : GetLastError();
+    uruchomiony = CreateProcessA(nullptr, wiersz.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                 katalog.c_str(), &si, &pi);
+    powod = GetLastError();
     CloseHandle(wejscie);
     CloseHandle(out);
     CloseHandle(err);
-    if (uruchomiony) break;
-    if (proba == 0) {
+    if (!uruchomiony && proba == 0) {
       std::fprintf(stderr, "could not start %s: error %lu; starting it once more\n",
                    exe.string().c_str(), static_cast<unsigned long>(powod));
     }
   }
-  if (powod != 0) {
+  if (!uruchomiony) {
     ADD_FAILURE() << "could not start " << exe.string() << ", twice: error " << powod;
     return w;
   }
