@@ -23,6 +23,7 @@ enum class Powod : unsigned char {
   kLimitRozmiaru,    // a file-size limit was reached
   kZerwanyPotok,     // the reader of a pipe has gone
   kBrakPamieci,      // memory ran out
+  kZmieniony,        // the file changed while it was read
   kInny,             // anything else the system said: see `kod`
 };
 

@@ -34,9 +34,18 @@ bool Czytnik::otworz(const char* sciezka, Blad& blad) {
   if (!plik.otworz(sciezka, blad)) return false;
   z_pliku = true;
   blok.resize(kRozmiarBloku + slowa::kZapas);
+  return zacznij(blad);
+}
+
+// Reads enough of the start to tell how the text is saved, and steps past
+// a byte order mark. A file that opens but cannot be read at all counts as
+// one that cannot be opened.
+bool Czytnik::zacznij(Blad& blad) {
+  poz = kon = 0;
   koniec = false;
-  // Enough of the start to tell how the text is saved. A file that opens
-  // but cannot be read at all counts as one that cannot be opened.
+  zawiodl = false;
+  linia_skonczona = false;
+  cr = false;
   while (kon < 3 && !koniec) {
     const std::ptrdiff_t n = plik.czytaj(blok.data() + kon, rozmiar_bloku() - kon, blad);
     if (n < 0) {
@@ -60,9 +69,77 @@ bool Czytnik::otworz_pamiec(std::string_view dane, std::size_t rozmiar) {
   zamknij();
   const std::size_t pomin = znacznik_poczatku(dane);
   if (pomin == kNieczytelny) return false;
-  blok.resize((rozmiar > 0 ? rozmiar : 1) + slowa::kZapas);
+  rozmiar_pamieci = rozmiar > 0 ? rozmiar : 1;
+  blok.resize(rozmiar_pamieci + slowa::kZapas);
+  pamiec_cala = dane;
   pamiec = dane.substr(pomin);
   koniec = false;
+  return true;
+}
+
+bool Czytnik::przewin(Blad& blad) {
+  if (z_pliku) {
+    if (!plik.przewin(blad)) {
+      zamknij();
+      return false;
+    }
+    skladana.clear();
+    return zacznij(blad);
+  }
+  const std::string_view dane = pamiec_cala;
+  otworz_pamiec(dane, rozmiar_pamieci);
+  return true;
+}
+
+bool Czytnik::kawalek(std::string_view& k) {
+  static constexpr char kCr = '\r';
+  if (linia_skonczona) return false;
+  if (poz >= kon && !doladuj()) {
+    linia_skonczona = true;
+    // The last line, without a line feed, keeps a CR at its end.
+    if (cr && !zawiodl) {
+      cr = false;
+      k = std::string_view(&kCr, 1);
+      return true;
+    }
+    return false;
+  }
+  const char* p = blok.data() + poz;
+  const char* lf = static_cast<const char*>(std::memchr(p, '\n', kon - poz));
+  std::size_t n = lf != nullptr ? static_cast<std::size_t>(lf - p) : kon - poz;
+  if (cr) {
+    // A CR held back at the end of the last block: dropped when the line
+    // feed follows, given now otherwise.
+    cr = false;
+    if (lf == p) {
+      ++poz;
+      linia_skonczona = true;
+      return false;
+    }
+    k = std::string_view(&kCr, 1);
+    return true;
+  }
+  if (blok_ma_nul) {
+    const void* nul = std::memchr(p, '\0', n);
+    if (nul != nullptr) {
+      // The line is used up to its first NUL byte, and ends there.
+      k = std::string_view(p, static_cast<std::size_t>(static_cast<const char*>(nul) - p));
+      linia_skonczona = true;
+      return true;
+    }
+  }
+  if (lf != nullptr) {
+    poz += n + 1;
+    linia_skonczona = true;
+    k = bez_cr(std::string_view(p, n));
+    return true;
+  }
+  poz = kon;
+  if (n > 0 && p[n - 1] == '\r') {
+    cr = true;
+    --n;
+  }
+  k = std::string_view(p, n);
   return true;
 }
 
@@ -78,6 +155,8 @@ void Czytnik::zamknij() {
   poz = kon = 0;
   koniec = true;
   zawiodl = false;
+  linia_skonczona = false;
+  cr = false;
   // A long line's storage is not kept past its file.
   skladana.clear();
   skladana.shrink_to_fit();

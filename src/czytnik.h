@@ -67,6 +67,18 @@ class Czytnik {
     return czytaj_dalej(linia);
   }
 
+  // The line being read, in pieces as they stand in the block, for a line
+  // too long to be put together: each call gives the next piece in `k`,
+  // valid until the next call, and false once the line has ended. The
+  // pieces joined are the line czytaj would give; some may be empty. Once
+  // it gave false, ask `blad`, then przewin or close: the next line is not
+  // read this way. Not to be mixed with czytaj on one line.
+  bool kawalek(std::string_view& k);
+
+  // Back to the start of the file, past its byte order mark, to read it
+  // again. False, with the reason, when that fails; the file is closed then.
+  bool przewin(Blad& blad);
+
   // After czytaj gave false: whether the file ended on a failed read, and
   // why. Cleared when a file is opened.
   bool blad(Blad& blad) const;
@@ -84,6 +96,7 @@ class Czytnik {
 
  private:
   bool doladuj();
+  bool zacznij(Blad& blad);
   bool czytaj_dalej(std::string_view& linia);
   // `linia` without the CR before its line feed, if it has one.
   static std::string_view bez_cr(std::string_view linia) {
@@ -107,7 +120,11 @@ class Czytnik {
   bool zawiodl = false;  // the last read failed
   Blad blad_odczytu;
   std::string_view pamiec;
-  std::string skladana;  // a line that spans blocks, and then its padding
+  std::string_view pamiec_cala;  // what otworz_pamiec was given
+  std::size_t rozmiar_pamieci = kRozmiarBloku;
+  bool linia_skonczona = false;  // kawalek gave the line's last piece
+  bool cr = false;               // kawalek held back a CR at a block's end
+  std::string skladana;          // a line that spans blocks, and then its padding
 };
 
 #endif  // NPC_CHECK_CZYTNIK_H_

@@ -216,6 +216,15 @@ std::ptrdiff_t Wejscie::czytaj(char* dokad, std::size_t n, Blad& blad) {
   return static_cast<std::ptrdiff_t>(przeczytane);
 }
 
+bool Wejscie::przewin(Blad& blad) {
+  LARGE_INTEGER zero{};
+  if (!SetFilePointerEx(reinterpret_cast<HANDLE>(uchwyt), zero, nullptr, FILE_BEGIN)) {
+    blad = z_win32(GetLastError(), Powod::kOdczyt);
+    return false;
+  }
+  return true;
+}
+
 void Wejscie::zamknij() {
   if (uchwyt != -1) CloseHandle(reinterpret_cast<HANDLE>(uchwyt));
   uchwyt = -1;
@@ -395,6 +404,16 @@ std::ptrdiff_t Wejscie::czytaj(char* dokad, std::size_t n, Blad& blad) {
         Blad{errno == ENOMEM ? Powod::kBrakPamieci : Powod::kOdczyt, blad::Zrodlo::kErrno, errno};
     return -1;
   }
+}
+
+bool Wejscie::przewin(Blad& blad) {
+  if (lseek(static_cast<int>(uchwyt), 0, SEEK_SET) != 0) {
+    blad = z_errno(errno, Powod::kOdczyt);
+    return false;
+  }
+  przeczytane = 0;
+  na_koncu = false;
+  return true;
 }
 
 void Wejscie::zamknij() {

@@ -38,6 +38,9 @@ class Wejscie {
   // Reads up to `n` bytes into `dokad`: how many, 0 at the end of the file;
   // -1 on a failed read, with the reason.
   std::ptrdiff_t czytaj(char* dokad, std::size_t n, Blad& blad);
+  // Back to the first byte, to read the file again. False, with the
+  // reason, when the system refuses.
+  bool przewin(Blad& blad);
   void zamknij();
 
  private:

@@ -95,6 +95,8 @@ std::string co(const Blad& b) {
       return "its reader has gone";
     case Powod::kBrakPamieci:
       return "out of memory";
+    case Powod::kZmieniony:
+      return "it changed while it was read";
     case Powod::kInny:
       break;
   }

@@ -13,12 +13,11 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "czytnik.h"
 #include "dysk.h"
+#include "komendy.h"
 #include "komunikaty.h"
-#include "parser.h"
 #include "raport.h"
 #include "reguly.h"
 
@@ -33,8 +32,7 @@ const Blad kBrakPamieci{Powod::kBrakPamieci, blad::Zrodlo::kBrak, 0};
 // The check run's objects, which the check of each NPC file works on.
 struct Przebieg {
   Raport raport;
-  Parser linia;    // splits each list line at "="
-  Parser komendy;  // the command list, split at spaces
+  ListaKomend komendy;
   std::int64_t bledy = 0;
   // Reused for every NPC file so that their storage is kept.
   Czytnik plik_npc;
@@ -101,7 +99,7 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
       }
       reguly::LiniaDialogu linia;
       if (!reguly::rozbierz(wiersz, linia)) continue;
-      if (p.komendy.jest_el(linia.komenda)) continue;
+      if (p.komendy.zawiera_wyscielona(linia.komenda)) continue;
 
       ++p.bledy;
       if (!naglowek) {
@@ -126,32 +124,21 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
   }
 }
 
-// Loads the first line of the command list into `komendy`, ready for
-// lookups. False, with the reason, when it could not be read whole or held.
+// Loads the names of the command list's first line into `komendy`. False,
+// with the reason, when it could not be read whole or held.
 bool wczytaj_komendy(Przebieg& p, Czytnik& lista, Blad& b) {
+  bool dobrze = false;
   try {
-    std::string_view wiersz;
-    std::string pierwsza;
-    if (lista.czytaj(wiersz)) {
-      pierwsza.assign(wiersz);
-    } else if (lista.blad(b)) {
-      return false;
-    }
-    // The reader lets go of its copy of a long line before it is split.
-    lista.zamknij();
-    p.komendy.przejmij_tekst(std::move(pierwsza));
-    p.komendy.zbuduj_indeks();
-    return true;
+    dobrze = p.komendy.wczytaj(lista, b);
   } catch (const std::bad_alloc&) {
-    lista.zamknij();
     b = kBrakPamieci;
-    return false;
   }
+  lista.zamknij();
+  return dobrze;
 }
 
 int uruchom(bool z_argumentami) {
   Przebieg p;
-  p.linia.separator = "=";
   if (z_argumentami) p.powiedz(komunikat::argumenty());
 
   // The report file first, so that it is emptied even on an early stop.
@@ -191,7 +178,7 @@ int uruchom(bool z_argumentami) {
     std::string_view wiersz;
     std::string sciezka;
     while (lista_npc.czytaj(wiersz)) {
-      const std::string_view nazwa = reguly::nazwa_npc(p.linia, wiersz);
+      const std::string_view nazwa = reguly::nazwa_npc(wiersz);
       if (nazwa.empty()) continue;
       sciezka.assign(reguly::kFolderNpc);
       sciezka.append(nazwa);

@@ -6,10 +6,10 @@
 
 namespace reguly {
 
-std::string_view nazwa_npc(Parser& linia, std::string_view wiersz) {
-  linia = wiersz;
-  if (linia.ilosc_el() < 2) return std::string_view();
-  return linia.widok_el(1);
+std::string_view nazwa_npc(std::string_view wiersz) {
+  std::size_t j = 0;
+  if (slowa::nastepny(wiersz, '=', '=', j).empty()) return std::string_view();
+  return slowa::nastepny(wiersz, '=', '=', j);
 }
 
 bool naglowek_dialogu(std::string_view wiersz) {

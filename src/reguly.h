@@ -13,15 +13,14 @@
 
 #include <string_view>
 
-#include "parser.h"
-
 namespace reguly {
 
-// The NPC list's line `wiersz`, loaded into `linia` (split at "="): its
-// element 1 is the name of an NPC file, under npc/. Empty when the line has
-// fewer than two elements: an empty line, one without "=", a section
-// header, one with only spaces after its "=". Valid until `linia` changes.
-std::string_view nazwa_npc(Parser& linia, std::string_view wiersz);
+// The NPC list's line `wiersz`, split at "=": its element 1 is the name of
+// an NPC file, under npc/. Empty when the line has fewer than two elements:
+// an empty line, one without "=", a section header, one with only spaces
+// after its "=". A view into `wiersz`; nothing is copied or stored, so a
+// line of any length costs nothing more.
+std::string_view nazwa_npc(std::string_view wiersz);
 
 // The path the report shows and the file system is given for a name.
 inline constexpr std::string_view kFolderNpc = "npc/";

@@ -67,6 +67,14 @@ void Podstawa(const fs::path& f) {
   Zapisz(f, "npc/b.txt", "[dialog]\n2=yyy\n");
 }
 
+// 80 MB of distinct command names, and a space after them.
+std::string DuzaListaKomend() {
+  std::string komendy;
+  komendy.reserve(80 * kMB + 16);
+  for (int i = 0; komendy.size() < 80 * kMB; ++i) komendy += "k" + std::to_string(i) + " ";
+  return komendy;
+}
+
 // An NPC file with `n` bad lines: a report far larger than a pipe holds.
 std::string DuzyDialog(int n) {
   std::string s = "[dialog]\n";
@@ -375,15 +383,38 @@ std::vector<Awaria> Przypadki() {
        Warunek::kStrace},
 
       // Too little memory for a line: that file fails as on a read error.
-      {"CommandListTooLargeForMemory",
+      // A command list takes no more memory than its own size and a few
+      // megabytes, whatever it holds: 80 MB of distinct names, or of one
+      // name given over and over.
+      {"CommandListTakesItsSizeInMemory",
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "komendy.txt", DuzaListaKomend() + "abc\n");
+       },
+       ZPamiecia(100 * kMB),
+       0,
+       [] { return kPelny; },
+       {},
+       Warunek::kBezSanitizerow},
+      {"CommandListOfOneNameRepeatedTakesLittle",
        [](const fs::path& f) {
          Podstawa(f);
          std::string komendy;
          komendy.reserve(80 * kMB + 16);
-         for (int i = 0; komendy.size() < 80 * kMB; ++i) komendy += "k" + std::to_string(i) + " ";
+         while (komendy.size() < 80 * kMB) komendy += "a ";
          Zapisz(f, "komendy.txt", komendy + "abc\n");
        },
-       ZPamiecia(200 * kMB),
+       ZPamiecia(100 * kMB),
+       0,
+       [] { return kPelny; },
+       {},
+       Warunek::kBezSanitizerow},
+      {"CommandListTooLargeForMemory",
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "komendy.txt", DuzaListaKomend() + "abc\n");
+       },
+       ZPamiecia(60 * kMB),
        2,
        [] { return kStart + "\nNie udalo sie otworzyc listy komend"; },
        {Diag("komendy.txt",

@@ -34,10 +34,8 @@ TEST(Reguly, WhichNpcListLineNamesAFile) {
       {"a==b.txt", "=b.txt"},
       {"x= =y", "=y"},
   };
-  Parser linia;
-  linia.separator = "=";
   for (const auto& p : przypadki) {
-    EXPECT_EQ(reguly::nazwa_npc(linia, p.wiersz), p.nazwa) << "line '" << p.wiersz << "'";
+    EXPECT_EQ(reguly::nazwa_npc(p.wiersz), p.nazwa) << "line '" << p.wiersz << "'";
   }
 }
 

@@ -1,0 +1,169 @@
+// The command set: which names it holds, however the list's line reaches
+// it (in blocks of any size, names of any length), and that no list, even
+// one made to collide, piles its names into one bucket.
+
+#include "komendy.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "czytnik.h"
+#include "slowa.h"
+
+namespace {
+
+// The set of `tekst`'s first line, read in blocks of `blok` bytes, with
+// names longer than `skladana` written straight into place.
+void Wczytaj(ListaKomend& lista, const std::string& tekst, std::size_t blok) {
+  Czytnik c;
+  ASSERT_TRUE(c.otworz_pamiec(tekst, blok));
+  Blad b;
+  ASSERT_TRUE(lista.wczytaj(c, b));
+}
+
+// Asks both lookups, the padded one with a line's padding after the name.
+bool Zawiera(const ListaKomend& lista, const std::string& nazwa) {
+  const bool zwykla = lista.zawiera(nazwa);
+  std::string wyscielona = nazwa + std::string(slowa::kZapas, 'x');
+  const bool szybka = lista.zawiera_wyscielona(std::string_view(wyscielona.data(), nazwa.size()));
+  EXPECT_EQ(zwykla, szybka) << "the two lookups differ on '" << nazwa << "'";
+  return zwykla;
+}
+
+struct Przypadek {
+  std::string nazwa;
+  std::string plik;  // the command list's bytes
+  std::size_t ile;   // distinct names
+  std::vector<std::string> sa;
+  std::vector<std::string> nie_ma;
+};
+
+void PrintTo(const Przypadek& p, std::ostream* os) {
+  *os << p.nazwa;
+}
+
+std::vector<Przypadek> Przypadki() {
+  const std::string dlugie(70, 'd');
+  return {
+      {"SplitAtSpaces",
+       "abc  def ghi\nsecond line\n",
+       3,
+       {"abc", "def", "ghi"},
+       {"ab", "abcd", "ABC", "second", "line", "abc  def", "", " abc"}},
+      {"GivenTwiceKeptOnce",
+       "a b a b a give_item give_item\n",
+       3,
+       {"a", "b", "give_item"},
+       {"ab", "give"}},
+      {"TabAndHighBytesArePartOfName",
+       "a\tb \xC5\xBC\xC3\xB3\xC5\x82w\n",
+       2,
+       {"a\tb", "\xC5\xBC\xC3\xB3\xC5\x82w"},
+       {"a", "b", "\xC5\xBC"}},
+      {"CrBeforeLineFeedIsNot", "say ask\r\n", 2, {"say", "ask"}, {"ask\r"}},
+      {"CrElsewhereIs", "say\r ask\r\r\n", 2, {"say\r", "ask\r"}, {"say", "ask"}},
+      {"LastLineKeepsItsCr", "say ask\r", 2, {"say", "ask\r"}, {"ask"}},
+      {"UsedUpToNul", std::string("say a\0sk trade\n", 15), 2, {"say", "a"}, {"sk", "trade"}},
+      {"ByteOrderMarkIsNotAName", "\xEF\xBB\xBFsay\n", 1, {"say"}, {"\xEF\xBB\xBFsay"}},
+      {"EmptyList", "\nsay\n", 0, {}, {"say", "a"}},
+      {"OnlySpaces", "    ", 0, {}, {" ", "a"}},
+      {"EmptyFile", "", 0, {}, {"a"}},
+      // Names that share their first or last eight bytes, or fit a word
+      // with bytes to spare: only the same bytes, the same length, match.
+      {"PrefixesAndSuffixes",
+       "aa abb abcdabcd abcdcdef abcdefgh " + dlugie + " start_quest_01 start_quest_02\n",
+       8,
+       {"aa", "abb", "abcdabcd", "abcdcdef", "abcdefgh", dlugie, "start_quest_01",
+        "start_quest_02"},
+       {"a", "ab", "aab", "abcd", "abcdabc", "abcdef", "abcdefg", "abcdefghi", dlugie + "d",
+        dlugie.substr(1), "start_quest_0", "start_quest_03", "start_quest_010"}},
+  };
+}
+
+class Lista : public testing::TestWithParam<Przypadek> {};
+
+// Every row read whole, a byte at a time, in blocks that cut names and the
+// CR LF apart, and with every name longer than three bytes written
+// straight into place.
+TEST_P(Lista, HoldsExactlyItsNames) {
+  const Przypadek& p = GetParam();
+  for (const std::size_t blok :
+       {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, Czytnik::kRozmiarBloku}) {
+    for (const std::size_t skladana : {std::size_t{3}, std::size_t{64 * 1024}}) {
+      SCOPED_TRACE("blocks of " + std::to_string(blok) + ", names over " +
+                   std::to_string(skladana) + " bytes in place");
+      ListaKomend lista(skladana);
+      Wczytaj(lista, p.plik, blok);
+      EXPECT_EQ(lista.ile(), p.ile);
+      for (const std::string& s : p.sa) EXPECT_TRUE(Zawiera(lista, s)) << "'" << s << "'";
+      for (const std::string& s : p.nie_ma) EXPECT_FALSE(Zawiera(lista, s)) << "'" << s << "'";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Lista, testing::ValuesIn(Przypadki()),
+                         [](const auto& info) { return info.param.nazwa; });
+
+// Lists of every small size, where the table is full to its limit, and
+// names of every length around a word: each name is found, and names one
+// byte off are not.
+TEST(ListaKomend, FindsEveryNameOfListsOfEverySize) {
+  for (std::size_t ile = 1; ile <= 64; ++ile) {
+    std::string tekst;
+    for (std::size_t i = 0; i < ile; ++i) tekst += "k" + std::to_string(i) + " ";
+    ListaKomend lista;
+    Wczytaj(lista, tekst, Czytnik::kRozmiarBloku);
+    ASSERT_EQ(lista.ile(), ile);
+    for (std::size_t i = 0; i < ile; ++i) ASSERT_TRUE(Zawiera(lista, "k" + std::to_string(i)));
+    ASSERT_FALSE(Zawiera(lista, "k" + std::to_string(ile)));
+  }
+  for (std::size_t k = 0; k <= 12; ++k) {
+    const std::size_t ile = std::size_t{1} << k;
+    std::string tekst;
+    const auto nazwa = [](std::size_t i) { return "camera_fade_out_" + std::to_string(i); };
+    for (std::size_t i = 0; i < ile; ++i) tekst += nazwa(i) + " ";
+    ListaKomend lista;
+    Wczytaj(lista, tekst, Czytnik::kRozmiarBloku);
+    for (std::size_t i = 0; i < ile; ++i) ASSERT_TRUE(Zawiera(lista, nazwa(i))) << nazwa(i);
+    ASSERT_FALSE(Zawiera(lista, nazwa(ile)));
+  }
+  for (std::size_t n = 1; n <= 40; ++n) {
+    const std::string s(n, 'q');
+    ListaKomend lista;
+    Wczytaj(lista, s + "\n", Czytnik::kRozmiarBloku);
+    EXPECT_TRUE(Zawiera(lista, s)) << n;
+    EXPECT_FALSE(Zawiera(lista, s + "q")) << n;
+    EXPECT_FALSE(Zawiera(lista, s.substr(1))) << n;
+    EXPECT_FALSE(Zawiera(lista, s.substr(1) + "r")) << n;
+  }
+}
+
+// Names made to land in one slot of a table whose hash is fixed (eight
+// bytes times the golden-ratio multiplier, the top bits picking the slot):
+// with keys of the run's own, they spread like any others.
+TEST(ListaKomend, NoListPilesItsNamesIntoOneBucket) {
+  constexpr std::uint64_t kMnoznik = 0x9e3779b97f4a7c15ull;
+  std::uint64_t odwrotnosc = kMnoznik;  // kMnoznik's inverse, mod 2^64
+  for (int i = 0; i < 6; ++i) odwrotnosc *= 2 - kMnoznik * odwrotnosc;
+  std::string tekst;
+  std::size_t ile = 0;
+  for (std::uint64_t i = 1; ile < 50000; ++i) {
+    const std::uint64_t w = i * odwrotnosc;  // w * kMnoznik == i: the top bits are all 0
+    std::string s(8, '\0');
+    for (int b = 0; b < 8; ++b) s[b] = static_cast<char>(w >> (8 * b));
+    if (s.find_first_of(std::string(" \0\n\r", 4)) != std::string::npos) continue;
+    tekst += s + " ";
+    ++ile;
+  }
+  ListaKomend lista;
+  Wczytaj(lista, tekst, Czytnik::kRozmiarBloku);
+  EXPECT_EQ(lista.ile(), ile);
+  EXPECT_LE(lista.najdluzszy_kubelek(), 12u);
+  EXPECT_TRUE(Zawiera(lista, tekst.substr(0, 8)));
+}
+
+}  // namespace
