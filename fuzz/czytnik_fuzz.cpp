@@ -4,7 +4,8 @@
 // line feed, the bytes from a NUL to the end of its line and a UTF-8 byte
 // order mark at the start. Input that starts as UTF-16 is refused: a mark
 // FF FE or FE FF, or exactly one NUL in the first two bytes. The
-// slowa::kZapas bytes past each line must be readable.
+// slowa::kZapas bytes past each line must be readable. The first line,
+// read again in pieces, is the same.
 
 #include <cstdint>
 #include <cstdlib>
@@ -50,5 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
   }
   if (n != oczekiwane.size()) std::abort();
   if (c.czytaj(linia)) std::abort();  // stays at the end
+
+  // The first line again, in pieces, twice over: the pieces joined are
+  // that line, whatever the blocks cut apart.
+  Blad b;
+  for (int raz = 0; raz < 2; ++raz) {
+    if (!c.przewin(b)) std::abort();
+    std::string zlozona;
+    std::string_view k;
+    while (c.kawalek(k)) zlozona.append(k.data(), k.size());
+    if (zlozona != (oczekiwane.empty() ? std::string() : oczekiwane[0])) std::abort();
+    if (c.kawalek(k) || c.blad(b)) std::abort();
+  }
   return 0;
 }

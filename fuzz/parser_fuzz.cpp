@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "czytnik.h"
+#include "komendy.h"
 #include "parser.h"
 #include "reguly.h"
 #include "slowa.h"
@@ -124,11 +126,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     int pierwszy = 0;
     while (p.widok_el(pierwszy) != p.widok_el(i)) ++pierwszy;
     sprawdz(p.znajdz_el(std::string(p.widok_el(i))) == pierwszy);
-    sprawdz(p.jest_el(std::string(p.widok_el(i))));
   }
-  // A word that is no element is not found.
-  sprawdz(p.jest_el("") == (p.znajdz_el("") != -1));
   sprawdz(p.znajdz_el("\x01no such element\x01") == -1 ||
           tekst.find("\x01no such element\x01") != std::string::npos);
+
+  // The command set of the text's first line, read in small blocks, holds
+  // exactly the words a Parser splits that line into: each word, and no
+  // word one byte longer or shorter that is not one of them.
+  if (s == ' ') {
+    const std::size_t blok = 1 + dane[0] / 4 % 16;
+    Czytnik c;
+    if (!c.otworz_pamiec(tekst, blok)) return 0;
+    std::string_view pierwsza;
+    Parser slowa_p;
+    slowa_p = c.czytaj(pierwsza) ? pierwsza : std::string_view();
+    ListaKomend lista(1 + dane[0] / 64);
+    Blad b;
+    c.otworz_pamiec(tekst, blok);
+    sprawdz(lista.wczytaj(c, b));
+    for (int i = 0; i < slowa_p.ilosc_el(); ++i) {
+      const std::string el(slowa_p.widok_el(i));
+      sprawdz(lista.zawiera(el));
+      const std::string wyscielane = el + "x" + std::string(slowa::kZapas, ' ');
+      sprawdz(lista.zawiera_wyscielona(std::string_view(wyscielane.data(), el.size())));
+      for (const std::string& obok : {el + "x", el.substr(0, el.size() - 1)}) {
+        sprawdz(lista.zawiera(obok) == (slowa_p.znajdz_el(obok) != -1 && !obok.empty()));
+      }
+    }
+  }
   return 0;
 }
