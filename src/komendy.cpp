@@ -15,24 +15,6 @@ namespace {
 // again while the list is read.
 constexpr std::size_t kNajwiecejKubelkow = std::size_t{1} << 19;
 
-// The product's two halves folded together: every bit of each input moves
-// every bit of the result, which no plain multiply does (its low half hangs
-// on the inputs' low bits only).
-std::uint64_t mum(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__)
-  __extension__ using u128 = unsigned __int128;
-  const u128 r = static_cast<u128>(a) * b;
-  return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
-#else
-  const std::uint64_t al = a & 0xffffffffu, ah = a >> 32, bl = b & 0xffffffffu, bh = b >> 32;
-  const std::uint64_t ll = al * bl, lh = al * bh, hl = ah * bl, hh = ah * bh;
-  const std::uint64_t srodek = (ll >> 32) + (lh & 0xffffffffu) + (hl & 0xffffffffu);
-  const std::uint64_t lo = (srodek << 32) | (ll & 0xffffffffu);
-  const std::uint64_t hi = hh + (lh >> 32) + (hl >> 32) + (srodek >> 32);
-  return lo ^ hi;
-#endif
-}
-
 std::uint64_t splitmix(std::uint64_t& x) {
   std::uint64_t z = (x += 0x9e3779b97f4a7c15ull);
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
@@ -85,6 +67,22 @@ bool przejdz(Czytnik& plik, Blad& blad, Czesc&& czesc, Koniec&& koniec) {
 
 const Blad kZmieniony{Powod::kZmieniony, blad::Zrodlo::kBrak, 0};
 
+// A name's entry: its length, seven bits a byte, the low ones first and a
+// top bit on every byte but the last, then its bytes. As many bytes as the
+// name and the space after it take in the file, for names under 128 bytes.
+std::uint64_t dlugosc_wpisu(std::uint64_t dl) {
+  std::uint64_t n = 1;
+  for (std::uint64_t d = dl; d >= 0x80; d >>= 7) ++n;
+  return n + dl;
+}
+
+std::uint64_t zapisz_dlugosc(unsigned char* p, std::uint64_t dl) {
+  std::uint64_t n = 0;
+  for (; dl >= 0x80; dl >>= 7) p[n++] = static_cast<unsigned char>(dl | 0x80);
+  p[n++] = static_cast<unsigned char>(dl);
+  return n;
+}
+
 }  // namespace
 
 // The hash of a name fed in pieces, equal to skrot of the name whole.
@@ -118,28 +116,6 @@ class ListaKomend::Skrot {
   std::size_t w_buforze = 0;
 };
 
-// Eight bytes at a time, each word taken into the state by a multiply whose
-// halves are folded; the last word, masked, with the length. Keyed, so that
-// names that share a bucket in one run do not in the next.
-std::uint64_t ListaKomend::skrot(const Klucze& k, const char* p, std::size_t n, bool wyscielony) {
-  std::uint64_t h = k.k0;
-  std::size_t i = 0;
-  for (; n - i > 8; i += 8) h = mum(slowa::slowo(p + i) ^ k.k1, h ^ k.k2);
-  const std::size_t reszta = n - i;  // 1 to 8
-  std::uint64_t t = 0;
-#ifdef NPC_CHECK_SLOWAMI
-  if (wyscielony) {
-    t = slowa::slowo(p + i) & (~std::uint64_t{0} >> (8 * (8 - reszta)));
-  } else {
-    std::memcpy(&t, p + i, reszta);
-  }
-#else
-  (void)wyscielony;
-  std::memcpy(&t, p + i, reszta);
-#endif
-  return mum(t ^ k.k2, h ^ n ^ k.k1);
-}
-
 ListaKomend::ListaKomend(std::size_t najdluzsza)
     : najdluzsza_skladana(najdluzsza > 0 ? najdluzsza : 1) {
   oproznij();
@@ -150,43 +126,40 @@ ListaKomend::ListaKomend(std::size_t najdluzsza)
 }
 
 void ListaKomend::oproznij() {
-  arena.reset(new char[1]);
+  arena.reset(new unsigned char[slowa::kZapas]());
   poczatki.assign(17, 0);
   maska = 15;
   ile_nazw = 0;
 }
 
-bool ListaKomend::szukaj(std::string_view nazwa, std::uint64_t h) const {
-  const std::size_t b = static_cast<std::size_t>(h & maska);
-  const char* p = arena.get() + poczatki[b];
-  const char* const koniec = arena.get() + poczatki[b + 1];
-  const std::size_t n = nazwa.size();
-  while (p < koniec) {
-    // A name holds no NUL byte: equal bytes then a NUL is equal length.
-    if (static_cast<std::size_t>(koniec - p) > n && p[n] == '\0' &&
-        std::memcmp(p, nazwa.data(), n) == 0) {
-      return true;
-    }
-    p = static_cast<const char*>(std::memchr(p, '\0', static_cast<std::size_t>(koniec - p))) + 1;
+const unsigned char* ListaKomend::dalsza_dlugosc(const unsigned char* p, std::uint64_t& dl) {
+  dl &= 0x7f;
+  for (int przesuniecie = 7;; przesuniecie += 7) {
+    const unsigned char c = *p++;
+    dl |= static_cast<std::uint64_t>(c & 0x7f) << przesuniecie;
+    if (c < 0x80) return p;
   }
-  return false;
-}
-
-bool ListaKomend::zawiera_wyscielona(std::string_view nazwa) const {
-  if (nazwa.empty()) return false;
-  return szukaj(nazwa, skrot(klucze, nazwa.data(), nazwa.size(), true));
 }
 
 bool ListaKomend::zawiera(std::string_view nazwa) const {
   if (nazwa.empty() || std::memchr(nazwa.data(), '\0', nazwa.size()) != nullptr) return false;
-  return szukaj(nazwa, skrot(klucze, nazwa.data(), nazwa.size(), false));
+  // Padded, so that the lookup may read it a word at a time.
+  std::string kopia(nazwa);
+  kopia.append(slowa::kZapas, '\0');
+  return zawiera_wyscielona(std::string_view(kopia.data(), nazwa.size()));
 }
 
 std::size_t ListaKomend::najdluzszy_kubelek() const {
   std::size_t najwiecej = 0;
   for (std::size_t b = 0; b + 1 < poczatki.size(); ++b) {
     std::size_t ile = 0;
-    for (std::uint64_t i = poczatki[b]; i < poczatki[b + 1]; ++i) ile += arena[i] == '\0';
+    const unsigned char* p = arena.get() + poczatki[b];
+    while (p < arena.get() + poczatki[b + 1]) {
+      std::uint64_t dl = *p++;
+      if (dl >= 0x80) p = dalsza_dlugosc(p, dl);
+      p += dl;
+      ++ile;
+    }
     najwiecej = std::max(najwiecej, ile);
   }
   return najwiecej;
@@ -195,7 +168,7 @@ std::size_t ListaKomend::najdluzszy_kubelek() const {
 bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
   oproznij();
 
-  // 1. How many names, and how many bytes they take with a NUL each.
+  // 1. How many names, and how many bytes they take with their lengths.
   std::uint64_t nazw = 0;
   std::uint64_t bajtow = 0;
   std::uint64_t dl = 0;
@@ -203,7 +176,7 @@ bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
           plik, blad, [&](std::string_view c) { dl += c.size(); },
           [&] {
             ++nazw;
-            bajtow += dl + 1;
+            bajtow += dlugosc_wpisu(dl);
             dl = 0;
           })) {
     return false;
@@ -216,7 +189,11 @@ bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
   // together in memory keep their hashes, so that the last pass can write
   // them straight into place.
   std::vector<std::uint64_t> pocz(kubelkow + 1, 0);
-  std::vector<std::uint64_t> olbrzymy;
+  struct Olbrzym {
+    std::uint64_t skrot;
+    std::uint64_t dl;
+  };
+  std::vector<Olbrzym> olbrzymy;
   if (!plik.przewin(blad)) return false;
   {
     Skrot s(klucze);
@@ -229,8 +206,8 @@ bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
             },
             [&] {
               const std::uint64_t h = s.wynik();
-              pocz[(h & m) + 1] += dl + 1;
-              if (dl > najdluzsza_skladana) olbrzymy.push_back(h);
+              pocz[(h & m) + 1] += dlugosc_wpisu(dl);
+              if (dl > najdluzsza_skladana) olbrzymy.push_back({h, dl});
               s = Skrot(klucze);
               dl = 0;
             })) {
@@ -244,13 +221,15 @@ bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
   }
 
   // 3. Each name into its bucket, unless the bucket has it already.
-  std::unique_ptr<char[]> a(new char[bajtow > 0 ? bajtow : 1]);
+  std::unique_ptr<unsigned char[]> a(new unsigned char[bajtow + slowa::kZapas]);
+  std::memset(a.get() + bajtow, 0, slowa::kZapas);
   std::vector<std::uint64_t> wyp(pocz.begin(), pocz.end() - 1);  // where each bucket goes on
-  const auto jest = [&](std::uint64_t b, const char* nazwa, std::size_t n) {
-    for (std::uint64_t i = pocz[b]; i < wyp[b];) {
-      const char* p = a.get() + i;
-      if (wyp[b] - i > n && p[n] == '\0' && std::memcmp(p, nazwa, n) == 0) return true;
-      i += std::strlen(p) + 1;
+  const auto jest = [&](std::uint64_t b, const unsigned char* nazwa, std::size_t n) {
+    for (const unsigned char* p = a.get() + pocz[b]; p < a.get() + wyp[b];) {
+      std::uint64_t dl = *p++;
+      if (dl >= 0x80) p = dalsza_dlugosc(p, dl);
+      if (dl == n && std::memcmp(p, nazwa, n) == 0) return true;
+      p += dl;
     }
     return false;
   };
@@ -260,10 +239,12 @@ bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
   bool zmieniony = false;
   bool olbrzym = false;  // the name is being written straight into place
   std::uint64_t b_olbrzyma = 0;
+  std::uint64_t poczatek_olbrzyma = 0;  // where its bytes start
+  std::uint64_t koniec_olbrzyma = 0;
   std::uint64_t kursor = 0;
   std::size_t nr_olbrzyma = 0;
   const auto pisz = [&](std::string_view c) {
-    if (kursor + c.size() >= pocz[b_olbrzyma + 1]) {
+    if (kursor + c.size() > koniec_olbrzyma) {
       zmieniony = true;
       return;
     }
@@ -283,9 +264,18 @@ bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
             zmieniony = true;
             return;
           }
+          // Its length, from the second pass, goes first.
+          const Olbrzym& o = olbrzymy[nr_olbrzyma];
           olbrzym = true;
-          b_olbrzyma = olbrzymy[nr_olbrzyma] & m;
+          b_olbrzyma = o.skrot & m;
           kursor = wyp[b_olbrzyma];
+          if (kursor + dlugosc_wpisu(o.dl) > pocz[b_olbrzyma + 1]) {
+            zmieniony = true;
+            return;
+          }
+          poczatek_olbrzyma = kursor + zapisz_dlugosc(a.get() + kursor, o.dl);
+          kursor = poczatek_olbrzyma;
+          koniec_olbrzyma = poczatek_olbrzyma + o.dl;
           pisz(skladana);
           skladana.clear();
         }
@@ -296,29 +286,29 @@ bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
         if (olbrzym) {
           olbrzym = false;
           const std::uint64_t b = b_olbrzyma;
-          const char* nazwa = a.get() + wyp[b];
-          const std::size_t n = static_cast<std::size_t>(kursor - wyp[b]);
-          if (skrot(klucze, nazwa, n, false) != olbrzymy[nr_olbrzyma++]) {
+          const unsigned char* nazwa = a.get() + poczatek_olbrzyma;
+          const std::size_t n = static_cast<std::size_t>(kursor - poczatek_olbrzyma);
+          if (kursor != koniec_olbrzyma || skrot(klucze, reinterpret_cast<const char*>(nazwa), n,
+                                                 false) != olbrzymy[nr_olbrzyma++].skrot) {
             zmieniony = true;
             return;
           }
           if (!jest(b, nazwa, n)) {
-            a[kursor] = '\0';
-            wyp[b] = kursor + 1;
+            wyp[b] = kursor;
             ++ile;
           }
           return;
         }
         const std::size_t n = skladana.size();
         const std::uint64_t b = skrot(klucze, skladana.data(), n, false) & m;
-        if (!jest(b, skladana.data(), n)) {
-          if (wyp[b] + n + 1 > pocz[b + 1]) {
+        if (!jest(b, reinterpret_cast<const unsigned char*>(skladana.data()), n)) {
+          if (wyp[b] + dlugosc_wpisu(n) > pocz[b + 1]) {
             zmieniony = true;
             return;
           }
+          wyp[b] += zapisz_dlugosc(a.get() + wyp[b], n);
           std::memcpy(a.get() + wyp[b], skladana.data(), n);
-          a[wyp[b] + n] = '\0';
-          wyp[b] += n + 1;
+          wyp[b] += n;
           ++ile;
         }
         skladana.clear();
@@ -340,9 +330,10 @@ bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
   pocz[kubelkow] = w;
   wyp = std::vector<std::uint64_t>();
   // A list of many names given many times keeps only what its names take.
+  std::memset(a.get() + w, 0, slowa::kZapas);
   if (w + (std::uint64_t{16} << 20) < bajtow) {
-    std::unique_ptr<char[]> mniejsza(new char[w > 0 ? w : 1]);
-    std::memcpy(mniejsza.get(), a.get(), w);
+    std::unique_ptr<unsigned char[]> mniejsza(new unsigned char[w + slowa::kZapas]);
+    std::memcpy(mniejsza.get(), a.get(), w + slowa::kZapas);
     a = std::move(mniejsza);
   }
   arena = std::move(a);
