@@ -304,7 +304,15 @@ bool pisz_wyjscie(std::string_view tekst, Blad& blad) {
 }
 
 bool konsola() {
-  return _isatty(_fileno(stdout)) && _isatty(_fileno(stderr));
+  if (_isatty(_fileno(stdout)) && _isatty(_fileno(stderr))) return true;
+  // `>log 2>&1`: one file takes both.
+  BY_HANDLE_FILE_INFORMATION wyjscie;
+  BY_HANDLE_FILE_INFORMATION bledy;
+  return GetFileInformationByHandle(GetStdHandle(STD_OUTPUT_HANDLE), &wyjscie) &&
+         GetFileInformationByHandle(GetStdHandle(STD_ERROR_HANDLE), &bledy) &&
+         wyjscie.dwVolumeSerialNumber == bledy.dwVolumeSerialNumber &&
+         wyjscie.nFileIndexHigh == bledy.nFileIndexHigh &&
+         wyjscie.nFileIndexLow == bledy.nFileIndexLow;
 }
 
 std::string opis(const Blad& b) {
@@ -487,7 +495,12 @@ bool pisz_wyjscie(std::string_view tekst, Blad& blad) {
 }
 
 bool konsola() {
-  return isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
+  if (isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) return true;
+  // `2>&1 | less`, `>log 2>&1`: one pipe or file takes both.
+  struct stat wyjscie;
+  struct stat bledy;
+  return fstat(STDOUT_FILENO, &wyjscie) == 0 && fstat(STDERR_FILENO, &bledy) == 0 &&
+         wyjscie.st_dev == bledy.st_dev && wyjscie.st_ino == bledy.st_ino;
 }
 
 std::string opis(const Blad& b) {

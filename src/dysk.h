@@ -66,8 +66,8 @@ bool pisz_wyjscie(std::string_view tekst, Blad& blad);
 // Writes `tekst` to standard error at once; failures there are not told.
 void pisz_diagnostyke(std::string_view tekst);
 
-// Whether standard output and standard error both go to a console, where
-// they show interleaved.
+// Whether standard output and standard error show interleaved: both go to
+// a console, or both to one file or pipe.
 bool konsola();
 
 // The reason for a failed write to a C stream, from its errno.

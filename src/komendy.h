@@ -65,6 +65,25 @@ class ListaKomend {
     return false;
   }
 
+  // The keyed hash of a padded name, as the lookup takes it: for a table of
+  // names of its own that no list can make collide.
+  std::uint64_t skrot_wyscielonej(std::string_view nazwa) const {
+    return nazwa.empty() ? 0 : skrot(klucze, nazwa.data(), nazwa.size(), true);
+  }
+
+  // Calls f(name) for each name, in no order.
+  template <class F>
+  void dla_kazdej(F&& f) const {
+    const unsigned char* p = arena.get();
+    const unsigned char* const koniec = arena.get() + poczatki.back();
+    while (p < koniec) {
+      std::uint64_t dl = *p++;
+      if (dl >= 0x80) p = dalsza_dlugosc(p, dl);
+      f(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(dl)));
+      p += dl;
+    }
+  }
+
   // The same, for a name that need not be padded.
   bool zawiera(std::string_view nazwa) const;
 

@@ -60,6 +60,28 @@ namespace {
 
 constexpr std::string_view kPrzedrostek = "npc-check: ";
 
+// The length of the valid UTF-8 character at the start of `t`, of two or
+// more bytes and not a C1 control; 0 when there is none.
+std::size_t znak_utf8(std::string_view t) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(t[i]); };
+  const auto dalszy = [&](std::size_t i) { return i < t.size() && (b(i) & 0xC0) == 0x80; };
+  const unsigned char c = b(0);
+  if (c >= 0xC2 && c <= 0xDF) return dalszy(1) && !(c == 0xC2 && b(1) < 0xA0) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    if (!dalszy(1) || !dalszy(2)) return 0;
+    if (c == 0xE0 && b(1) < 0xA0) return 0;   // overlong
+    if (c == 0xED && b(1) >= 0xA0) return 0;  // a surrogate
+    return 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    if (!dalszy(1) || !dalszy(2) || !dalszy(3)) return 0;
+    if (c == 0xF0 && b(1) < 0x90) return 0;   // overlong
+    if (c == 0xF4 && b(1) >= 0x90) return 0;  // past U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
 // What happened, for a reason.
 std::string co(const Blad& b) {
   const std::string systemu = dysk::opis(b);
@@ -105,7 +127,7 @@ std::string co(const Blad& b) {
 
 std::string o_pliku(std::string_view plik, std::string_view reszta) {
   std::string w(kPrzedrostek);
-  w.append(plik);
+  w.append(widoczne(plik));
   w.append(": ");
   w.append(reszta);
   return w;
@@ -138,10 +160,10 @@ std::string wyjscie_przerwane(const Blad& b) {
                  "writing failed: " + co(b) + "; the rest of the report is in output.txt only");
 }
 
-std::string prawie_naglowek(std::string_view plik, std::int64_t nr, std::string_view wiersz) {
-  std::string w = "line " + std::to_string(nr) + " is \"";
-  w.append(wiersz);
-  w.append("\", not \"[dialog]\"; its dialogue was not checked");
+std::string prawie_naglowek(std::string_view plik, std::int64_t nr, std::string_view wiersz,
+                            bool uciety) {
+  std::string w = "line " + std::to_string(nr) + " is " + cytat(wiersz, uciety);
+  w.append(", not \"[dialog]\"; its dialogue was not checked");
   return o_pliku(plik, w);
 }
 
@@ -150,6 +172,48 @@ std::string argumenty() {
          "npc-check " NPC_CHECK_WERSJA
          " takes no arguments and ignores them; run it in the game's data folder, "
          "as its README says";
+}
+
+std::string widoczne(std::string_view t) {
+  static constexpr char kCyfry[] = "0123456789abcdef";
+  std::string w;
+  w.reserve(t.size());
+  for (std::size_t i = 0; i < t.size();) {
+    const unsigned char c = static_cast<unsigned char>(t[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      if (c == '\\' || c == '"') w += '\\';
+      w += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (c >= 0x80) {
+      const std::size_t n = znak_utf8(t.substr(i));
+      if (n > 0) {
+        w.append(t.substr(i, n));
+        i += n;
+        continue;
+      }
+    }
+    if (c == '\t') {
+      w += "\\t";
+    } else if (c == '\r') {
+      w += "\\r";
+    } else if (c == '\n') {
+      w += "\\n";
+    } else {
+      w += "\\x";
+      w += kCyfry[c >> 4];
+      w += kCyfry[c & 15];
+    }
+    ++i;
+  }
+  return w;
+}
+
+std::string cytat(std::string_view t, bool uciety) {
+  std::string w = "\"" + widoczne(t);
+  if (uciety) w += "...";
+  return w + "\"";
 }
 
 std::string linia(std::string_view diagnostyka, bool w_linii_raportu) {

@@ -7,8 +7,8 @@
 //
 // Diagnostics go to standard error and never change the report: one line
 // each, "npc-check: ", then the file as the report names it (or output.txt,
-// standard output), then what happened, in plain English. A clean run
-// writes none.
+// standard output), then what happened, in plain English; every name from
+// a file shown as `widoczne` makes it. A clean run writes none.
 
 #ifndef NPC_CHECK_KOMUNIKATY_H_
 #define NPC_CHECK_KOMUNIKATY_H_
@@ -56,10 +56,21 @@ std::string raport_przerwany(const Blad& b);
 // A write to standard output failed.
 std::string wyjscie_przerwane(const Blad& b);
 // An NPC file without the line "[dialog]" whose line `nr` (from 1) only
-// looks like it.
-std::string prawie_naglowek(std::string_view plik, std::int64_t nr, std::string_view wiersz);
+// looks like it; `wiersz` is its start, and `uciety` says that more
+// followed.
+std::string prawie_naglowek(std::string_view plik, std::int64_t nr, std::string_view wiersz,
+                            bool uciety);
 // Arguments were given.
 std::string argumenty();
+
+// `t` as a diagnostic shows it, so that what is shown is what is in the
+// file and nothing reaches the terminal as a control: C0 controls, DEL, C1
+// controls and bytes that are not valid UTF-8 as \xNN (tab, CR and line
+// feed as \t, \r and \n), a backslash and a double quote after a
+// backslash. Valid UTF-8, Polish letters among it, stays as it is.
+std::string widoczne(std::string_view t);
+// The same in double quotes; "..." inside them when `uciety`: more followed.
+std::string cytat(std::string_view t, bool uciety = false);
 
 // A diagnostic as written: a line ending after it; but on a console that
 // shows the report too, once the report has begun, before it, as the

@@ -18,6 +18,7 @@
 #include "dysk.h"
 #include "komendy.h"
 #include "komunikaty.h"
+#include "podpowiedzi.h"
 #include "raport.h"
 #include "reguly.h"
 
@@ -33,6 +34,7 @@ const Blad kBrakPamieci{Powod::kBrakPamieci, blad::Zrodlo::kBrak, 0};
 struct Przebieg {
   Raport raport;
   ListaKomend komendy;
+  Podpowiedzi podpowiedzi;
   std::int64_t bledy = 0;
   // Reused for every NPC file so that their storage is kept.
   Czytnik plik_npc;
@@ -51,6 +53,11 @@ struct Przebieg {
     const Raport::Nowe nowe = raport.pisz(wiadomosc_raportu);
     raport_zaczety = true;
     if (nowe.wyjscie != nullptr || nowe.plik != nullptr) powiedz(nowe);
+  }
+
+  // The hints on what the report found, after its last message.
+  void podpowiedz() {
+    for (const std::string& l : podpowiedzi.linie(komendy)) powiedz("npc-check: " + l);
   }
 
   // Ends the run with `status`, the report file closed and complete.
@@ -78,20 +85,25 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
     nie_przeczytany_npc(p, sciezka, b, false);
     return;
   }
+  p.podpowiedzi.plik(sciezka);
   bool w_dialogu = false;
   bool naglowek = false;
-  std::int64_t nr = 0;         // lines read before the dialogue
-  std::int64_t nr_prawie = 0;  // the first that only looks like its start
+  std::int64_t nr = 0;         // the line's number, from 1
+  std::int64_t nr_prawie = 0;  // the first that only looks like the dialogue's start
+  // The start of that line, enough to show: a line may be of any length.
+  constexpr std::size_t kPoczatek = 60;
   std::string prawie;
+  bool prawie_dluzszy = false;
   try {
     std::string_view wiersz;
     while (p.plik_npc.czytaj(wiersz)) {
+      ++nr;
       if (!w_dialogu) {
-        ++nr;
         if (!reguly::naglowek_dialogu(wiersz)) {
           if (nr_prawie == 0 && reguly::prawie_naglowek(wiersz)) {
             nr_prawie = nr;
-            prawie.assign(wiersz);
+            prawie.assign(wiersz.substr(0, kPoczatek));
+            prawie_dluzszy = wiersz.size() > kPoczatek;
           }
           continue;
         }
@@ -102,6 +114,7 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
       if (p.komendy.zawiera_wyscielona(linia.komenda)) continue;
 
       ++p.bledy;
+      p.podpowiedzi.nieznana(linia.komenda, p.komendy.skrot_wyscielonej(linia.komenda), nr);
       if (!naglowek) {
         p.pisz(komunikat::naglowek_pliku(sciezka));
         naglowek = true;
@@ -120,7 +133,7 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
   }
   p.plik_npc.zamknij();
   if (!w_dialogu && nr_prawie != 0) {
-    p.powiedz(komunikat::prawie_naglowek(sciezka, nr_prawie, prawie));
+    p.powiedz(komunikat::prawie_naglowek(sciezka, nr_prawie, prawie, prawie_dluzszy));
   }
 }
 
@@ -194,10 +207,12 @@ int uruchom(bool z_argumentami) {
     // What was checked stays reported; the count would be short.
     p.pisz(komunikat::kBrakListyNpc);
     p.powiedz(komunikat::przerwany(kListaNpc, b));
+    p.podpowiedz();
     return p.koniec(1);
   }
 
   p.pisz(komunikat::ilosc_bledow(p.bledy));
+  p.podpowiedz();
   return p.koniec(0);
 }
 

@@ -18,17 +18,16 @@ bool naglowek_dialogu(std::string_view wiersz) {
 
 bool prawie_naglowek(std::string_view wiersz) {
   if (naglowek_dialogu(wiersz)) return false;
-  const auto pusty = [](char c) { return c == ' ' || c == '\t'; };
-  while (!wiersz.empty() && pusty(wiersz.front())) wiersz.remove_prefix(1);
-  while (!wiersz.empty() && pusty(wiersz.back())) wiersz.remove_suffix(1);
   constexpr std::string_view kWzor = "[dialog]";
-  if (wiersz.size() != kWzor.size()) return false;
-  for (std::size_t i = 0; i < kWzor.size(); ++i) {
-    char c = wiersz[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kWzor[i]) return false;
+  std::size_t i = 0;
+  for (const char znak : wiersz) {
+    unsigned char c = static_cast<unsigned char>(znak);
+    if (c <= ' ' || c == 0x7F) continue;  // blanks and control bytes
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+    if (c != static_cast<unsigned char>(kWzor[i])) return false;
+    if (++i == kWzor.size()) return true;
   }
-  return true;
+  return false;
 }
 
 bool rozbierz(std::string_view wiersz, LiniaDialogu& wynik) {

@@ -30,9 +30,11 @@ inline constexpr std::string_view kFolderNpc = "npc/";
 // runs from there to the end of the file.
 bool naglowek_dialogu(std::string_view wiersz);
 
-// Whether `wiersz` only looks like that line: "[dialog]" but for ASCII case
-// and spaces or tabs at either end, and not exactly it. A file with such a
-// line and no real one has dialogue that is never checked.
+// Whether `wiersz` only looks like that line: not exactly it, but once its
+// blanks and control bytes are dropped and its ASCII letters folded to
+// lower case, it begins with "[dialog]" ('[Dialog]', '[dialog]' with a
+// stray CR, '[dialog] ; start'). A file with such a line and no real one
+// has dialogue that is never checked.
 bool prawie_naglowek(std::string_view wiersz);
 
 // A dialogue line, split at "=": the key is element 0 and the command the

@@ -366,7 +366,7 @@ std::vector<Przypadek> Przypadki() {
        kStart + Naglowek("npc/c.txt") + Blad("1", "0", "zzz") + Koniec(1),
        {Diag("npc/a.txt", "line 3 is \"[Dialog]\", not \"[dialog]\"; its dialogue was not checked"),
         Diag("npc/b.txt",
-             "line 1 is \"\t[DIALOG]  \", not \"[dialog]\"; its dialogue was not checked")}},
+             "line 1 is \"\\t[DIALOG]  \", not \"[dialog]\"; its dialogue was not checked")}},
       Dialog("LinesBeforeDialogAreNotChecked", "", {}),
       Dialog("FirstErrorGetsHeader", "5 2=zzz qq\n", {Blad("5", "2", "zzz")}),
       Dialog("OneWordKey", "5=zzz\n", {Blad("5", "0", "zzz")}),

@@ -140,7 +140,8 @@ TEST(NaBiezaco, OnAConsoleEachDiagnosticStandsOnALineOfItsOwn) {
                    "B=1\tFl=0\tzzz\t Zla komenda\r\n"
                    "Nie udalo sie otworzyc: npc/missing.ini\r\n"
                    "npc-check: npc/missing.ini: cannot be read: no such file\r\n"
-                   "Ilosc bledow: 2");
+                   "Ilosc bledow: 2\r\n"
+                   "npc-check: npc/a.txt:2: unknown command \"zzz\" (1 line in 1 file)");
   if (!HasFailure()) fs::remove_all(folder);
 }
 

@@ -53,12 +53,19 @@ TEST(Reguly, DialogueHeaderAndItsNearMisses) {
       {"[dialog] ", false, true},
       {"\t[dialog]", false, true},
       {" \t[DiAlOg]\t ", false, true},
-      // Anything more is another line altogether.
-      {"[dialog] x", false, false},
+      // Blanks and control bytes anywhere, and anything after it: a stray
+      // CR (a CR CR LF file), a comment, an escape sequence.
+      {"[dialog]\r", false, true},
+      {"[dialog] ; start", false, true},
+      {"[dialog] x", false, true},
+      {"\x1b[dialog]", false, true},
+      {"[ dia\x7flog ]", false, true},
+      // Not the header's letters.
       {"[dialogue]", false, false},
-      {"[ dialog]", false, false},
+      {"[ dialog]", false, true},
       {"dialog", false, false},
-      {"[dialog]\r", false, false},
+      {"[dialo]g", false, false},
+      {"x[dialog]", false, false},
       {"", false, false},
       {"   ", false, false},
   };

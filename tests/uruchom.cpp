@@ -410,9 +410,23 @@ void SameDiagnostyki(const std::string& bledy) {
   }
 }
 
+bool Podpowiedz(const std::string& linia) {
+  return Pasuje(linia, "npc-check: *: unknown command \"*") ||
+         Pasuje(linia, "npc-check: * more unknown command* on * line*; the report lists every one");
+}
+
 void ZgadzaSie(const std::string& bledy, const std::vector<std::string>& wzory) {
   SameDiagnostyki(bledy);
-  const std::vector<std::string> linie = Linie(bledy);
+  std::vector<std::string> linie = Linie(bledy);
+  bool z_podpowiedziami = false;
+  for (const std::string& w : wzory) z_podpowiedziami = z_podpowiedziami || Podpowiedz(w);
+  if (!z_podpowiedziami) {
+    std::vector<std::string> bez;
+    for (const std::string& l : linie) {
+      if (!Podpowiedz(l)) bez.push_back(l);
+    }
+    linie = bez;
+  }
   EXPECT_EQ(linie.size(), wzory.size()) << "standard error:\n" << bledy;
   for (std::size_t i = 0; i < linie.size() && i < wzory.size(); ++i) {
     EXPECT_TRUE(Pasuje(linie[i], wzory[i]))

@@ -79,7 +79,8 @@ inline constexpr const char* kTylkoPosix =
 
 // Checks standard error: one line for each pattern, in turn, each matching
 // its pattern whole, where "*" stands for any text; none: nothing was
-// written there. A CR before a line's line feed is not part of it.
+// written there. A CR before a line's line feed is not part of it. The
+// hints on unknown commands are left out unless a pattern is one.
 void ZgadzaSie(const std::string& bledy, const std::vector<std::string>& wzory);
 
 // Checks that every line of standard error is a diagnostic: "npc-check: ",
