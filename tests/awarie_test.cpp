@@ -151,6 +151,69 @@ std::vector<Awaria> Przypadki() {
   const std::string kDlugaNazwa = std::string(200, 'd') + "/" + std::string(200, 'n') + ".ini";
   std::vector<Awaria> p = {
       // Arguments change nothing, but the user is told.
+      // `>log 2>&1`: one file takes the report and the diagnostics, each on
+      // a line of its own, as on a console.
+      {"SharedFileGetsConsoleLayout",
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "x=a.txt\nm=missing.ini\ny=b.txt\n");
+       },
+       Z(Wyjscie::kZBledami),
+       0,
+       [] {
+         return kStart + kBladA + "\nNie udalo sie otworzyc: npc/missing.ini" + kBladB +
+                "\nIlosc bledow: 3";
+       },
+       {},
+       Warunek::kPosix,
+       [](const fs::path&, const Wynik& w) {
+         EXPECT_EQ(w.bledy,
+                   kStart + kBladA +
+                       "\nNie udalo sie otworzyc: npc/missing.ini\n"
+                       "npc-check: npc/missing.ini: cannot be read: no such file" +
+                       kBladB +
+                       "\nIlosc bledow: 3\n"
+                       "npc-check: npc/a.txt:2: unknown command \"zzz\" (1 line in 1 file)\n"
+                       "npc-check: npc/b.txt:2: unknown command \"yyy\" (1 line in 1 file)");
+       }},
+      // The sample: its report, and the hints after it, exactly.
+      {"SampleAndItsHints",
+       [](const fs::path& f) {
+         fs::copy(NPC_CHECK_PRZYKLAD, f / "dir", fs::copy_options::recursive);
+       },
+       {},
+       0,
+       [] {
+         return kStart +
+                "\n> npc/kowal.ini\nB=105\tFl=2\tsya\t Zla komenda"
+                "\n> npc/karczmarz.ini\nB=202\tFl=0\trent_room\t Zla komenda"
+                "\nB=ale\tFl=0\t2\t Zla komenda\nB=bread\tFl=0\t1\t Zla komenda"
+                "\nNie udalo sie otworzyc: npc/pustelnik.ini\nIlosc bledow: 5";
+       },
+       {Diag("npc/pustelnik.ini", "cannot be read: no such file"),
+        "npc-check: npc/kowal.ini:12: unknown command \"sya\" (1 line in 1 file); "
+        "did you mean \"say\"?",
+        "npc-check: npc/karczmarz.ini:9: unknown command \"rent_room\" (1 line in 1 file)",
+        "npc-check: npc/karczmarz.ini:14: unknown command \"2\" (1 line in 1 file)",
+        "npc-check: npc/karczmarz.ini:15: unknown command \"1\" (1 line in 1 file)"},
+       Warunek::kPosix},
+      // Control bytes in a name reach the terminal escaped: a CR CR LF list
+      // names a file ending in CR, and an escape sequence retitles nothing.
+      {"ControlBytesInNamesEscaped",
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "x=a.txt\r\r\nt=\x1b]0;title\a\n");
+         Zapisz(f, "npc/a.txt", "[dialog]\n1=\x1b[2J\n");
+       },
+       {},
+       0,
+       [] {
+         return kStart + "\nNie udalo sie otworzyc: npc/a.txt\r" +
+                "\nNie udalo sie otworzyc: npc/\x1b]0;title\a\nIlosc bledow: 2";
+       },
+       {Diag("npc/a.txt\\r", "cannot be read: no such file"),
+        Diag("npc/\\x1b]0;title\\x07", "cannot be read: no such file")},
+       Warunek::kPosix},
       {"ArgumentsAreIgnoredAndSaidSo",
        Podstawa,
        [] {
@@ -503,7 +566,7 @@ TEST_P(Awarie, ReportStaysAndStandardErrorSaysWhy) {
     EXPECT_TRUE(w.raport == oczekiwany)
         << "output.txt differs: " << w.raport.size() << " bytes of " << oczekiwany.size();
   }
-  ZgadzaSie(w.bledy, c.bledy);
+  if (wy != Wyjscie::kZBledami) ZgadzaSie(w.bledy, c.bledy);
   if (!HasFailure()) NowyFolder(c.nazwa);  // emptied, whatever its permissions
 }
 

@@ -358,6 +358,9 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
           _exit(126);
         }
         break;
+      case Wyjscie::kZBledami:
+        if (dup2(2, 1) < 0) _exit(126);
+        break;
       case Wyjscie::kPlik: {
         const int fd = open(wyjscie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0 || dup2(fd, 1) < 0) _exit(126);

@@ -45,6 +45,8 @@ enum class Wyjscie {
   kPotok,              // a pipe, read as the run goes on
   kNieblokujacyPotok,  // a non-blocking pipe, read only once the run has
                        // had time to fill it
+  kZBledami,           // the file standard error goes to, as `>log 2>&1`:
+                       // both are read back into Wynik::bledy
 };
 
 // How the tool is run.
