@@ -540,8 +540,7 @@ TEST_P(Awarie, ReportStaysAndStandardErrorSaysWhy) {
     std::string dlaczego;
     const fs::path proba = NowyFolder(c.nazwa);
     const bool mozna = ZrobUrzadzenie(proba / "proba", dlaczego);
-    std::error_code blad;
-    fs::remove_all(proba, blad);
+    UsunFolder(proba);
     if (!mozna) GTEST_SKIP() << dlaczego;
   }
   if (c.warunek == Warunek::kStrace) {
@@ -567,7 +566,7 @@ TEST_P(Awarie, ReportStaysAndStandardErrorSaysWhy) {
         << "output.txt differs: " << w.raport.size() << " bytes of " << oczekiwany.size();
   }
   if (wy != Wyjscie::kZBledami) ZgadzaSie(w.bledy, c.bledy);
-  if (!HasFailure()) NowyFolder(c.nazwa);  // emptied, whatever its permissions
+  if (!HasFailure()) UsunFolder(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Awarie, testing::ValuesIn(Przypadki()),

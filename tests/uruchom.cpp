@@ -109,9 +109,7 @@ bool Posix() {
 #endif
 }
 
-fs::path NowyFolder(const std::string& nazwa) {
-  static FolderProcesu wspolny;
-  const fs::path folder = wspolny.sciezka / nazwa;
+void UsunFolder(const fs::path& folder) {
   std::error_code blad;
   // A case may have left folders without write permission.
   if (Posix() && fs::exists(folder, blad)) {
@@ -123,6 +121,12 @@ fs::path NowyFolder(const std::string& nazwa) {
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, blad);
   }
   fs::remove_all(folder, blad);
+}
+
+fs::path NowyFolder(const std::string& nazwa) {
+  static FolderProcesu wspolny;
+  const fs::path folder = wspolny.sciezka / nazwa;
+  UsunFolder(folder);
   fs::create_directories(folder / "dir");
   return folder;
 }

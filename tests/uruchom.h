@@ -33,6 +33,9 @@ struct Wynik {
 // left its folder there to be looked at.
 fs::path NowyFolder(const std::string& nazwa);
 
+// Removes a case's folder, whatever permissions the case left in it.
+void UsunFolder(const fs::path& folder);
+
 // Writes `tresc` as the bytes of `folder`/`sciezka`, making folders on the way.
 void Zapisz(const fs::path& folder, const std::string& sciezka, const std::string& tresc);
 
