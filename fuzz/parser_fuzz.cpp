@@ -144,13 +144,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     Blad b;
     c.otworz_pamiec(tekst, blok);
     sprawdz(lista.wczytaj(c, b));
+    // Asked with padding that would match if it were read as the name.
+    const auto zawiera = [&](const std::string& nazwa) {
+      const std::string wyscielona = nazwa + std::string(slowa::kZapas, 'x');
+      return lista.zawiera_wyscielona(std::string_view(wyscielona.data(), nazwa.size()));
+    };
     for (int i = 0; i < slowa_p.ilosc_el(); ++i) {
       const std::string el(slowa_p.widok_el(i));
-      sprawdz(lista.zawiera(el));
-      const std::string wyscielane = el + "x" + std::string(slowa::kZapas, ' ');
-      sprawdz(lista.zawiera_wyscielona(std::string_view(wyscielane.data(), el.size())));
+      sprawdz(zawiera(el));
       for (const std::string& obok : {el + "x", el.substr(0, el.size() - 1)}) {
-        sprawdz(lista.zawiera(obok) == (slowa_p.znajdz_el(obok) != -1 && !obok.empty()));
+        sprawdz(zawiera(obok) == (slowa_p.znajdz_el(obok) != -1 && !obok.empty()));
       }
     }
   }

@@ -141,14 +141,6 @@ const unsigned char* ListaKomend::dalsza_dlugosc(const unsigned char* p, std::ui
   }
 }
 
-bool ListaKomend::zawiera(std::string_view nazwa) const {
-  if (nazwa.empty() || std::memchr(nazwa.data(), '\0', nazwa.size()) != nullptr) return false;
-  // Padded, so that the lookup may read it a word at a time.
-  std::string kopia(nazwa);
-  kopia.append(slowa::kZapas, '\0');
-  return zawiera_wyscielona(std::string_view(kopia.data(), nazwa.size()));
-}
-
 std::size_t ListaKomend::najdluzszy_kubelek() const {
   std::size_t najwiecej = 0;
   for (std::size_t b = 0; b + 1 < poczatki.size(); ++b) {

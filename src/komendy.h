@@ -45,14 +45,20 @@ class ListaKomend {
   // comes out as std::bad_alloc. What was in the set before is dropped.
   bool wczytaj(Czytnik& plik, Blad& blad);
 
-  // Whether `nazwa` is one of the names. `nazwa` holds no NUL byte, and
-  // slowa::kZapas bytes past its end can be read (a line as Czytnik gives
-  // it): it is read a word at a time. Every dialogue line asks this, so it
-  // is here, to be inlined.
-  bool zawiera_wyscielona(std::string_view nazwa) const {
+  // The keyed hash of a name, as the lookup takes it; also for a table of
+  // names of its own that no list can make collide. `nazwa` holds no NUL
+  // byte, and slowa::kZapas bytes past its end can be read (a line as
+  // Czytnik gives it): it is read a word at a time.
+  std::uint64_t skrot_wyscielonej(std::string_view nazwa) const {
+    return nazwa.empty() ? 0 : skrot(klucze, nazwa.data(), nazwa.size(), true);
+  }
+
+  // Whether `nazwa`, padded as above, is one of the names; `h` is its
+  // skrot_wyscielonej. Every dialogue line asks this, so it is here, to be
+  // inlined.
+  bool zawiera_wyscielona(std::string_view nazwa, std::uint64_t h) const {
     const std::size_t n = nazwa.size();
     if (n == 0) return false;
-    const std::uint64_t h = skrot(klucze, nazwa.data(), n, true);
     const std::size_t b = static_cast<std::size_t>(h & maska);
     const unsigned char* p = arena.get() + poczatki[b];
     const unsigned char* const koniec = arena.get() + poczatki[b + 1];
@@ -64,11 +70,8 @@ class ListaKomend {
     }
     return false;
   }
-
-  // The keyed hash of a padded name, as the lookup takes it: for a table of
-  // names of its own that no list can make collide.
-  std::uint64_t skrot_wyscielonej(std::string_view nazwa) const {
-    return nazwa.empty() ? 0 : skrot(klucze, nazwa.data(), nazwa.size(), true);
+  bool zawiera_wyscielona(std::string_view nazwa) const {
+    return zawiera_wyscielona(nazwa, skrot_wyscielonej(nazwa));
   }
 
   // Calls f(name) for each name, in no order.
@@ -83,9 +86,6 @@ class ListaKomend {
       p += dl;
     }
   }
-
-  // The same, for a name that need not be padded.
-  bool zawiera(std::string_view nazwa) const;
 
   // How many distinct names it holds.
   std::size_t ile() const { return ile_nazw; }

@@ -111,10 +111,11 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
       }
       reguly::LiniaDialogu linia;
       if (!reguly::rozbierz(wiersz, linia)) continue;
-      if (p.komendy.zawiera_wyscielona(linia.komenda)) continue;
+      const std::uint64_t skrot = p.komendy.skrot_wyscielonej(linia.komenda);
+      if (p.komendy.zawiera_wyscielona(linia.komenda, skrot)) continue;
 
       ++p.bledy;
-      p.podpowiedzi.nieznana(linia.komenda, p.komendy.skrot_wyscielonej(linia.komenda), nr);
+      p.podpowiedzi.nieznana(linia.komenda, skrot, nr);
       if (!naglowek) {
         p.pisz(komunikat::naglowek_pliku(sciezka));
         naglowek = true;

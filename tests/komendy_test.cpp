@@ -25,13 +25,11 @@ void Wczytaj(ListaKomend& lista, const std::string& tekst, std::size_t blok) {
   ASSERT_TRUE(lista.wczytaj(c, b));
 }
 
-// Asks both lookups, the padded one with a line's padding after the name.
+// Asks with a line's padding after the name, bytes that would match if
+// they were read as part of it.
 bool Zawiera(const ListaKomend& lista, const std::string& nazwa) {
-  const bool zwykla = lista.zawiera(nazwa);
-  std::string wyscielona = nazwa + std::string(slowa::kZapas, 'x');
-  const bool szybka = lista.zawiera_wyscielona(std::string_view(wyscielona.data(), nazwa.size()));
-  EXPECT_EQ(zwykla, szybka) << "the two lookups differ on '" << nazwa << "'";
-  return zwykla;
+  const std::string wyscielona = nazwa + std::string(slowa::kZapas, 'q');
+  return lista.zawiera_wyscielona(std::string_view(wyscielona.data(), nazwa.size()));
 }
 
 struct Przypadek {
