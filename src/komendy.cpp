@@ -145,11 +145,8 @@ std::size_t ListaKomend::najdluzszy_kubelek() const {
   std::size_t najwiecej = 0;
   for (std::size_t b = 0; b + 1 < poczatki.size(); ++b) {
     std::size_t ile = 0;
-    const unsigned char* p = arena.get() + poczatki[b];
-    while (p < arena.get() + poczatki[b + 1]) {
-      std::uint64_t dl = *p++;
-      if (dl >= 0x80) p = dalsza_dlugosc(p, dl);
-      p += dl;
+    for (const unsigned char* p = arena.get() + poczatki[b]; p < arena.get() + poczatki[b + 1];) {
+      wpis(p);
       ++ile;
     }
     najwiecej = std::max(najwiecej, ile);
@@ -218,10 +215,8 @@ bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
   std::vector<std::uint64_t> wyp(pocz.begin(), pocz.end() - 1);  // where each bucket goes on
   const auto jest = [&](std::uint64_t b, const unsigned char* nazwa, std::size_t n) {
     for (const unsigned char* p = a.get() + pocz[b]; p < a.get() + wyp[b];) {
-      std::uint64_t dl = *p++;
-      if (dl >= 0x80) p = dalsza_dlugosc(p, dl);
-      if (dl == n && std::memcmp(p, nazwa, n) == 0) return true;
-      p += dl;
+      const std::string_view w = wpis(p);
+      if (w.size() == n && std::memcmp(w.data(), nazwa, n) == 0) return true;
     }
     return false;
   };

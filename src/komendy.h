@@ -63,10 +63,8 @@ class ListaKomend {
     const unsigned char* p = arena.get() + poczatki[b];
     const unsigned char* const koniec = arena.get() + poczatki[b + 1];
     while (p < koniec) {
-      std::uint64_t dl = *p++;
-      if (dl >= 0x80) p = dalsza_dlugosc(p, dl);
-      if (dl == n && rowne(p, nazwa.data(), n)) return true;
-      p += dl;
+      const std::string_view w = wpis(p);
+      if (w.size() == n && rowne(w.data(), nazwa.data(), n)) return true;
     }
     return false;
   }
@@ -79,12 +77,7 @@ class ListaKomend {
   void dla_kazdej(F&& f) const {
     const unsigned char* p = arena.get();
     const unsigned char* const koniec = arena.get() + poczatki.back();
-    while (p < koniec) {
-      std::uint64_t dl = *p++;
-      if (dl >= 0x80) p = dalsza_dlugosc(p, dl);
-      f(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(dl)));
-      p += dl;
-    }
+    while (p < koniec) f(wpis(p));
   }
 
   // How many distinct names it holds.
@@ -140,14 +133,13 @@ class ListaKomend {
   }
 
   // Whether the n bytes at a and b are the same; both padded.
-  static bool rowne(const unsigned char* a, const char* b, std::size_t n) {
+  static bool rowne(const char* a, const char* b, std::size_t n) {
 #ifdef NPC_CHECK_SLOWAMI
     std::size_t i = 0;
     for (; n - i > 8; i += 8) {
-      if (slowa::slowo(reinterpret_cast<const char*>(a) + i) != slowa::slowo(b + i)) return false;
+      if (slowa::slowo(a + i) != slowa::slowo(b + i)) return false;
     }
-    const std::uint64_t roznica =
-        slowa::slowo(reinterpret_cast<const char*>(a) + i) ^ slowa::slowo(b + i);
+    const std::uint64_t roznica = slowa::slowo(a + i) ^ slowa::slowo(b + i);
     return (roznica & (~std::uint64_t{0} >> (8 * (8 - (n - i))))) == 0;
 #else
     return std::memcmp(a, b, n) == 0;
@@ -156,6 +148,15 @@ class ListaKomend {
 
   // The rest of an entry's length, of more than one byte.
   static const unsigned char* dalsza_dlugosc(const unsigned char* p, std::uint64_t& dl);
+
+  // The name of the entry at p, moving p past it.
+  static std::string_view wpis(const unsigned char*& p) {
+    std::uint64_t dl = *p++;
+    if (dl >= 0x80) p = dalsza_dlugosc(p, dl);
+    const std::string_view w(reinterpret_cast<const char*>(p), static_cast<std::size_t>(dl));
+    p += dl;
+    return w;
+  }
 
   Klucze klucze{};
   // Bucket b holds the entries at arena[poczatki[b] .. poczatki[b + 1]):
