@@ -67,12 +67,22 @@ void Podstawa(const fs::path& f) {
   Zapisz(f, "npc/b.txt", "[dialog]\n2=yyy\n");
 }
 
-// 80 MB of distinct command names, and a space after them.
-std::string DuzaListaKomend() {
-  std::string komendy;
-  komendy.reserve(80 * kMB + 16);
-  for (int i = 0; komendy.size() < 80 * kMB; ++i) komendy += "k" + std::to_string(i) + " ";
-  return komendy;
+// Podstawa, with a command list of 80 MB of names, nazwa(i) the i-th, and
+// then 'abc'.
+std::function<void(const fs::path&)> DuzaListaKomend(std::string (*nazwa)(int)) {
+  return [nazwa](const fs::path& f) {
+    Podstawa(f);
+    std::string komendy;
+    komendy.reserve(80 * kMB + 16);
+    for (int i = 0; komendy.size() < 80 * kMB; ++i) komendy += nazwa(i) + " ";
+    Zapisz(f, "komendy.txt", komendy + "abc\n");
+  };
+}
+std::string Rozne(int i) {
+  return "k" + std::to_string(i);
+}
+std::string TaSama(int) {
+  return "a";
 }
 
 // An NPC file with `n` bad lines: a report far larger than a pipe holds.
@@ -450,33 +460,21 @@ std::vector<Awaria> Przypadki() {
       // megabytes, whatever it holds: 80 MB of distinct names, or of one
       // name given over and over.
       {"CommandListTakesItsSizeInMemory",
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "komendy.txt", DuzaListaKomend() + "abc\n");
-       },
+       DuzaListaKomend(Rozne),
        ZPamiecia(100 * kMB),
        0,
        [] { return kPelny; },
        {},
        Warunek::kBezSanitizerow},
       {"CommandListOfOneNameRepeatedTakesLittle",
-       [](const fs::path& f) {
-         Podstawa(f);
-         std::string komendy;
-         komendy.reserve(80 * kMB + 16);
-         while (komendy.size() < 80 * kMB) komendy += "a ";
-         Zapisz(f, "komendy.txt", komendy + "abc\n");
-       },
+       DuzaListaKomend(TaSama),
        ZPamiecia(100 * kMB),
        0,
        [] { return kPelny; },
        {},
        Warunek::kBezSanitizerow},
       {"CommandListTooLargeForMemory",
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "komendy.txt", DuzaListaKomend() + "abc\n");
-       },
+       DuzaListaKomend(Rozne),
        ZPamiecia(60 * kMB),
        2,
        [] { return kStart + "\nNie udalo sie otworzyc listy komend"; },
