@@ -186,6 +186,18 @@ std::vector<Awaria> Przypadki() {
                        "npc-check: npc/a.txt:2: unknown command \"zzz\" (1 line in 1 file)\n"
                        "npc-check: npc/b.txt:2: unknown command \"yyy\" (1 line in 1 file)");
        }},
+      // A long line that only looks like the dialogue's start is shown as
+      // its start, not whole.
+      {"LongNearMissShownAsItsStart",
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/a.txt", "[Dialog] " + std::string(1000, 'x') + "\n1=zzz\n");
+       },
+       {},
+       0,
+       [] { return kStart + kBladB + "\nIlosc bledow: 1"; },
+       {Diag("npc/a.txt", "line 1 is \"[Dialog] " + std::string(51, 'x') +
+                              "...\", not \"[dialog]\"; its dialogue was not checked")}},
       // The sample: its report, and the hints after it, exactly.
       {"SampleAndItsHints",
        [](const fs::path& f) {

@@ -83,11 +83,12 @@ TEST(Podpowiedzi, MostFrequentFirstThenFirstMetAndAtMostTwenty) {
   Nieznana(p, z.komendy, "d", 2);
   Nieznana(p, z.komendy, "d", 7);
   Nieznana(p, z.komendy, "b", 9);
+  Nieznana(p, z.komendy, "b", 10);
   std::vector<std::string> l = p.linie(z.komendy);
   ASSERT_EQ(l.size(), 3u);
-  EXPECT_EQ(l[0], "npc/a.ini:4: unknown command \"c\" (3 lines in 2 files)");
-  // b and d both on two lines: b was met first.
-  EXPECT_EQ(l[1], "npc/a.ini:3: unknown command \"b\" (2 lines in 2 files)");
+  // b and c both on three lines: b was met first.
+  EXPECT_EQ(l[0], "npc/a.ini:3: unknown command \"b\" (3 lines in 2 files)");
+  EXPECT_EQ(l[1], "npc/a.ini:4: unknown command \"c\" (3 lines in 2 files)");
   EXPECT_EQ(l[2], "npc/b.ini:2: unknown command \"d\" (2 lines in 1 file)");
 
   // 25 more names of one line each: 20 lines shown, then the rest counted.
