@@ -74,13 +74,14 @@ def rundy(komendy, folder, runs):
 
 def czas(cmd, cwd):
     t = time.perf_counter()
-    subprocess.run(cmd, cwd=cwd, stdout=subprocess.DEVNULL, check=False)
+    subprocess.run(cmd, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
     return time.perf_counter() - t
 
 
 def szczyt_kb(mierz, narzedzie, cwd):
     wynik = os.path.join(cwd, ".pomiar")
-    subprocess.run([mierz, wynik, narzedzie], cwd=cwd, stdout=subprocess.DEVNULL, check=True)
+    subprocess.run([mierz, wynik, narzedzie], cwd=cwd, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True)
     with open(wynik) as f:
         status, kb = f.read().split()
     return int(kb)

@@ -77,28 +77,48 @@ bool Podpowiedzi::dodaj(std::string_view komenda, std::uint64_t skrot, std::int6
 std::size_t Podpowiedzi::odleglosc(std::string_view a, std::string_view b, std::size_t limit) {
   const std::size_t n = a.size();
   const std::size_t m = b.size();
-  if ((n > m ? n - m : m - n) > limit) return limit + 1;
-  // Three rows of the table of edits between the prefixes: two back, for a
-  // swap of neighbours.
-  std::vector<std::size_t> dwa(m + 1), jeden(m + 1), teraz(m + 1);
-  for (std::size_t j = 0; j <= m; ++j) jeden[j] = j;
+  const std::size_t za_duzo = limit + 1;
+  if ((n > m ? n - m : m - n) > limit) return za_duzo;
+  // Three rows of the table of edits between the prefixes (two back, for a
+  // swap of neighbours), and in each only the cells within `limit` of the
+  // diagonal: any other is more than `limit` already. The rest count as
+  // za_duzo.
+  // On the stack for the names hints compare (at most kNajdluzsza bytes).
+  constexpr std::size_t kNaStosie = kNajdluzsza + 8;
+  std::size_t stos[3 * kNaStosie];
+  std::vector<std::size_t> sterta;
+  std::size_t* dwa = stos;
+  if (m + 1 > kNaStosie) {
+    sterta.resize(3 * (m + 1));
+    dwa = sterta.data();
+  }
+  std::fill(dwa, dwa + 3 * (m + 1), za_duzo);
+  std::size_t* jeden = dwa + (m + 1);
+  std::size_t* teraz = jeden + (m + 1);
+  for (std::size_t j = 0; j <= std::min(m, limit); ++j) jeden[j] = j;
   for (std::size_t i = 1; i <= n; ++i) {
-    teraz[0] = i;
-    std::size_t najmniej = i;
-    for (std::size_t j = 1; j <= m; ++j) {
+    const std::size_t od = i > limit ? i - limit : 1;
+    const std::size_t do_ = std::min(m, i + limit);
+    teraz[0] = i <= limit ? i : za_duzo;
+    if (od > 1) teraz[od - 1] = za_duzo;
+    std::size_t najmniej = teraz[0];
+    for (std::size_t j = od; j <= do_; ++j) {
       const std::size_t inny = a[i - 1] == b[j - 1] ? 0 : 1;
       std::size_t d = std::min({jeden[j] + 1, teraz[j - 1] + 1, jeden[j - 1] + inny});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
         d = std::min(d, dwa[j - 2] + 1);
       }
-      teraz[j] = d;
-      najmniej = std::min(najmniej, d);
+      teraz[j] = std::min(d, za_duzo);
+      najmniej = std::min(najmniej, teraz[j]);
     }
-    if (najmniej > limit) return limit + 1;
-    std::swap(dwa, jeden);
-    std::swap(jeden, teraz);
+    if (do_ < m) teraz[do_ + 1] = za_duzo;
+    if (najmniej > limit) return za_duzo;
+    std::size_t* stary = dwa;
+    dwa = jeden;
+    jeden = teraz;
+    teraz = stary;
   }
-  return jeden[m];
+  return std::min(jeden[m], za_duzo);
 }
 
 namespace {
@@ -119,9 +139,9 @@ std::string ile(std::uint64_t n, const char* jedno, const char* wiele) {
   return std::to_string(n) + " " + (n == 1 ? jedno : wiele);
 }
 
-// Beyond this many known commands, looking for the closest would cost more
-// than the check itself.
-constexpr std::size_t kNajwiecejZnanych = std::size_t{1} << 20;
+// Beyond this many known commands no suggestion is looked for: comparing
+// 20 names with each would take a good part of a second.
+constexpr std::size_t kNajwiecejZnanych = std::size_t{1} << 17;
 
 }  // namespace
 

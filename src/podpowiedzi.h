@@ -8,6 +8,7 @@
 // edit (a byte inserted, deleted or replaced, or two neighbours swapped)
 // from a name of up to 4 bytes, two up to 8, three beyond, and no other
 // known command as close; or when it differs only in ASCII letter case.
+// With more than 131,072 known commands, none is suggested.
 //
 // Memory is bounded whatever the input: at most kNajwiecejNazw names are
 // counted one by one, each keeping at most kNajdluzsza of its bytes, and the
