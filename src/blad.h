@@ -24,6 +24,13 @@ enum class Powod : unsigned char {
   kZerwanyPotok,     // the reader of a pipe has gone
   kBrakPamieci,      // memory ran out
   kZmieniony,        // the file changed while it was read
+  kPrzerwany,        // a signal stopped the run
+  kZajety,           // another run, or another program, is writing it
+  kToListaKomend,    // it is komendy.txt, which the run reads
+  kToListaNpc,       // it is npc/lista.ini, which the run reads
+  kToBledy,          // it is where standard error goes
+  kToWyjscie,        // it is where standard output goes
+  kToRaport,         // it is output.txt, which the run writes
   kInny,             // anything else the system said: see `kod`
 };
 

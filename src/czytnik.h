@@ -86,6 +86,9 @@ class Czytnik {
   // Closes the file, if one is open.
   void zamknij();
 
+  // Which file is open; unknown when none is, or for otworz_pamiec.
+  const dysk::Tozsamosc& tozsamosc() const { return plik.tozsamosc(); }
+
   // The size of the block a file is read in.
   static constexpr std::size_t kRozmiarBloku = 64 * 1024;
 

@@ -15,6 +15,19 @@
 
 namespace dysk {
 
+// Which file an open file is, so that two names, links or descriptors of
+// one file can be told apart from two files: on POSIX the device and the
+// inode, on Windows the volume and the file index. Unknown (for a pipe, a
+// console, or what could not be asked) equals nothing, not even itself.
+struct Tozsamosc {
+  std::uint64_t urzadzenie = 0;
+  std::uint64_t wezel = 0;
+  bool znana = false;
+};
+inline bool operator==(const Tozsamosc& a, const Tozsamosc& b) {
+  return a.znana && b.znana && a.urzadzenie == b.urzadzenie && a.wezel == b.wezel;
+}
+
 // Run once, first: a standard descriptor closed at start is held by the null
 // device, so that a file opened later cannot take its place (the report
 // would land in it twice); a reader of standard output that goes away, or a
@@ -42,26 +55,51 @@ class Wejscie {
   // reason, when the system refuses.
   bool przewin(Blad& blad);
   void zamknij();
+  // Which file is open; unknown when none is.
+  const Tozsamosc& tozsamosc() const { return ktory; }
 
  private:
   std::intptr_t uchwyt = -1;
+  Tozsamosc ktory;
   std::int64_t rozmiar = 0;      // the size when it was opened
   std::int64_t przeczytane = 0;  // bytes read so far
   bool na_koncu = false;         // its end is known to be reached
 };
 
-// Creates or empties the report file `sciezka` and opens it as a buffered
-// text-mode stream. Only a regular file of its own is ever written: a
-// symbolic link (even a dangling one), a file with other names (hard links),
-// a FIFO, a device or a folder is never opened through, and the run never
-// waits on it. Null with the reason otherwise; `zostal` then tells whether a
-// regular file of that name is still there as it was (an earlier report).
-std::FILE* utworz_raport(const char* sciezka, Blad& blad, bool& zostal);
+// A file the report file must not be, and the reason given when it is.
+struct Chroniony {
+  Tozsamosc plik;
+  Powod powod;
+};
+
+// Creates or empties the report file `sciezka` and opens it as a text-mode
+// stream. Only a regular file of its own is ever written: a symbolic link
+// (even a dangling one), a file with other names (hard links), a FIFO, a
+// device or a folder is never opened through, and the run never waits on
+// it. Nor is a file that is one of `chronione` (with its reason), or one
+// that another run is writing: it is locked for this run before it is
+// emptied, and one already locked is left as it is (kZajety). Null with the
+// reason otherwise; `zostal` then tells whether a regular file of that name
+// is still there as it was (an earlier report).
+std::FILE* utworz_raport(const char* sciezka, const Chroniony* chronione, std::size_t ile,
+                         Blad& blad, bool& zostal);
+
+// Which file standard output, or standard error, is.
+Tozsamosc tozsamosc_wyjscia();
+Tozsamosc tozsamosc_bledow();
+
+// Which file the open stream `plik` is.
+Tozsamosc tozsamosc(std::FILE* plik);
+
+// The descriptor beneath the stream `plik`.
+int deskryptor(std::FILE* plik);
 
 // Writes all of `tekst` to standard output at once, in text mode: whole,
 // through short writes, and waiting while a non-blocking one is full. False
-// with the reason when it fails; kZerwanyPotok when its reader has gone.
-bool pisz_wyjscie(std::string_view tekst, Blad& blad);
+// with the reason when it fails; kZerwanyPotok when its reader has gone,
+// kPrzerwany when a signal came while it waited (see przerwanie.h).
+// `zapisane` tells how many of its bytes were written.
+bool pisz_wyjscie(std::string_view tekst, Blad& blad, std::size_t& zapisane);
 
 // Writes `tekst` to standard error at once; failures there are not told.
 void pisz_diagnostyke(std::string_view tekst);

@@ -119,6 +119,20 @@ std::string co(const Blad& b) {
       return "out of memory";
     case Powod::kZmieniony:
       return "it changed while it was read";
+    case Powod::kPrzerwany:
+      return "the run was interrupted";
+    case Powod::kZajety:
+      return "another run (or another program) is writing it";
+    case Powod::kToListaKomend:
+      return "it is komendy.txt too, which the run reads";
+    case Powod::kToListaNpc:
+      return "it is npc/lista.ini too, which the run reads";
+    case Powod::kToBledy:
+      return "it is where standard error goes too";
+    case Powod::kToWyjscie:
+      return "it is where standard output goes too";
+    case Powod::kToRaport:
+      return "it is the report file, output.txt, which the run writes";
     case Powod::kInny:
       break;
   }

@@ -10,6 +10,7 @@
 // reguly, every line written in komunikaty.
 
 #include <cstdint>
+#include <iterator>
 #include <new>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ struct Przebieg {
   std::string wiadomosc;
   const bool konsola = dysk::konsola();
   bool raport_zaczety = false;  // a report message has been written
+  // The file this run writes its report to, which it never reads.
+  dysk::Tozsamosc plik_raportu;
 
   void powiedz(std::string_view diagnostyka) {
     dysk::pisz_diagnostyke(komunikat::linia(diagnostyka, konsola && raport_zaczety));
@@ -83,6 +86,11 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
   Blad b;
   if (!p.plik_npc.otworz(sciezka.c_str(), b)) {
     nie_przeczytany_npc(p, sciezka, b, false);
+    return;
+  }
+  if (p.plik_npc.tozsamosc() == p.plik_raportu) {
+    // Read while it is written, it would only ever hold more to read.
+    nie_przeczytany_npc(p, sciezka, Blad{Powod::kToRaport, blad::Zrodlo::kBrak, 0}, false);
     return;
   }
   p.podpowiedzi.plik(sciezka);
@@ -155,18 +163,31 @@ int uruchom(bool z_argumentami) {
   Przebieg p;
   if (z_argumentami) p.powiedz(komunikat::argumenty());
 
-  // The report file first, so that it is emptied even on an early stop.
-  Blad b;
-  bool zostal = false;
-  if (!p.raport.otworz(kPlikRaportu, b, zostal)) {
-    p.powiedz(komunikat::raport_nieutworzony(b, zostal));
-  }
+  // The lists are opened first, so that the report file is never one of
+  // them; it is emptied before anything is read, even on an early stop.
   Czytnik lista_komend;
   Czytnik lista_npc;
   Blad b_komend;
   Blad b_npc;
   const bool komendy_otwarte = lista_komend.otworz(kListaKomend, b_komend);
   const bool lista_otwarta = lista_npc.otworz(kListaNpc, b_npc);
+  const dysk::Tozsamosc wyjscie = dysk::tozsamosc_wyjscia();
+  const dysk::Chroniony chronione[] = {
+      {wyjscie, Powod::kToWyjscie},
+      {lista_komend.tozsamosc(), Powod::kToListaKomend},
+      {lista_npc.tozsamosc(), Powod::kToListaNpc},
+      {dysk::tozsamosc_bledow(), Powod::kToBledy},
+  };
+  Blad b;
+  bool zostal = false;
+  if (p.raport.otworz(kPlikRaportu, chronione, std::size(chronione), b, zostal)) {
+    p.plik_raportu = p.raport.tozsamosc();
+  } else if (b.powod == Powod::kToWyjscie) {
+    // `npc-check > output.txt`: standard output writes the report there.
+    p.plik_raportu = wyjscie;
+  } else {
+    p.powiedz(komunikat::raport_nieutworzony(b, zostal));
+  }
   p.pisz(komunikat::kUruchomione);
   if (!lista_otwarta) {
     p.pisz(komunikat::kBrakListyNpc);

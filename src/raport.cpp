@@ -3,49 +3,68 @@
 #include <cerrno>
 #include <cstring>
 
-#include "dysk.h"
+#include "przerwanie.h"
 
 namespace {
 
-// The report file's messages gather here and reach the file a buffer at a
-// time: a copy per message instead of a stream call per message, which
-// cost a fifth of a run that reports every other line. The stream itself
-// is unbuffered, so that each buffer goes to the file whole, in one write.
-char bufor_pliku[64 * 1024];
+// The report whose file is open, for the signal handler.
+Raport* volatile otwarty = nullptr;
 
 }  // namespace
 
-bool Raport::otworz(const char* sciezka, Blad& blad, bool& zostal) {
+void Raport::zrzut() {
+  const Raport* r = otwarty;
+  if (r != nullptr && r->deskryptor != -1) przerwanie::pisz(r->deskryptor, r->bufor, r->w_buforze);
+}
+
+bool Raport::otworz(const char* sciezka, const dysk::Chroniony* chronione, std::size_t ile,
+                    Blad& blad, bool& zostal) {
   zamknij();
-  plik = dysk::utworz_raport(sciezka, blad, zostal);
-  if (plik == nullptr) return false;
-  std::setvbuf(plik, nullptr, _IONBF, 0);
+  std::FILE* nowy = dysk::utworz_raport(sciezka, chronione, ile, blad, zostal);
+  if (nowy == nullptr) return false;
+  std::setvbuf(nowy, nullptr, _IONBF, 0);
+  przerwanie::wejdz();
+  plik = nowy;
+  deskryptor = dysk::deskryptor(plik);
+  ktory = dysk::tozsamosc(plik);
   w_buforze = 0;
+  otwarty = this;
+  przerwanie::przygotuj(&Raport::zrzut);
+  przerwanie::wyjdz();
   return true;
 }
 
 Raport::Nowe Raport::pisz(std::string_view wiadomosc) {
   Nowe nowe;
-  if (wyjscie_dziala && !dysk::pisz_wyjscie(wiadomosc, blad_wyjscia)) {
-    wyjscie_dziala = false;
-    if (blad_wyjscia.powod != Powod::kZerwanyPotok) nowe.wyjscie = &blad_wyjscia;
-  }
-  if (plik == nullptr) return nowe;
-  if (wiadomosc.size() > sizeof(bufor_pliku) - w_buforze) {
-    if (!oproznij(std::string_view(bufor_pliku, w_buforze))) {
-      nowe.plik = &blad_pliku;
-      return nowe;
+  przerwanie::wejdz();
+  bool do_raportu = true;
+  if (wyjscie_dziala) {
+    std::size_t zapisane = 0;
+    if (!dysk::pisz_wyjscie(wiadomosc, blad_wyjscia, zapisane)) {
+      if (blad_wyjscia.powod == Powod::kPrzerwany) {
+        // The report file gets what the console got, in part or whole.
+        do_raportu = zapisane > 0;
+      } else {
+        wyjscie_dziala = false;
+        if (blad_wyjscia.powod != Powod::kZerwanyPotok) nowe.wyjscie = &blad_wyjscia;
+      }
     }
+  }
+  if (plik != nullptr && do_raportu && !do_pliku(wiadomosc)) nowe.plik = &blad_pliku;
+  przerwanie::wyjdz();
+  return nowe;
+}
+
+bool Raport::do_pliku(std::string_view wiadomosc) {
+  if (wiadomosc.size() > sizeof(bufor) - w_buforze) {
+    if (!oproznij(std::string_view(bufor, w_buforze))) return false;
     w_buforze = 0;
     // A message longer than the whole buffer goes straight on.
-    if (wiadomosc.size() > sizeof(bufor_pliku)) {
-      if (!oproznij(wiadomosc)) nowe.plik = &blad_pliku;
-      return nowe;
-    }
+    if (wiadomosc.size() > sizeof(bufor)) return oproznij(wiadomosc);
   }
-  std::memcpy(bufor_pliku + w_buforze, wiadomosc.data(), wiadomosc.size());
+  std::memcpy(bufor + w_buforze, wiadomosc.data(), wiadomosc.size());
   w_buforze += wiadomosc.size();
-  return nowe;
+  return true;
 }
 
 bool Raport::oproznij(std::string_view tekst) {
@@ -57,24 +76,31 @@ bool Raport::oproznij(std::string_view tekst) {
   blad_pliku = dysk::blad_strumienia(errno);
   std::fclose(plik);
   plik = nullptr;
+  deskryptor = -1;
+  ktory = dysk::Tozsamosc();
   return false;
 }
 
 Raport::Nowe Raport::zamknij() {
   Nowe nowe;
   if (plik == nullptr) return nowe;
-  if (!oproznij(std::string_view(bufor_pliku, w_buforze))) {
+  przerwanie::wejdz();
+  if (!oproznij(std::string_view(bufor, w_buforze))) {
     nowe.plik = &blad_pliku;
-    return nowe;
+  } else {
+    w_buforze = 0;
+    errno = 0;
+    const bool dobrze = std::fflush(plik) == 0 && !std::ferror(plik);
+    const int numer = errno;
+    if (std::fclose(plik) != 0 || !dobrze) {
+      blad_pliku = dysk::blad_strumienia(dobrze ? errno : numer);
+      nowe.plik = &blad_pliku;
+    }
+    plik = nullptr;
+    deskryptor = -1;
+    ktory = dysk::Tozsamosc();
   }
-  w_buforze = 0;
-  errno = 0;
-  const bool dobrze = std::fflush(plik) == 0 && !std::ferror(plik);
-  const int numer = errno;
-  if (std::fclose(plik) != 0 || !dobrze) {
-    blad_pliku = dysk::blad_strumienia(dobrze ? errno : numer);
-    nowe.plik = &blad_pliku;
-  }
-  plik = nullptr;
+  otwarty = nullptr;
+  przerwanie::wyjdz();
   return nowe;
 }

@@ -10,6 +10,12 @@
 // first met, for the caller to tell: for the report file, that is when
 // the messages buffered for it are written out. Writing allocates no
 // memory.
+//
+// One report file is open at a time in the process. When a signal stops
+// the run (see przerwanie.h), that file gets every message standard output
+// got, whole or in part, before the process ends; the messages are kept so
+// that this takes only writes. A report file that is standard output
+// itself (`npc-check > output.txt`) is left to standard output alone.
 
 #ifndef NPC_CHECK_RAPORT_H_
 #define NPC_CHECK_RAPORT_H_
@@ -19,6 +25,7 @@
 #include <string_view>
 
 #include "blad.h"
+#include "dysk.h"
 
 class Raport {
  public:
@@ -27,12 +34,18 @@ class Raport {
   Raport(const Raport&) = delete;
   Raport& operator=(const Raport&) = delete;
 
-  // Creates or empties the report file `sciezka`. False, with the reason,
-  // when it cannot; `zostal` then tells whether a regular file of that name
-  // is still there as it was (it holds an earlier report).
-  bool otworz(const char* sciezka, Blad& blad, bool& zostal);
+  // Creates or empties the report file `sciezka`, unless it is one of
+  // `chronione` (see dysk::utworz_raport). False, with the reason, when it
+  // cannot; `zostal` then tells whether a regular file of that name is
+  // still there as it was (it holds an earlier report).
+  bool otworz(const char* sciezka, const dysk::Chroniony* chronione, std::size_t ile, Blad& blad,
+              bool& zostal);
+
+  // Which file the report file is, while it is open; unknown otherwise.
+  const dysk::Tozsamosc& tozsamosc() const { return ktory; }
 
   // Failures first met by one write or close; null where there was none.
+  // They point into this Raport and stay valid until its next call.
   struct Nowe {
     const Blad* wyjscie = nullptr;  // standard output
     const Blad* plik = nullptr;     // the report file
@@ -51,8 +64,21 @@ class Raport {
   // Writes `tekst` to the report file; false, with the file closed and
   // the reason in blad_pliku, when that fails.
   bool oproznij(std::string_view tekst);
+  // Adds a message to the report file's buffer, which goes to the file
+  // when full; a message longer than the whole buffer goes on at once.
+  // Inside a section.
+  bool do_pliku(std::string_view wiadomosc);
+  // What the file's buffer holds, written out from a signal handler.
+  static void zrzut();
 
   std::FILE* plik = nullptr;
+  int deskryptor = -1;  // plik's, for the signal handler
+  dysk::Tozsamosc ktory;
+  // The report file's messages gather here and reach the file a buffer at
+  // a time: a copy per message instead of a stream call per message, which
+  // cost a fifth of a run that reports every other line. The stream itself
+  // is unbuffered, so that each buffer goes to the file whole, in one write.
+  char bufor[64 * 1024];
   std::size_t w_buforze = 0;  // bytes of messages not yet in the file
   bool wyjscie_dziala = true;
   Blad blad_wyjscia;

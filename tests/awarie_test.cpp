@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -19,10 +20,12 @@ namespace {
 // When a row can run.
 enum class Warunek {
   kZawsze,
-  kPosix,           // POSIX files, links, limits, permissions, pipes
-  kBezSanitizerow,  // POSIX, without sanitizers, which reserve memory
-  kStrace,          // POSIX, with strace to inject failing reads
-  kUrzadzenia,      // POSIX, where device files can be made (as root)
+  kPosix,               // POSIX files, links, limits, permissions, pipes
+  kBezSanitizerow,      // POSIX, without sanitizers, which reserve memory
+  kStrace,              // POSIX, with strace to inject failing reads
+  kUrzadzenia,          // POSIX, where device files can be made (as root)
+  kFlock,               // POSIX, with flock(1) to hold a lock on output.txt
+  kPolskaStronaKodowa,  // POSIX, or Windows in the Polish code page (1250)
 };
 
 struct Awaria {
@@ -31,7 +34,8 @@ struct Awaria {
   Opcje opcje;
   int status;
   // The whole report expected on standard output and in output.txt, with
-  // "\n" line breaks. Made only when the row runs, as some are large.
+  // "\n" line breaks. Made only when the row runs, as some are large. None:
+  // `sprawdz` checks both.
   std::function<std::string()> raport;
   std::vector<std::string> bledy;  // patterns for standard error, line by line
   Warunek warunek = Warunek::kZawsze;
@@ -138,6 +142,21 @@ Opcje BezUprawnien() {
   return o;
 }
 
+// Two NPC files named in UTF-8: a Polish name, and one outside every
+// European code page. The list starts with `bom`.
+const std::string kZolw = "\xC5\xBC\xC3\xB3\xC5\x82w.ini";  // żółw.ini
+const std::string kZolw2 = "\xE4\xBA\x80.ini";              // 亀.ini
+void NazwyUtf8(const fs::path& f, const std::string& bom) {
+  Podstawa(f);
+  Zapisz(f, "npc/lista.ini", bom + "x=" + kZolw + "\ny=" + kZolw2 + "\n");
+  Zapisz(f, "npc/" + kZolw, "[dialog]\n1=zzz\n");
+  Zapisz(f, "npc/" + kZolw2, "[dialog]\n2=yyy\n");
+}
+std::string RaportNazwUtf8() {
+  return kStart + "\n> npc/" + kZolw + "\nB=1\tFl=0\tzzz\t Zla komenda" + "\n> npc/" + kZolw2 +
+         "\nB=2\tFl=0\tyyy\t Zla komenda\nIlosc bledow: 2";
+}
+
 // A run with at most `bajty` of address space.
 Opcje ZPamiecia(long bajty) {
   Opcje o;
@@ -150,6 +169,31 @@ Opcje Z(Wyjscie w) {
   o.wyjscie = w;
   return o;
 }
+
+const char* const kFlockProgram = "/usr/bin/flock";
+
+#ifndef _WIN32
+// A run held up on a full pipe as standard output, then sent `sygnal`.
+Opcje Przerwany(int sygnal) {
+  Opcje o;
+  o.wyjscie = Wyjscie::kPotok;
+  o.gdy_wstrzymany = [sygnal](const fs::path&, int grupa) { kill(-grupa, sygnal); };
+  return o;
+}
+
+// An interrupted run: the console got the start of the report, and
+// output.txt holds all of it, however far it got.
+void PrzerwanyRaport(const fs::path&, const Wynik& w) {
+  const std::string caly = DuzyRaport(100000);
+  EXPECT_GT(w.wyjscie.size(), 0u);
+  EXPECT_LT(w.wyjscie.size(), caly.size()) << "the run was not interrupted";
+  EXPECT_TRUE(caly.compare(0, w.wyjscie.size(), w.wyjscie) == 0)
+      << "standard output is not the start of the report";
+  EXPECT_TRUE(w.jest_raport);
+  EXPECT_TRUE(w.raport == w.wyjscie) << "output.txt holds " << w.raport.size()
+                                     << " bytes, standard output got " << w.wyjscie.size();
+}
+#endif
 
 std::vector<Awaria> Przypadki() {
   const auto nie_utworzony = [](const std::string& dlaczego, bool stary = false) {
@@ -337,6 +381,109 @@ std::vector<Awaria> Przypadki() {
        Warunek::kUrzadzenia,
        [](const fs::path&, const Wynik& w) { EXPECT_FALSE(w.jest_raport); }},
 
+      // One report, one writer: output.txt is never one of the run's inputs
+      // or its standard error, and a run leaves another run's report alone.
+      {"CommandListIsReportFile",
+       [](const fs::path& f) {
+         Podstawa(f);
+         fs::rename(f / "dir" / "komendy.txt", f / "dir" / "output.txt");
+         fs::create_symlink("output.txt", f / "dir" / "komendy.txt");
+       },
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is komendy.txt too, which the run reads")},
+       Warunek::kPosix,
+       [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "abc"); }},
+      {"NpcListIsReportFile",
+       [](const fs::path& f) {
+         Podstawa(f);
+         fs::rename(f / "dir" / "npc" / "lista.ini", f / "dir" / "output.txt");
+         fs::create_symlink("../output.txt", f / "dir" / "npc" / "lista.ini");
+       },
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is npc/lista.ini too, which the run reads")},
+       Warunek::kPosix,
+       [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "x=a.txt\ny=b.txt\n"); }},
+      {"NpcFileIsReportFile",
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "x=a.txt\nr=../output.txt\ny=b.txt\n");
+         Zapisz(f, "output.txt", "[dialog]\n1=earlier\n");
+       },
+       {},
+       0,
+       [] {
+         return kStart + kBladA + "\nNie udalo sie otworzyc: npc/../output.txt" + kBladB +
+                "\nIlosc bledow: 3";
+       },
+       {Diag("npc/../output.txt",
+             "cannot be read: it is the report file, output.txt, which the run writes")},
+       Warunek::kPosix},
+      {"StandardErrorIsReportFile",
+       Podstawa,
+       [] {
+         Opcje o;
+         o.bledy_do_raportu = true;
+         return o;
+       }(),
+       0,
+       nullptr,
+       {nie_utworzony("it is where standard error goes too")},
+       Warunek::kPosix,
+       [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.wyjscie, kPelny); }},
+      // `npc-check > output.txt` gets the report there once.
+      {"StandardOutputIsReportFile",
+       Podstawa,
+       Z(Wyjscie::kRaport),
+       0,
+       [] { return kPelny; },
+       {},
+       Warunek::kPosix},
+      // A second run while the first is held up writing its report: the
+      // second reports on standard output only, and the first's report
+      // stays whole.
+      {"SecondRunLeavesFirstRunsReport",
+       [](const fs::path& f) { DuzaPodstawa(f, 30000); },
+       [] {
+         Opcje o;
+         o.wyjscie = Wyjscie::kPotok;
+         o.gdy_wstrzymany = [](const fs::path& praca, int) {
+           const fs::path druga = praca.parent_path() / "druga";
+           fs::create_directories(druga);
+           Opcje o2;
+           o2.praca = praca;
+           const Wynik w2 = Uruchom(druga, o2);
+           EXPECT_EQ(w2.status, 0);
+           EXPECT_TRUE(w2.wyjscie == DuzyRaport(30000)) << "the second run's standard output";
+           ZgadzaSie(w2.bledy, {Diag("output.txt",
+                                     "cannot be created or emptied: another run (or another "
+                                     "program) is writing it; the report is on standard output "
+                                     "only")});
+         };
+         return o;
+       }(),
+       0,
+       [] { return DuzyRaport(30000); },
+       {},
+       Warunek::kPosix},
+      {"ReportFileLockedByAnotherProgram",
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "output.txt", "another program's");
+       },
+       [] {
+         Opcje o;
+         o.przez = {kFlockProgram, "@/output.txt"};
+         return o;
+       }(),
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("another run (or another program) is writing it")},
+       Warunek::kFlock,
+       [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "another program's"); }},
       // Permissions: run as a user without them.
       {"ReadOnlyFolder",
        [](const fs::path& f) {
@@ -518,6 +665,35 @@ std::vector<Awaria> Przypadki() {
              "reading stopped part-way: out of memory; the rest of it was not read")},
        Warunek::kBezSanitizerow},
 
+      // Names saved as UTF-8, with a byte order mark or without, are found
+      // whatever the system's code page, and shown as the list spells them.
+      {"Utf8NamesAreFound",
+       [](const fs::path& f) { NazwyUtf8(f, ""); },
+       {},
+       0,
+       [] { return RaportNazwUtf8(); },
+       {}},
+      {"Utf8NamesAfterByteOrderMarkAreFound",
+       [](const fs::path& f) { NazwyUtf8(f, "\xEF\xBB\xBF"); },
+       {},
+       0,
+       [] { return RaportNazwUtf8(); },
+       {}},
+      // A list saved in the Polish code page, on a Polish Windows.
+      {"Cp1250NameIsFound",
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "z=\xBF\xF3\xB3w.ini\n");
+         Zapisz(f, Posix() ? "npc/\xBF\xF3\xB3w.ini" : "npc/" + kZolw, "[dialog]\n1=zzz\n");
+       },
+       {},
+       0,
+       [] {
+         return kStart + "\n> npc/\xBF\xF3\xB3w.ini\nB=1\tFl=0\tzzz\t Zla komenda\nIlosc bledow: 1";
+       },
+       {},
+       Warunek::kPolskaStronaKodowa},
+
       // A path longer than Windows' old limit of 260 characters is opened.
       {"LongPathIsOpened",
        [kDlugaNazwa](const fs::path& f) {
@@ -533,6 +709,22 @@ std::vector<Awaria> Przypadki() {
        },
        {}},
   };
+#ifndef _WIN32
+  // Stopped in the middle of a long report: output.txt holds what the
+  // console got, and the run ends as the signal ends it.
+  const std::pair<const char*, int> sygnaly[] = {
+      {"Sigint", SIGINT}, {"Sigterm", SIGTERM}, {"Sighup", SIGHUP}};
+  for (const auto& [nazwa, sygnal] : sygnaly) {
+    p.push_back({std::string("InterruptedBy") + nazwa,
+                 [](const fs::path& f) { DuzaPodstawa(f, 100000); },
+                 Przerwany(sygnal),
+                 -sygnal,
+                 nullptr,
+                 {},
+                 Warunek::kPosix,
+                 PrzerwanyRaport});
+  }
+#endif
   return p;
 }
 
@@ -540,7 +732,14 @@ class Awarie : public testing::TestWithParam<Awaria> {};
 
 TEST_P(Awarie, ReportStaysAndStandardErrorSaysWhy) {
   const Awaria& c = GetParam();
-  if (c.warunek != Warunek::kZawsze && !Posix()) GTEST_SKIP() << kTylkoPosix;
+  if (c.warunek == Warunek::kPolskaStronaKodowa) {
+    if (!Posix() && StronaKodowaAnsi() != 1250) {
+      GTEST_SKIP() << "needs the Polish ANSI code page, 1250; this Windows runs in "
+                   << StronaKodowaAnsi();
+    }
+  } else if (c.warunek != Warunek::kZawsze && !Posix()) {
+    GTEST_SKIP() << kTylkoPosix;
+  }
 #ifdef NPC_CHECK_SANITIZED
   if (c.warunek == Warunek::kBezSanitizerow) {
     GTEST_SKIP() << "memory limits need a build without sanitizers";
@@ -557,14 +756,18 @@ TEST_P(Awarie, ReportStaysAndStandardErrorSaysWhy) {
     std::string dlaczego;
     if (Strace(dlaczego).empty()) GTEST_SKIP() << dlaczego;
   }
+  if (c.warunek == Warunek::kFlock && !fs::exists(kFlockProgram)) {
+    GTEST_SKIP() << kFlockProgram << " is not installed (Debian: apt-get install util-linux)";
+  }
   const fs::path folder = NowyFolder(c.nazwa);
   c.przygotuj(folder);
   const Wynik w = Uruchom(folder, c.opcje);
 
-  const std::string oczekiwany = ZKoncamiLinii(c.raport());
+  const std::string oczekiwany = c.raport ? ZKoncamiLinii(c.raport()) : std::string();
   EXPECT_EQ(w.status, c.status);
   const Wyjscie wy = c.opcje.wyjscie;
-  if (wy == Wyjscie::kPlik || wy == Wyjscie::kPotok || wy == Wyjscie::kNieblokujacyPotok) {
+  if (c.raport && (wy == Wyjscie::kPlik || wy == Wyjscie::kPotok ||
+                   wy == Wyjscie::kNieblokujacyPotok || wy == Wyjscie::kRaport)) {
     EXPECT_TRUE(w.wyjscie == oczekiwany)
         << "standard output differs: " << w.wyjscie.size() << " bytes of " << oczekiwany.size();
   }

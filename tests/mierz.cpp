@@ -3,6 +3,7 @@
 // tool through this small process, so that the peak measured is the tool's
 // own and not that of the large test process it was forked from.
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,8 +12,16 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) return 125;
+  // A signal sent to the run's process group is for the program: this one
+  // stays to tell how it ended. The program gets them as this one did.
+  constexpr int kSygnaly[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction dotad[3];
+  struct sigaction ignoruj {};
+  ignoruj.sa_handler = SIG_IGN;
+  for (int i = 0; i < 3; ++i) sigaction(kSygnaly[i], &ignoruj, &dotad[i]);
   const pid_t pid = fork();
   if (pid == 0) {
+    for (int i = 0; i < 3; ++i) sigaction(kSygnaly[i], &dotad[i], nullptr);
     execv(argv[2], argv + 2);
     execvp(argv[2], argv + 2);
     _exit(127);

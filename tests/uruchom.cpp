@@ -23,6 +23,7 @@
 #else
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -91,9 +92,9 @@ bool Pasuje(const std::string& tekst, const std::string& wzor) {
 }
 
 // What a run left in `folder`: its standard error and output.txt.
-void ZbierzPliki(const fs::path& folder, Wynik& w) {
+void ZbierzPliki(const fs::path& folder, const Opcje& o, Wynik& w) {
   w.bledy = Czytaj(folder / "stderr.txt");
-  const fs::path raport = folder / "dir" / "output.txt";
+  const fs::path raport = (o.praca.empty() ? folder / "dir" : o.praca) / "output.txt";
   std::error_code blad;
   w.jest_raport = fs::is_regular_file(fs::symlink_status(raport, blad));
   if (w.jest_raport) w.raport = Czytaj(raport);
@@ -106,6 +107,14 @@ bool Posix() {
   return false;
 #else
   return true;
+#endif
+}
+
+unsigned StronaKodowaAnsi() {
+#ifdef _WIN32
+  return GetACP();
+#else
+  return 0;
 #endif
 }
 
@@ -132,10 +141,17 @@ fs::path NowyFolder(const std::string& nazwa) {
 }
 
 void Zapisz(const fs::path& folder, const std::string& sciezka, const std::string& tresc) {
-  const fs::path p = folder / "dir" / sciezka;
+  const fs::path p = folder / "dir" / fs::u8path(sciezka);
   fs::create_directories(p.parent_path());
-  std::ofstream f(p, std::ios::binary);
-  f.write(tresc.data(), static_cast<std::streamsize>(tresc.size()));
+#ifdef _WIN32
+  // By its wide name: a narrow one would go through the ANSI code page.
+  std::FILE* f = _wfopen(p.c_str(), L"wb");
+#else
+  std::FILE* f = std::fopen(p.c_str(), "wb");
+#endif
+  ASSERT_NE(f, nullptr) << "cannot write " << p.string();
+  EXPECT_EQ(std::fwrite(tresc.data(), 1, tresc.size(), f), tresc.size()) << p.string();
+  EXPECT_EQ(std::fclose(f), 0) << p.string();
 }
 
 Wynik Uruchom(const fs::path& folder, Wyjscie wyjscie) {
@@ -166,7 +182,7 @@ HANDLE Dziedziczony(const fs::path& sciezka, DWORD dostep, DWORD jak) {
 Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   Wynik w;
   if (o.wyjscie != Wyjscie::kPlik || o.limit_pamieci > 0 || o.limit_pliku > 0 || o.bez_uprawnien ||
-      !o.przez.empty()) {
+      !o.przez.empty() || o.bledy_do_raportu || o.gdy_wstrzymany || !o.praca.empty()) {
     ADD_FAILURE() << "a run set up as only POSIX can: the row should have been skipped";
     return w;
   }
@@ -221,7 +237,7 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   CloseHandle(pi.hThread);
   w.status = static_cast<int>(kod);
   w.wyjscie = Czytaj(wyjscie);
-  ZbierzPliki(folder, w);
+  ZbierzPliki(folder, o, w);
   return w;
 }
 
@@ -246,6 +262,27 @@ bool ZrobUrzadzenie(const fs::path&, std::string& dlaczego) {
 #else  // POSIX
 
 namespace {
+
+// Waits until the pipe read at `fd` is all but full, so that its writer is
+// held up on it, or until `pid` has ended (false, with its `stan`). A pipe
+// of pages fills to within a message of each page's end, so "all but" is a
+// margin of 1/8, far more than a message of the tests takes.
+bool CzekajNaPelny(int fd, pid_t pid, int& stan) {
+  int pojemnosc = 65536;
+#ifdef F_GETPIPE_SZ
+  const int rozmiar = fcntl(fd, F_GETPIPE_SZ);
+  if (rozmiar > 0) pojemnosc = rozmiar;
+#endif
+  const auto koniec = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (std::chrono::steady_clock::now() < koniec) {
+    int w_potoku = 0;
+    if (ioctl(fd, FIONREAD, &w_potoku) == 0 && w_potoku >= pojemnosc - pojemnosc / 8) return true;
+    if (waitpid(pid, &stan, WNOHANG) == pid) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ADD_FAILURE() << "the pipe did not fill in five minutes";
+  return true;
+}
 
 std::string CzytajDoKonca(int fd) {
   std::string s;
@@ -301,7 +338,7 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
     ADD_FAILURE() << "no tool to run: " << exe << " is missing";
     return Wynik();
   }
-  const fs::path praca = folder / "dir";
+  const fs::path praca = o.praca.empty() ? folder / "dir" : o.praca;
   const fs::path wyjscie = folder / "stdout.bin";
   const fs::path pomiar = folder / "pomiar.txt";
   const fs::path bledy_plik = folder / "stderr.txt";
@@ -331,8 +368,10 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(praca.c_str()) != 0) _exit(126);
+    if (o.gdy_wstrzymany && setpgid(0, 0) != 0) _exit(126);
     const int wejscie = open("/dev/null", O_RDONLY);
-    const int bledy = open(bledy_plik.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int bledy = open(o.bledy_do_raportu ? "output.txt" : bledy_plik.c_str(),
+                           O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (wejscie < 0 || bledy < 0 || dup2(wejscie, 0) < 0 || dup2(bledy, 2) < 0) _exit(126);
     close(wejscie);
     close(bledy);
@@ -365,8 +404,10 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
       case Wyjscie::kZBledami:
         if (dup2(2, 1) < 0) _exit(126);
         break;
-      case Wyjscie::kPlik: {
-        const int fd = open(wyjscie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      case Wyjscie::kPlik:
+      case Wyjscie::kRaport: {
+        const char* dokad = o.wyjscie == Wyjscie::kRaport ? "output.txt" : wyjscie.c_str();
+        const int fd = open(dokad, O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
         close(fd);
         break;
@@ -389,20 +430,30 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
     execv(argv[0], argv.data());
     _exit(127);
   }
+  int stan = 0;
+  bool skonczony = false;
   if (potok) {
     close(rury[1]);
-    if (o.wyjscie == Wyjscie::kNieblokujacyPotok) {
-      // Long enough for the run to fill the pipe and find it full.
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (o.wyjscie == Wyjscie::kNieblokujacyPotok || o.gdy_wstrzymany) {
+      // The run finds the pipe full, or ends first.
+      skonczony = !CzekajNaPelny(rury[0], pid, stan);
+      if (o.gdy_wstrzymany) {
+        if (skonczony) {
+          ADD_FAILURE() << "the run ended before it filled the pipe";
+        } else {
+          o.gdy_wstrzymany(praca, pid);
+        }
+      }
     }
     w.wyjscie = CzytajDoKonca(rury[0]);
     close(rury[0]);
   }
-  int stan = 0;
-  if (pid > 0) waitpid(pid, &stan, 0);
+  if (pid > 0 && !skonczony) waitpid(pid, &stan, 0);
   std::istringstream(Czytaj(pomiar)) >> w.status >> w.max_rss_kb;
   if (o.wyjscie == Wyjscie::kPlik) w.wyjscie = Czytaj(wyjscie);
-  ZbierzPliki(folder, w);
+  ZbierzPliki(folder, o, w);
+  if (o.wyjscie == Wyjscie::kRaport) w.wyjscie = w.raport;
+  if (o.bledy_do_raportu) w.bledy = w.raport;
   return w;
 }
 

@@ -12,6 +12,7 @@
 #define NPC_CHECK_TESTS_URUCHOM_H_
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,7 +37,8 @@ fs::path NowyFolder(const std::string& nazwa);
 // Removes a case's folder, whatever permissions the case left in it.
 void UsunFolder(const fs::path& folder);
 
-// Writes `tresc` as the bytes of `folder`/`sciezka`, making folders on the way.
+// Writes `tresc` as the bytes of `folder`/`sciezka`, making folders on the
+// way. On Windows `sciezka` is read as UTF-8; on POSIX it is bytes.
 void Zapisz(const fs::path& folder, const std::string& sciezka, const std::string& tresc);
 
 // Where the tool's standard output goes.
@@ -50,6 +52,7 @@ enum class Wyjscie {
                        // had time to fill it
   kZBledami,           // the file standard error goes to, as `>log 2>&1`:
                        // both are read back into Wynik::bledy
+  kRaport,             // output.txt itself, emptied first, as `> output.txt`
 };
 
 // How the tool is run.
@@ -64,6 +67,17 @@ struct Opcje {
   // A program the tool is run under, with its arguments (strace ...); "@/"
   // at the start of one stands for the working folder.
   std::vector<std::string> przez;
+  // Standard error goes to output.txt, emptied first, as `2>output.txt`;
+  // Wynik::bledy is then what output.txt holds.
+  bool bledy_do_raportu = false;
+  // With Wyjscie::kPotok: once the run is held up on the full pipe, this
+  // runs, given the folder the run works in and its process group (to
+  // signal it), and only then is the pipe read. The run is its own process
+  // group then.
+  std::function<void(const fs::path& praca, int grupa)> gdy_wstrzymany;
+  // The folder the tool runs in, when not the case's own: a second run
+  // beside another in its folder, keeping its outputs apart.
+  fs::path praca;
 };
 
 // Runs the tool in `folder`.
@@ -77,6 +91,10 @@ std::string ZKoncamiLinii(const std::string& tekst);
 // permissions, limits and its own memory and descriptors can be set up and
 // measured around it.
 bool Posix();
+
+// The ANSI code page the tool runs under on Windows (1250 for Polish); 0
+// on POSIX, where names are bytes.
+unsigned StronaKodowaAnsi();
 
 // The reason rows that need Posix() give when they are skipped.
 inline constexpr const char* kTylkoPosix =

@@ -1,0 +1,376 @@
+// dysk on Windows: the Win32 API, with wide paths in the long form.
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "dysk-wspolne.h"
+#include "dysk.h"
+#include "urzadzenia.h"
+
+namespace {
+
+using dysk::wspolne::bez_kodu;
+using dysk::wspolne::z_errno;
+
+Blad z_win32(DWORD kod, Powod inaczej = Powod::kInny) {
+  Powod p = inaczej;
+  switch (kod) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_DRIVE:
+      p = Powod::kBrakPliku;
+      break;
+    case ERROR_ACCESS_DENIED:
+      p = Powod::kBrakDostepu;
+      break;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      p = Powod::kBrakPamieci;
+      break;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      p = Powod::kZajety;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      p = Powod::kBrakMiejsca;
+      break;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
+      p = Powod::kZerwanyPotok;
+      break;
+    default:
+      break;
+  }
+  return Blad{p, blad::Zrodlo::kWin32, static_cast<int>(kod)};
+}
+
+// `sciezka` as UTF-16: read as UTF-8 when its bytes are valid UTF-8 and
+// not all ASCII (a list saved as UTF-8, with a BOM or without), otherwise
+// in the ANSI code page (a list saved as CP1250 on a Polish Windows). Text
+// in a code page of more than ASCII is seldom valid UTF-8 by chance.
+bool szeroka_nazwa(const char* sciezka, std::wstring& wynik, Blad& blad) {
+  bool ascii = true;
+  for (const char* p = sciezka; *p != '\0'; ++p) {
+    if (static_cast<unsigned char>(*p) >= 0x80) ascii = false;
+  }
+  if (!ascii) {
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, sciezka, -1, nullptr, 0);
+    if (n > 0) {
+      wynik.assign(static_cast<std::size_t>(n), L'\0');
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, sciezka, -1, &wynik[0], n);
+      return true;
+    }
+  }
+  const int n = MultiByteToWideChar(CP_ACP, 0, sciezka, -1, nullptr, 0);
+  if (n <= 0) {
+    blad = z_win32(GetLastError());
+    return false;
+  }
+  wynik.assign(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, sciezka, -1, &wynik[0], n);
+  return true;
+}
+
+// `sciezka` (see szeroka_nazwa) as a full wide path in the long form
+// (starting \\?\ ), which the system opens whatever its length. The full
+// path is made first, as the system makes it for a short one: / becomes \,
+// and the trailing spaces and dots of a name are dropped.
+bool pelna_sciezka(const char* sciezka, std::wstring& wynik, Blad& blad) {
+  std::wstring szeroka;
+  if (!szeroka_nazwa(sciezka, szeroka, blad)) return false;
+  DWORD m = GetFullPathNameW(szeroka.c_str(), 0, nullptr, nullptr);
+  if (m == 0) {
+    blad = z_win32(GetLastError());
+    return false;
+  }
+  std::wstring pelna(m, L'\0');
+  m = GetFullPathNameW(szeroka.c_str(), m, &pelna[0], nullptr);
+  if (m == 0) {
+    blad = z_win32(GetLastError());
+    return false;
+  }
+  pelna.resize(m);
+  if (pelna.compare(0, 4, L"\\\\?\\") == 0) {
+    wynik = pelna;
+  } else if (pelna.compare(0, 2, L"\\\\") == 0) {
+    wynik = L"\\\\?\\UNC\\" + pelna.substr(2);  // \\server\share
+  } else {
+    wynik = L"\\\\?\\" + pelna;
+  }
+  return true;
+}
+
+// What the attributes of an existing name say against a regular file.
+bool zwykly_wg_atrybutow(DWORD atrybuty, Blad& blad) {
+  if ((atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    blad = bez_kodu(Powod::kFolder);
+    return false;
+  }
+  if ((atrybuty & FILE_ATTRIBUTE_DEVICE) != 0) {
+    blad = bez_kodu(Powod::kNieZwykly);
+    return false;
+  }
+  return true;
+}
+
+// Whether the open handle `h` is a regular file on a disk.
+bool zwykly_uchwyt(HANDLE h, Blad& blad, BY_HANDLE_FILE_INFORMATION& info) {
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    blad = bez_kodu(Powod::kNieZwykly);
+    return false;
+  }
+  if (!GetFileInformationByHandle(h, &info)) {
+    blad = z_win32(GetLastError());
+    return false;
+  }
+  return zwykly_wg_atrybutow(info.dwFileAttributes, blad);
+}
+
+dysk::Tozsamosc z_informacji(const BY_HANDLE_FILE_INFORMATION& info) {
+  return dysk::Tozsamosc{
+      info.dwVolumeSerialNumber,
+      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow, true};
+}
+
+dysk::Tozsamosc tozsamosc_uchwytu(HANDLE h) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (h == nullptr || h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(h, &info)) {
+    return dysk::Tozsamosc();
+  }
+  return z_informacji(info);
+}
+
+}  // namespace
+
+namespace dysk {
+
+void przygotuj_proces() {
+  // Windows hands a new process no descriptors to inherit by number, a
+  // write to a pipe whose reader has gone fails without a signal, and there
+  // are no file-size signals.
+}
+
+bool Wejscie::otworz(const char* sciezka, Blad& blad) {
+  zamknij();
+  if (nazwa_urzadzenia(sciezka)) {
+    blad = bez_kodu(Powod::kNazwaUrzadzenia);
+    return false;
+  }
+  std::wstring pelna;
+  if (!pelna_sciezka(sciezka, pelna, blad)) return false;
+  // Only what the name leads to is looked at first: a pipe or device could
+  // wait on being opened.
+  const DWORD atrybuty = GetFileAttributesW(pelna.c_str());
+  if (atrybuty == INVALID_FILE_ATTRIBUTES) {
+    blad = z_win32(GetLastError());
+    return false;
+  }
+  if (!zwykly_wg_atrybutow(atrybuty, blad)) return false;
+  const HANDLE h = CreateFileW(pelna.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    blad = z_win32(GetLastError());
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!zwykly_uchwyt(h, blad, info)) {
+    CloseHandle(h);
+    return false;
+  }
+  uchwyt = reinterpret_cast<std::intptr_t>(h);
+  ktory = z_informacji(info);
+  return true;
+}
+
+std::ptrdiff_t Wejscie::czytaj(char* dokad, std::size_t n, Blad& blad) {
+  const DWORD ile = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
+  DWORD przeczytane = 0;
+  if (!ReadFile(reinterpret_cast<HANDLE>(uchwyt), dokad, ile, &przeczytane, nullptr)) {
+    const DWORD kod = GetLastError();
+    if (kod == ERROR_HANDLE_EOF) return 0;
+    blad = z_win32(kod, Powod::kOdczyt);
+    return -1;
+  }
+  return static_cast<std::ptrdiff_t>(przeczytane);
+}
+
+bool Wejscie::przewin(Blad& blad) {
+  LARGE_INTEGER zero{};
+  if (!SetFilePointerEx(reinterpret_cast<HANDLE>(uchwyt), zero, nullptr, FILE_BEGIN)) {
+    blad = z_win32(GetLastError(), Powod::kOdczyt);
+    return false;
+  }
+  return true;
+}
+
+void Wejscie::zamknij() {
+  if (uchwyt != -1) CloseHandle(reinterpret_cast<HANDLE>(uchwyt));
+  uchwyt = -1;
+  ktory = Tozsamosc();
+}
+
+std::FILE* utworz_raport(const char* sciezka, const Chroniony* chronione, std::size_t ile,
+                         Blad& blad, bool& zostal) {
+  zostal = false;
+  std::wstring pelna;
+  if (!pelna_sciezka(sciezka, pelna, blad)) return nullptr;
+  const DWORD atrybuty = GetFileAttributesW(pelna.c_str());
+  if (atrybuty != INVALID_FILE_ATTRIBUTES) {
+    if ((atrybuty & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      blad = bez_kodu(Powod::kDowiazanie);
+      return nullptr;
+    }
+    if (!zwykly_wg_atrybutow(atrybuty, blad)) return nullptr;
+  }
+  if (atrybuty != INVALID_FILE_ATTRIBUTES) {
+    // Which file it is, asked without opening it for writing: one that is
+    // standard output (`> output.txt`) is open for writing already, and an
+    // open that shares no writing would be refused as if another run had it.
+    const HANDLE pytany = CreateFileW(
+        pelna.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (pytany != INVALID_HANDLE_VALUE) {
+      const Tozsamosc ten = tozsamosc_uchwytu(pytany);
+      CloseHandle(pytany);
+      for (std::size_t i = 0; i < ile; ++i) {
+        if (chronione[i].plik == ten) {
+          blad = bez_kodu(chronione[i].powod);
+          return nullptr;
+        }
+      }
+    }
+  }
+  // The reparse point itself, were one put there since: it is then refused
+  // below rather than followed.
+  const HANDLE h = CreateFileW(pelna.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    blad = z_win32(GetLastError());
+    // One that another run writes holds that run's report, not an earlier one.
+    zostal = atrybuty != INVALID_FILE_ATTRIBUTES && blad.powod != Powod::kZajety;
+    return nullptr;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  bool dobry = zwykly_uchwyt(h, blad, info);
+  if (dobry && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    blad = bez_kodu(Powod::kDowiazanie);
+    dobry = false;
+  } else if (dobry && info.nNumberOfLinks > 1) {
+    blad = bez_kodu(Powod::kInneNazwy);
+    dobry = false;
+  }
+  if (!dobry) {
+    CloseHandle(h);
+    zostal = atrybuty != INVALID_FILE_ATTRIBUTES;
+    return nullptr;
+  }
+  // Opened sharing only reading, so that another run is refused above
+  // with a sharing violation; but a file made since it was asked about is
+  // asked about again.
+  const Tozsamosc ten = z_informacji(info);
+  for (std::size_t i = 0; i < ile; ++i) {
+    if (chronione[i].plik == ten) {
+      blad = bez_kodu(chronione[i].powod);
+      CloseHandle(h);
+      return nullptr;
+    }
+  }
+  if (!SetEndOfFile(h)) {
+    blad = z_win32(GetLastError());
+    CloseHandle(h);
+    zostal = true;
+    return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(h), _O_WRONLY | _O_TEXT);
+  if (fd == -1) {
+    blad = z_errno(errno);
+    CloseHandle(h);
+    return nullptr;
+  }
+  std::FILE* plik = _fdopen(fd, "wt");
+  if (plik == nullptr) {
+    blad = z_errno(errno);
+    _close(fd);
+  }
+  return plik;
+}
+
+Tozsamosc tozsamosc_wyjscia() {
+  return tozsamosc_uchwytu(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+Tozsamosc tozsamosc_bledow() {
+  return tozsamosc_uchwytu(GetStdHandle(STD_ERROR_HANDLE));
+}
+
+Tozsamosc tozsamosc(std::FILE* plik) {
+  return tozsamosc_uchwytu(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(plik))));
+}
+
+int deskryptor(std::FILE* plik) {
+  return _fileno(plik);
+}
+
+bool pisz_wyjscie(std::string_view tekst, Blad& blad, std::size_t& zapisane) {
+  // A text-mode stream, so that "\n" becomes CR LF; flushed at once.
+  errno = 0;
+  SetLastError(ERROR_SUCCESS);
+  zapisane = std::fwrite(tekst.data(), 1, tekst.size(), stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  // The runtime's errno does not always tell a pipe whose reader has gone;
+  // the system's own error, left by the failed write, does.
+  const DWORD kod = GetLastError();
+  if (kod == ERROR_BROKEN_PIPE || kod == ERROR_NO_DATA || kod == ERROR_PIPE_NOT_CONNECTED) {
+    blad = z_win32(kod);
+  } else {
+    blad = z_errno(errno, Powod::kZapis);
+  }
+  std::clearerr(stdout);
+  return false;
+}
+
+bool konsola() {
+  if (_isatty(_fileno(stdout)) && _isatty(_fileno(stderr))) return true;
+  // `>log 2>&1`: one file takes both.
+  BY_HANDLE_FILE_INFORMATION wyjscie;
+  BY_HANDLE_FILE_INFORMATION bledy;
+  return GetFileInformationByHandle(GetStdHandle(STD_OUTPUT_HANDLE), &wyjscie) &&
+         GetFileInformationByHandle(GetStdHandle(STD_ERROR_HANDLE), &bledy) &&
+         wyjscie.dwVolumeSerialNumber == bledy.dwVolumeSerialNumber &&
+         wyjscie.nFileIndexHigh == bledy.nFileIndexHigh &&
+         wyjscie.nFileIndexLow == bledy.nFileIndexLow;
+}
+
+std::string opis(const Blad& b) {
+  if (b.zrodlo == blad::Zrodlo::kErrno) return std::strerror(b.kod);
+  if (b.zrodlo != blad::Zrodlo::kWin32) return std::string();
+  char bufor[512];
+  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           static_cast<DWORD>(b.kod), 0, bufor, sizeof(bufor), nullptr);
+  // The system's message ends in a line break and often a full stop.
+  while (n > 0 && (bufor[n - 1] == '\r' || bufor[n - 1] == '\n' || bufor[n - 1] == ' ' ||
+                   bufor[n - 1] == '.')) {
+    --n;
+  }
+  if (n == 0) return "Windows error " + std::to_string(b.kod);
+  return std::string(bufor, n);
+}
+
+}  // namespace dysk

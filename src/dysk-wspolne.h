@@ -1,0 +1,27 @@
+// dysk's own helpers, shared by its files for each system: how a system's
+// error number becomes a reason. Not for the rest of the tool.
+
+#ifndef NPC_CHECK_DYSK_WSPOLNE_H_
+#define NPC_CHECK_DYSK_WSPOLNE_H_
+
+#include "blad.h"
+
+namespace dysk {
+namespace wspolne {
+
+// The reason for a C runtime error number, on either system; `inaczej`
+// for a number that has no reason of its own.
+Powod powod_errno(int numer, Powod inaczej);
+
+inline Blad z_errno(int numer, Powod inaczej = Powod::kInny) {
+  return Blad{powod_errno(numer, inaczej), blad::Zrodlo::kErrno, numer};
+}
+
+inline Blad bez_kodu(Powod p) {
+  return Blad{p, blad::Zrodlo::kBrak, 0};
+}
+
+}  // namespace wspolne
+}  // namespace dysk
+
+#endif  // NPC_CHECK_DYSK_WSPOLNE_H_

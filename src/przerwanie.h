@@ -1,0 +1,42 @@
+// przerwanie: a run that SIGINT, SIGTERM or SIGHUP stops (Ctrl+C, kill, a
+// terminal closed under it) first writes out what must not be lost (the
+// report file's buffered messages), then ends as the signal would have
+// ended it. SIGKILL and a power cut stop a process without asking.
+//
+// What is written out is changed by the run as it goes; it changes inside
+// a section (wejdz .. wyjdz), and a signal that comes inside one waits for
+// its end, so that the handler only ever sees it whole. A section must be
+// short, or end soon once czeka() says a signal waits.
+//
+// On Windows, Ctrl+C and closing the console end the process as before:
+// their handler would run on a thread of its own, beside the run.
+
+#ifndef NPC_CHECK_PRZERWANIE_H_
+#define NPC_CHECK_PRZERWANIE_H_
+
+#include <cstddef>
+
+namespace przerwanie {
+
+// Writes out what must not be lost; called from a signal handler, so it may
+// only make the calls that are safe there, such as pisz below.
+using Zrzut = void (*)();
+
+// Installs the handlers, once, for those of the three signals that were not
+// ignored when the run began (nohup, a background job): those stay ignored.
+void przygotuj(Zrzut zrzut);
+
+// The section: see above. Not nested.
+void wejdz();
+void wyjdz();  // a signal that came inside: zrzut, and the process ends now
+
+// Whether a signal came inside the section and waits for its end.
+bool czeka();
+
+// Writes all `n` bytes of `tekst` to the descriptor `fd`, with only calls
+// that are safe in a signal handler; a failure is not told.
+void pisz(int fd, const char* tekst, std::size_t n);
+
+}  // namespace przerwanie
+
+#endif  // NPC_CHECK_PRZERWANIE_H_
