@@ -760,6 +760,15 @@ TEST_P(Awarie, ReportStaysAndStandardErrorSaysWhy) {
     GTEST_SKIP() << kFlockProgram << " is not installed (Debian: apt-get install util-linux)";
   }
   const fs::path folder = NowyFolder(c.nazwa);
+#ifndef _WIN32
+  if (c.opcje.bez_uprawnien) {
+    std::string dlaczego;
+    if (!MoznaBezUprawnien(folder, dlaczego)) {
+      UsunFolder(folder);
+      GTEST_SKIP() << dlaczego;
+    }
+  }
+#endif
   c.przygotuj(folder);
   const Wynik w = Uruchom(folder, c.opcje);
 

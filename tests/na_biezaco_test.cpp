@@ -2,21 +2,18 @@
 //
 // Each message reaches standard output whole as soon as it is written, not
 // at the end of the run. Watched from outside: standard output is a pipe
-// that the test leaves unread until the run, with far more report than the
-// pipe holds, is held up writing to it. What the pipe holds then must be
-// whole messages, and plenty of them, while the run has not ended.
+// that the test leaves unread until it is full and the run, with far more
+// report than the pipe holds, is held up writing to it. What the pipe holds
+// then must be whole messages, while the run has not ended.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "uruchom.h"
@@ -67,23 +64,15 @@ TEST(NaBiezaco, EachMessageReachesStandardOutputWhole) {
   ASSERT_GT(pid, 0);
   close(potok[1]);
 
-  // Wait until the pipe stops filling: the run is held up on it.
-  int w_potoku = -1;
-  for (int proba = 0; proba < 1000; ++proba) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    int teraz = 0;
-    ioctl(potok[0], FIONREAD, &teraz);
-    if (teraz > 0 && teraz == w_potoku) break;
-    w_potoku = teraz;
-  }
+  // Until the pipe is full and the run held up on it: a run that held its
+  // messages back would end, or fill the pipe in pieces of messages.
   int stan = 0;
-  EXPECT_EQ(waitpid(pid, &stan, WNOHANG), 0) << "the run ended with its report unread";
+  ASSERT_TRUE(CzekajNaPelny(potok[0], pid, stan)) << "the run ended with its report unread";
   // All it holds, in one read: the pipe holds far less than the buffer.
   std::vector<char> bufor(1 << 20);
   const ssize_t n = read(potok[0], bufor.data(), bufor.size());
   ASSERT_GT(n, 0);
   std::string wyjscie(bufor.data(), static_cast<std::size_t>(n));
-  EXPECT_GE(wyjscie.size(), 32u * 1024) << "messages were held back while the run went on";
   EXPECT_TRUE(granice.count(wyjscie.size()) == 1 && raport.compare(0, wyjscie.size(), wyjscie) == 0)
       << "standard output stops inside a message, after " << wyjscie.size() << " bytes";
 

@@ -51,14 +51,22 @@ int IdProcesu() {
 #endif
 }
 
-// This process's folder of working folders, removed at exit if empty.
+// This process's folder of working folders, removed at exit if empty, and
+// of the copies of programs made for an unprivileged user.
 struct FolderProcesu {
   fs::path sciezka = fs::temp_directory_path() / ("npc-check-test-" + std::to_string(IdProcesu()));
   ~FolderProcesu() {
     std::error_code blad;
+    fs::remove_all(sciezka / kProgramy, blad);
     fs::remove(sciezka, blad);  // only if empty: failed cases stay
   }
+  static constexpr const char* kProgramy = "programy";
 };
+
+FolderProcesu& Wspolny() {
+  static FolderProcesu wspolny;
+  return wspolny;
+}
 
 std::vector<std::string> Linie(const std::string& tekst) {
   std::vector<std::string> linie;
@@ -133,8 +141,7 @@ void UsunFolder(const fs::path& folder) {
 }
 
 fs::path NowyFolder(const std::string& nazwa) {
-  static FolderProcesu wspolny;
-  const fs::path folder = wspolny.sciezka / nazwa;
+  const fs::path folder = Wspolny().sciezka / nazwa;
   UsunFolder(folder);
   fs::create_directories(folder / "dir");
   return folder;
@@ -263,27 +270,6 @@ bool ZrobUrzadzenie(const fs::path&, std::string& dlaczego) {
 
 namespace {
 
-// Waits until the pipe read at `fd` is all but full, so that its writer is
-// held up on it, or until `pid` has ended (false, with its `stan`). A pipe
-// of pages fills to within a message of each page's end, so "all but" is a
-// margin of 1/8, far more than a message of the tests takes.
-bool CzekajNaPelny(int fd, pid_t pid, int& stan) {
-  int pojemnosc = 65536;
-#ifdef F_GETPIPE_SZ
-  const int rozmiar = fcntl(fd, F_GETPIPE_SZ);
-  if (rozmiar > 0) pojemnosc = rozmiar;
-#endif
-  const auto koniec = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-  while (std::chrono::steady_clock::now() < koniec) {
-    int w_potoku = 0;
-    if (ioctl(fd, FIONREAD, &w_potoku) == 0 && w_potoku >= pojemnosc - pojemnosc / 8) return true;
-    if (waitpid(pid, &stan, WNOHANG) == pid) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ADD_FAILURE() << "the pipe did not fill in five minutes";
-  return true;
-}
-
 std::string CzytajDoKonca(int fd) {
   std::string s;
   char bufor[65536];
@@ -332,6 +318,78 @@ bool ZrobUrzadzenie(const fs::path& sciezka, std::string& dlaczego) {
   return false;
 }
 
+// A pipe of pages fills to within a message of each page's end, so "all
+// but" is a margin of 1/8, far more than a message of the tests takes.
+bool CzekajNaPelny(int fd, pid_t pid, int& stan) {
+  int pojemnosc = 65536;
+#ifdef F_GETPIPE_SZ
+  const int rozmiar = fcntl(fd, F_GETPIPE_SZ);
+  if (rozmiar > 0) pojemnosc = rozmiar;
+#endif
+  const auto koniec = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (std::chrono::steady_clock::now() < koniec) {
+    int w_potoku = 0;
+    if (ioctl(fd, FIONREAD, &w_potoku) == 0 && w_potoku >= pojemnosc - pojemnosc / 8) return true;
+    if (waitpid(pid, &stan, WNOHANG) == pid) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ADD_FAILURE() << "the pipe did not fill in five minutes";
+  return true;
+}
+
+namespace {
+
+constexpr uid_t kNikt = 65534;  // nobody, on Debian and most others
+
+// A copy of `program` that any user can run, in this process's folder: the
+// build folder may sit where only its owner can enter (a clone in root's
+// 0700 home).
+std::string DlaKazdego(const std::string& program) {
+  const fs::path folder = Wspolny().sciezka / FolderProcesu::kProgramy;
+  const fs::path kopia = folder / fs::path(program).filename();
+  std::error_code blad;
+  if (!fs::exists(kopia, blad)) {
+    fs::create_directories(folder, blad);
+    fs::copy_file(program, kopia, fs::copy_options::overwrite_existing, blad);
+    const fs::perms r_x = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(folder, r_x, blad);
+    fs::permissions(Wspolny().sciezka, r_x, blad);
+    fs::permissions(kopia, r_x, blad);
+  }
+  return kopia.string();
+}
+
+}  // namespace
+
+bool MoznaBezUprawnien(const fs::path& folder, std::string& dlaczego) {
+  if (geteuid() != 0) return true;
+  const std::string sciezki[] = {DlaKazdego(NPC_CHECK_EXE_PATH), DlaKazdego(NPC_CHECK_MIERZ_PATH),
+                                 (folder / "dir").string()};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kNikt) != 0 || setuid(kNikt) != 0) _exit(100);
+    for (int i = 0; i < 3; ++i) {
+      if (access(sciezki[i].c_str(), X_OK) != 0) _exit(101 + i);
+    }
+    _exit(0);
+  }
+  int stan = 0;
+  if (pid < 0 || waitpid(pid, &stan, 0) != pid || !WIFEXITED(stan)) {
+    dlaczego = "cannot try what the unprivileged user (nobody) can reach";
+    return false;
+  }
+  const int kod = WEXITSTATUS(stan);
+  if (kod == 0) return true;
+  if (kod == 100) {
+    dlaczego = "cannot become the unprivileged user (nobody) here";
+  } else {
+    dlaczego = "the unprivileged user (nobody) cannot reach " + sciezki[kod - 101] +
+               ": a folder on the way is private to its owner (a private TMPDIR?)";
+  }
+  return false;
+}
+
 Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   const std::string exe = fs::absolute(NPC_CHECK_EXE_PATH).string();
   if (!fs::is_regular_file(exe)) {
@@ -347,11 +405,14 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   fs::permissions(pomiar, fs::perms::all & ~fs::perms::others_exec & ~fs::perms::group_exec &
                               ~fs::perms::owner_exec);
 
-  std::vector<std::string> polecenie = {NPC_CHECK_MIERZ_PATH, pomiar.string()};
+  const bool jako_nikt = o.bez_uprawnien && geteuid() == 0;
+  std::vector<std::string> polecenie = {
+      jako_nikt ? DlaKazdego(NPC_CHECK_MIERZ_PATH) : std::string(NPC_CHECK_MIERZ_PATH),
+      pomiar.string()};
   for (const std::string& a : o.przez) {
     polecenie.push_back(a.rfind("@/", 0) == 0 ? (fs::absolute(praca) / a.substr(2)).string() : a);
   }
-  polecenie.push_back(exe);
+  polecenie.push_back(jako_nikt ? DlaKazdego(exe) : exe);
   polecenie.insert(polecenie.end(), o.argumenty.begin(), o.argumenty.end());
   std::vector<char*> argv;
   for (std::string& s : polecenie) argv.push_back(s.data());
@@ -424,8 +485,8 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
       const rlimit r{static_cast<rlim_t>(o.limit_pliku), static_cast<rlim_t>(o.limit_pliku)};
       if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(126);
     }
-    if (o.bez_uprawnien && geteuid() == 0) {
-      if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+    if (jako_nikt) {
+      if (setgroups(0, nullptr) != 0 || setgid(kNikt) != 0 || setuid(kNikt) != 0) _exit(126);
     }
     execv(argv[0], argv.data());
     _exit(127);

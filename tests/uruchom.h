@@ -120,6 +120,19 @@ bool JestFifo(const fs::path& sciezka);
 // root, and may be refused even so).
 bool ZrobUrzadzenie(const fs::path& sciezka, std::string& dlaczego);
 
+#ifndef _WIN32
+// Waits until the pipe read at `fd` is all but full, so that its writer is
+// held up on it (true), or until the process `pid` has ended (false, with
+// its waitpid status in `stan`). Fails the case after five minutes.
+bool CzekajNaPelny(int fd, int pid, int& stan);
+
+// Whether a run with Opcje::bez_uprawnien can be made in `folder`: as root,
+// the unprivileged user must reach the tool (a copy of it is made where it
+// can) and the folder; false, with the reason, when not. Always true when
+// not root.
+bool MoznaBezUprawnien(const fs::path& folder, std::string& dlaczego);
+#endif
+
 // strace, when it is there and may trace here; empty otherwise, with the
 // reason in `dlaczego`.
 std::string Strace(std::string& dlaczego);
