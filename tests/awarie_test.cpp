@@ -17,37 +17,6 @@
 
 namespace {
 
-// When a row can run.
-enum class Warunek {
-  kZawsze,
-  kPosix,               // POSIX files, links, limits, permissions, pipes
-  kBezSanitizerow,      // POSIX, without sanitizers, which reserve memory
-  kStrace,              // POSIX, with strace to inject failing reads
-  kUrzadzenia,          // POSIX, where device files can be made (as root)
-  kFlock,               // POSIX, with flock(1) to hold a lock on output.txt
-  kPolskaStronaKodowa,  // POSIX, or Windows in the Polish code page (1250)
-};
-
-struct Awaria {
-  std::string nazwa;
-  std::function<void(const fs::path&)> przygotuj;
-  Opcje opcje;
-  int status;
-  // The whole report expected on standard output and in output.txt, with
-  // "\n" line breaks. Made only when the row runs, as some are large. None:
-  // `sprawdz` checks both.
-  std::function<std::string()> raport;
-  std::vector<std::string> bledy;  // patterns for standard error, line by line
-  Warunek warunek = Warunek::kZawsze;
-  // Checks of its own on what the run left; when set, output.txt is left
-  // to them.
-  std::function<void(const fs::path&, const Wynik&)> sprawdz = nullptr;
-};
-
-void PrintTo(const Awaria& a, std::ostream* os) {
-  *os << a.nazwa;
-}
-
 constexpr long kMB = 1024 * 1024;
 const std::string kStart = "Uruchomione";
 const std::string kBladA = "\n> npc/a.txt\nB=1\tFl=0\tzzz\t Zla komenda";
@@ -170,8 +139,6 @@ Opcje Z(Wyjscie w) {
   return o;
 }
 
-const char* const kFlockProgram = "/usr/bin/flock";
-
 #ifndef _WIN32
 // A run held up on a full pipe as standard output, then sent `sygnal`.
 Opcje Przerwany(int sygnal) {
@@ -195,7 +162,7 @@ void PrzerwanyRaport(const fs::path&, const Wynik& w) {
 }
 #endif
 
-std::vector<Awaria> Przypadki() {
+std::vector<Wiersz> Przypadki() {
   const auto nie_utworzony = [](const std::string& dlaczego, bool stary = false) {
     return Diag("output.txt", "cannot be created or emptied: " + dlaczego +
                                   "; the report is on standard output only" +
@@ -203,22 +170,24 @@ std::vector<Awaria> Przypadki() {
   };
   // Over 260 characters even as given, relative to the working folder.
   const std::string kDlugaNazwa = std::string(200, 'd') + "/" + std::string(200, 'n') + ".ini";
-  std::vector<Awaria> p = {
+  std::vector<Wiersz> p = {
       // Arguments change nothing, but the user is told.
       // `>log 2>&1`: one file takes the report and the diagnostics, each on
       // a line of its own, as on a console.
       {"SharedFileGetsConsoleLayout",
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=a.txt\nm=missing.ini\ny=b.txt\n");
-       },
-       Z(Wyjscie::kZBledami),
+       {},
+       {},
        0,
        [] {
          return kStart + kBladA + "\nNie udalo sie otworzyc: npc/missing.ini" + kBladB +
                 "\nIlosc bledow: 3";
        },
        {},
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "x=a.txt\nm=missing.ini\ny=b.txt\n");
+       },
+       Z(Wyjscie::kZBledami),
        Warunek::kPosix,
        [](const fs::path&, const Wynik& w) {
          EXPECT_EQ(w.bledy,
@@ -233,20 +202,20 @@ std::vector<Awaria> Przypadki() {
       // A long line that only looks like the dialogue's start is shown as
       // its start, not whole.
       {"LongNearMissShownAsItsStart",
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/a.txt", "[Dialog] " + std::string(1000, 'x') + "\n1=zzz\n");
-       },
+       {},
        {},
        0,
        [] { return kStart + kBladB + "\nIlosc bledow: 1"; },
        {Diag("npc/a.txt", "line 1 is \"[Dialog] " + std::string(51, 'x') +
-                              "...\", not \"[dialog]\"; its dialogue was not checked")}},
+                              "...\", not \"[dialog]\"; its dialogue was not checked")},
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/a.txt", "[Dialog] " + std::string(1000, 'x') + "\n1=zzz\n");
+       },
+       {}},
       // The sample: its report, and the hints after it, exactly.
       {"SampleAndItsHints",
-       [](const fs::path& f) {
-         fs::copy(NPC_CHECK_PRZYKLAD, f / "dir", fs::copy_options::recursive);
-       },
+       {},
        {},
        0,
        [] {
@@ -262,15 +231,15 @@ std::vector<Awaria> Przypadki() {
         "npc-check: npc/karczmarz.ini:9: unknown command \"rent_room\" (1 line in 1 file)",
         "npc-check: npc/karczmarz.ini:14: unknown command \"2\" (1 line in 1 file)",
         "npc-check: npc/karczmarz.ini:15: unknown command \"1\" (1 line in 1 file)"},
+       [](const fs::path& f) {
+         fs::copy(NPC_CHECK_PRZYKLAD, f / "dir", fs::copy_options::recursive);
+       },
+       {},
        Warunek::kPosix},
       // Control bytes in a name reach the terminal escaped: a CR CR LF list
       // names a file ending in CR, and an escape sequence retitles nothing.
       {"ControlBytesInNamesEscaped",
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=a.txt\r\r\nt=\x1b]0;title\a\n");
-         Zapisz(f, "npc/a.txt", "[dialog]\n1=\x1b[2J\n");
-       },
+       {},
        {},
        0,
        [] {
@@ -279,140 +248,162 @@ std::vector<Awaria> Przypadki() {
        },
        {Diag("npc/a.txt\\r", "cannot be read: no such file"),
         Diag("npc/\\x1b]0;title\\x07", "cannot be read: no such file")},
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "x=a.txt\r\r\nt=\x1b]0;title\a\n");
+         Zapisz(f, "npc/a.txt", "[dialog]\n1=\x1b[2J\n");
+       },
+       {},
        Warunek::kPosix},
       {"ArgumentsAreIgnoredAndSaidSo",
+       {},
+       {},
+       0,
+       [] { return kPelny; },
+       {"npc-check: npc-check * takes no arguments and ignores them; "
+        "run it in the game's data folder, as its README says"},
        Podstawa,
        [] {
          Opcje o;
          o.argumenty = {"--help", "--version"};
          return o;
-       }(),
-       0,
-       [] { return kPelny; },
-       {"npc-check: npc-check * takes no arguments and ignores them; "
-        "run it in the game's data folder, as its README says"}},
+       }()},
 
       // What cannot be the report file is never written through, and the
       // report still reaches standard output.
       {"ReportFileIsFolder",
+       {},
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is a folder")},
        [](const fs::path& f) {
          Podstawa(f);
          fs::create_directories(f / "dir" / "output.txt");
        },
        {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is a folder")},
        Warunek::kZawsze,
        [](const fs::path& f, const Wynik&) {
          EXPECT_TRUE(fs::is_directory(f / "dir" / "output.txt"));
        }},
       {"ReportFileIsSymbolicLink",
+       {},
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is a symbolic link")},
        [](const fs::path& f) {
          Podstawa(f);
          Zapisz(f, "cel.txt", "keep me\n");
          fs::create_symlink("cel.txt", f / "dir" / "output.txt");
        },
        {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is a symbolic link")},
        Warunek::kPosix,
        Nietkniety("cel.txt", "keep me\n")},
       {"ReportFileIsLinkToCommandList",
+       {},
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is a symbolic link")},
        [](const fs::path& f) {
          Podstawa(f);
          fs::create_symlink("komendy.txt", f / "dir" / "output.txt");
        },
        {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is a symbolic link")},
        Warunek::kPosix,
        Nietkniety("komendy.txt", "abc")},
       {"ReportFileIsDanglingLink",
+       {},
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is a symbolic link")},
        [](const fs::path& f) {
          Podstawa(f);
          fs::create_symlink("../nowy.txt", f / "dir" / "output.txt");
        },
        {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is a symbolic link")},
        Warunek::kPosix,
        [](const fs::path& f, const Wynik& w) {
          EXPECT_FALSE(w.jest_raport);
          EXPECT_FALSE(fs::exists(f / "nowy.txt")) << "the link's target was created";
        }},
       {"ReportFileIsHardLinkToCommandList",
+       {},
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is a hard link: the same file has another name too", true)},
        [](const fs::path& f) {
          Podstawa(f);
          fs::create_hard_link(f / "dir" / "komendy.txt", f / "dir" / "output.txt");
        },
        {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is a hard link: the same file has another name too", true)},
        Warunek::kPosix,
        [](const fs::path& f, const Wynik&) {
          EXPECT_EQ(Czytaj(f / "dir" / "komendy.txt"), "abc");
        }},
       {"ReportFileIsFifo",
+       {},
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is not a regular file (a FIFO, device or socket)")},
        [](const fs::path& f) {
          Podstawa(f);
          ZrobFifo(f / "dir" / "output.txt");
        },
        {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is not a regular file (a FIFO, device or socket)")},
        Warunek::kPosix,
        [](const fs::path& f, const Wynik&) { EXPECT_TRUE(JestFifo(f / "dir" / "output.txt")); }},
       {"ReportFileIsDevice",
+       {},
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is not a regular file (a FIFO, device or socket)")},
        [](const fs::path& f) {
          Podstawa(f);
          std::string dlaczego;
          ASSERT_TRUE(ZrobUrzadzenie(f / "dir" / "output.txt", dlaczego)) << dlaczego;
        },
        {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is not a regular file (a FIFO, device or socket)")},
        Warunek::kUrzadzenia,
        [](const fs::path&, const Wynik& w) { EXPECT_FALSE(w.jest_raport); }},
 
       // One report, one writer: output.txt is never one of the run's inputs
       // or its standard error, and a run leaves another run's report alone.
       {"CommandListIsReportFile",
+       {},
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is komendy.txt too, which the run reads")},
        [](const fs::path& f) {
          Podstawa(f);
          fs::rename(f / "dir" / "komendy.txt", f / "dir" / "output.txt");
          fs::create_symlink("output.txt", f / "dir" / "komendy.txt");
        },
        {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is komendy.txt too, which the run reads")},
        Warunek::kPosix,
        [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "abc"); }},
       {"NpcListIsReportFile",
+       {},
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is npc/lista.ini too, which the run reads")},
        [](const fs::path& f) {
          Podstawa(f);
          fs::rename(f / "dir" / "npc" / "lista.ini", f / "dir" / "output.txt");
          fs::create_symlink("../output.txt", f / "dir" / "npc" / "lista.ini");
        },
        {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is npc/lista.ini too, which the run reads")},
        Warunek::kPosix,
        [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "x=a.txt\ny=b.txt\n"); }},
       {"NpcFileIsReportFile",
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=a.txt\nr=../output.txt\ny=b.txt\n");
-         Zapisz(f, "output.txt", "[dialog]\n1=earlier\n");
-       },
+       {},
        {},
        0,
        [] {
@@ -421,31 +412,46 @@ std::vector<Awaria> Przypadki() {
        },
        {Diag("npc/../output.txt",
              "cannot be read: it is the report file, output.txt, which the run writes")},
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "x=a.txt\nr=../output.txt\ny=b.txt\n");
+         Zapisz(f, "output.txt", "[dialog]\n1=earlier\n");
+       },
+       {},
        Warunek::kPosix},
       {"StandardErrorIsReportFile",
+       {},
+       {},
+       0,
+       nullptr,
+       {nie_utworzony("it is where standard error goes too")},
        Podstawa,
        [] {
          Opcje o;
          o.bledy_do_raportu = true;
          return o;
        }(),
-       0,
-       nullptr,
-       {nie_utworzony("it is where standard error goes too")},
        Warunek::kPosix,
        [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.wyjscie, kPelny); }},
       // `npc-check > output.txt` gets the report there once.
       {"StandardOutputIsReportFile",
-       Podstawa,
-       Z(Wyjscie::kRaport),
+       {},
+       {},
        0,
        [] { return kPelny; },
        {},
+       Podstawa,
+       Z(Wyjscie::kRaport),
        Warunek::kPosix},
       // A second run while the first is held up writing its report: the
       // second reports on standard output only, and the first's report
       // stays whole.
       {"SecondRunLeavesFirstRunsReport",
+       {},
+       {},
+       0,
+       [] { return DuzyRaport(30000); },
+       {},
        [](const fs::path& f) { DuzaPodstawa(f, 30000); },
        [] {
          Opcje o;
@@ -465,27 +471,31 @@ std::vector<Awaria> Przypadki() {
          };
          return o;
        }(),
-       0,
-       [] { return DuzyRaport(30000); },
-       {},
        Warunek::kPosix},
       {"ReportFileLockedByAnotherProgram",
+       {},
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("another run (or another program) is writing it")},
        [](const fs::path& f) {
          Podstawa(f);
          Zapisz(f, "output.txt", "another program's");
        },
        [] {
          Opcje o;
-         o.przez = {kFlockProgram, "@/output.txt"};
+         o.przez = {kProgramFlock, "@/output.txt"};
          return o;
        }(),
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("another run (or another program) is writing it")},
        Warunek::kFlock,
        [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "another program's"); }},
       // Permissions: run as a user without them.
       {"ReadOnlyFolder",
+       {},
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("permission denied")},
        [](const fs::path& f) {
          Podstawa(f);
          fs::permissions(f / "dir",
@@ -493,12 +503,14 @@ std::vector<Awaria> Przypadki() {
                          fs::perm_options::remove);
        },
        BezUprawnien(),
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("permission denied")},
        Warunek::kPosix,
        [](const fs::path&, const Wynik& w) { EXPECT_FALSE(w.jest_raport); }},
       {"ReadOnlyReportKeepsEarlierReport",
+       {},
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("permission denied", true)},
        [](const fs::path& f) {
          Podstawa(f);
          Zapisz(f, "output.txt", "an earlier report");
@@ -506,12 +518,14 @@ std::vector<Awaria> Przypadki() {
                          fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
        },
        BezUprawnien(),
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("permission denied", true)},
        Warunek::kPosix,
        [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "an earlier report"); }},
       {"UnreadableNpcFile",
+       {},
+       {},
+       0,
+       [] { return kStart + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB + "\nIlosc bledow: 2"; },
+       {Diag("npc/a.txt", "cannot be read: permission denied")},
        [](const fs::path& f) {
          Podstawa(f);
          fs::permissions(f / "dir" / "npc" / "a.txt", fs::perms::none);
@@ -519,31 +533,39 @@ std::vector<Awaria> Przypadki() {
          fs::permissions(f / "dir", fs::perms::all);
        },
        BezUprawnien(),
-       0,
-       [] { return kStart + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB + "\nIlosc bledow: 2"; },
-       {Diag("npc/a.txt", "cannot be read: permission denied")},
        Warunek::kPosix},
 
       // Standard output that fails or makes the run wait.
       {"StandardOutputOnFullDevice",
-       Podstawa,
-       Z(Wyjscie::kPelne),
+       {},
+       {},
        0,
        [] { return kPelny; },
        {Diag("standard output",
              "writing failed: no space left on the disk; the rest of the "
              "report is in output.txt only")},
+       Podstawa,
+       Z(Wyjscie::kPelne),
        Warunek::kPosix},
       {"NonBlockingStandardOutputReadLate",
-       [](const fs::path& f) { DuzaPodstawa(f, 30000); },
-       Z(Wyjscie::kNieblokujacyPotok),
+       {},
+       {},
        0,
        [] { return DuzyRaport(30000); },
        {},
+       [](const fs::path& f) { DuzaPodstawa(f, 30000); },
+       Z(Wyjscie::kNieblokujacyPotok),
        Warunek::kPosix},
 
       // The report file cut short: what was written stays, and it is said.
       {"ReportFileHitsFileSizeLimit",
+       {},
+       {},
+       0,
+       [] { return DuzyRaport(5000); },
+       {Diag("output.txt",
+             "writing failed: the file size limit was reached; it holds only the "
+             "start of the report")},
        [](const fs::path& f) { DuzaPodstawa(f, 5000); },
        [] {
          Opcje o;
@@ -551,11 +573,6 @@ std::vector<Awaria> Przypadki() {
          o.limit_pliku = 10000;
          return o;
        }(),
-       0,
-       [] { return DuzyRaport(5000); },
-       {Diag("output.txt",
-             "writing failed: the file size limit was reached; it holds only the "
-             "start of the report")},
        Warunek::kPosix,
        [](const fs::path&, const Wynik& w) {
          EXPECT_EQ(w.raport.size(), 10000u);
@@ -566,11 +583,8 @@ std::vector<Awaria> Przypadki() {
       // A read that fails part-way is a failure to read the file, not its
       // end. Each file is longer than the tool's first read.
       {"ReadErrorPartWayThroughNpcFile",
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n" + std::string(100000, '\n') + "3=qqq\n");
-       },
-       ZlyOdczyt("npc/a.txt", 2),
+       {},
+       {},
        0,
        [] {
          return kStart + kBladA + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB +
@@ -579,27 +593,43 @@ std::vector<Awaria> Przypadki() {
        {Diag("npc/a.txt",
              "reading stopped part-way: read error (Input/output error); the "
              "rest of it was not read")},
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n" + std::string(100000, '\n') + "3=qqq\n");
+       },
+       ZlyOdczyt("npc/a.txt", 2),
        Warunek::kStrace},
       {"ReadErrorAtFirstReadOfNpcFile",
-       Podstawa,
-       ZlyOdczyt("npc/a.txt", 1),
+       {},
+       {},
        0,
        [] { return kStart + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB + "\nIlosc bledow: 2"; },
        {Diag("npc/a.txt", "cannot be read: read error (Input/output error)")},
+       Podstawa,
+       ZlyOdczyt("npc/a.txt", 1),
        Warunek::kStrace},
       {"ReadErrorPartWayThroughNpcList",
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=a.txt\n" + std::string(100000, '\n') + "y=b.txt\n");
-       },
-       ZlyOdczyt("npc/lista.ini", 2),
+       {},
+       {},
        1,
        [] { return kStart + kBladA + "\nNie udalo sie otworzyc listy npc"; },
        {Diag("npc/lista.ini",
              "reading stopped part-way: read error (Input/output error); "
              "the rest of it was not read")},
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "x=a.txt\n" + std::string(100000, '\n') + "y=b.txt\n");
+       },
+       ZlyOdczyt("npc/lista.ini", 2),
        Warunek::kStrace},
       {"ReadErrorInFirstLineOfCommandList",
+       {},
+       {},
+       2,
+       [] { return kStart + "\nNie udalo sie otworzyc listy komend"; },
+       {Diag("komendy.txt",
+             "reading stopped part-way: read error (Input/output error); the "
+             "rest of it was not read")},
        [](const fs::path& f) {
          Podstawa(f);
          std::string komendy;
@@ -607,11 +637,6 @@ std::vector<Awaria> Przypadki() {
          Zapisz(f, "komendy.txt", komendy + "abc\n");
        },
        ZlyOdczyt("komendy.txt", 2),
-       2,
-       [] { return kStart + "\nNie udalo sie otworzyc listy komend"; },
-       {Diag("komendy.txt",
-             "reading stopped part-way: read error (Input/output error); the "
-             "rest of it was not read")},
        Warunek::kStrace},
 
       // Too little memory for a line: that file fails as on a read error.
@@ -619,93 +644,111 @@ std::vector<Awaria> Przypadki() {
       // megabytes, whatever it holds: 80 MB of distinct names, or of one
       // name given over and over.
       {"CommandListTakesItsSizeInMemory",
-       DuzaListaKomend(Rozne),
-       ZPamiecia(100 * kMB),
+       {},
+       {},
        0,
        [] { return kPelny; },
        {},
+       DuzaListaKomend(Rozne),
+       ZPamiecia(100 * kMB),
        Warunek::kBezSanitizerow},
       {"CommandListOfOneNameRepeatedTakesLittle",
-       DuzaListaKomend(TaSama),
-       ZPamiecia(100 * kMB),
+       {},
+       {},
        0,
        [] { return kPelny; },
        {},
+       DuzaListaKomend(TaSama),
+       ZPamiecia(100 * kMB),
        Warunek::kBezSanitizerow},
       {"CommandListTooLargeForMemory",
-       DuzaListaKomend(Rozne),
-       ZPamiecia(60 * kMB),
+       {},
+       {},
        2,
        [] { return kStart + "\nNie udalo sie otworzyc listy komend"; },
        {Diag("komendy.txt",
              "reading stopped part-way: out of memory; the rest of it was not read")},
+       DuzaListaKomend(Rozne),
+       ZPamiecia(60 * kMB),
        Warunek::kBezSanitizerow},
       {"NpcFileLineTooLargeForMemory",
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n2=" + std::string(300 * kMB, 'q') + "\n");
-       },
-       ZPamiecia(200 * kMB),
+       {},
+       {},
        0,
        [] {
          return kStart + kBladA + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB +
                 "\nIlosc bledow: 3";
        },
        {Diag("npc/a.txt", "reading stopped part-way: out of memory; the rest of it was not read")},
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n2=" + std::string(300 * kMB, 'q') + "\n");
+       },
+       ZPamiecia(200 * kMB),
        Warunek::kBezSanitizerow},
       {"NpcListLineTooLargeForMemory",
+       {},
+       {},
+       1,
+       [] { return kStart + kBladA + "\nNie udalo sie otworzyc listy npc"; },
+       {Diag("npc/lista.ini",
+             "reading stopped part-way: out of memory; the rest of it was not read")},
        [](const fs::path& f) {
          Podstawa(f);
          Zapisz(f, "npc/lista.ini", "x=a.txt\n" + std::string(300 * kMB, 'q') + "\ny=b.txt\n");
        },
        ZPamiecia(200 * kMB),
-       1,
-       [] { return kStart + kBladA + "\nNie udalo sie otworzyc listy npc"; },
-       {Diag("npc/lista.ini",
-             "reading stopped part-way: out of memory; the rest of it was not read")},
        Warunek::kBezSanitizerow},
 
       // Names saved as UTF-8, with a byte order mark or without, are found
       // whatever the system's code page, and shown as the list spells them.
       {"Utf8NamesAreFound",
-       [](const fs::path& f) { NazwyUtf8(f, ""); },
+       {},
        {},
        0,
        [] { return RaportNazwUtf8(); },
+       {},
+       [](const fs::path& f) { NazwyUtf8(f, ""); },
        {}},
       {"Utf8NamesAfterByteOrderMarkAreFound",
-       [](const fs::path& f) { NazwyUtf8(f, "\xEF\xBB\xBF"); },
+       {},
        {},
        0,
        [] { return RaportNazwUtf8(); },
+       {},
+       [](const fs::path& f) { NazwyUtf8(f, "\xEF\xBB\xBF"); },
        {}},
       // A list saved in the Polish code page, on a Polish Windows.
       {"Cp1250NameIsFound",
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "z=\xBF\xF3\xB3w.ini\n");
-         Zapisz(f, Posix() ? "npc/\xBF\xF3\xB3w.ini" : "npc/" + kZolw, "[dialog]\n1=zzz\n");
-       },
+       {},
        {},
        0,
        [] {
          return kStart + "\n> npc/\xBF\xF3\xB3w.ini\nB=1\tFl=0\tzzz\t Zla komenda\nIlosc bledow: 1";
        },
        {},
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "z=\xBF\xF3\xB3w.ini\n");
+         Zapisz(f, Posix() ? "npc/\xBF\xF3\xB3w.ini" : "npc/" + kZolw, "[dialog]\n1=zzz\n");
+       },
+       {},
        Warunek::kPolskaStronaKodowa},
 
       // A path longer than Windows' old limit of 260 characters is opened.
       {"LongPathIsOpened",
-       [kDlugaNazwa](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=" + kDlugaNazwa + "\ny=b.txt\n");
-         Zapisz(f, "npc/" + kDlugaNazwa, "[dialog]\n1=zzz\n");
-       },
+       {},
        {},
        0,
        [kDlugaNazwa] {
          return kStart + "\n> npc/" + kDlugaNazwa + "\nB=1\tFl=0\tzzz\t Zla komenda" + kBladB +
                 "\nIlosc bledow: 2";
+       },
+       {},
+       [kDlugaNazwa](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "x=" + kDlugaNazwa + "\ny=b.txt\n");
+         Zapisz(f, "npc/" + kDlugaNazwa, "[dialog]\n1=zzz\n");
        },
        {}},
   };
@@ -716,11 +759,13 @@ std::vector<Awaria> Przypadki() {
       {"Sigint", SIGINT}, {"Sigterm", SIGTERM}, {"Sighup", SIGHUP}};
   for (const auto& [nazwa, sygnal] : sygnaly) {
     p.push_back({std::string("InterruptedBy") + nazwa,
-                 [](const fs::path& f) { DuzaPodstawa(f, 100000); },
-                 Przerwany(sygnal),
+                 {},
+                 {},
                  -sygnal,
                  nullptr,
                  {},
+                 [](const fs::path& f) { DuzaPodstawa(f, 100000); },
+                 Przerwany(sygnal),
                  Warunek::kPosix,
                  PrzerwanyRaport});
   }
@@ -728,70 +773,12 @@ std::vector<Awaria> Przypadki() {
   return p;
 }
 
-class Awarie : public testing::TestWithParam<Awaria> {};
+class Awarie : public testing::TestWithParam<Wiersz> {};
 
 TEST_P(Awarie, ReportStaysAndStandardErrorSaysWhy) {
-  const Awaria& c = GetParam();
-  if (c.warunek == Warunek::kPolskaStronaKodowa) {
-    if (!Posix() && StronaKodowaAnsi() != 1250) {
-      GTEST_SKIP() << "needs the Polish ANSI code page, 1250; this Windows runs in "
-                   << StronaKodowaAnsi();
-    }
-  } else if (c.warunek != Warunek::kZawsze && !Posix()) {
-    GTEST_SKIP() << kTylkoPosix;
-  }
-#ifdef NPC_CHECK_SANITIZED
-  if (c.warunek == Warunek::kBezSanitizerow) {
-    GTEST_SKIP() << "memory limits need a build without sanitizers";
-  }
-#endif
-  if (c.warunek == Warunek::kUrzadzenia) {
-    std::string dlaczego;
-    const fs::path proba = NowyFolder(c.nazwa);
-    const bool mozna = ZrobUrzadzenie(proba / "proba", dlaczego);
-    UsunFolder(proba);
-    if (!mozna) GTEST_SKIP() << dlaczego;
-  }
-  if (c.warunek == Warunek::kStrace) {
-    std::string dlaczego;
-    if (Strace(dlaczego).empty()) GTEST_SKIP() << dlaczego;
-  }
-  if (c.warunek == Warunek::kFlock && !fs::exists(kFlockProgram)) {
-    GTEST_SKIP() << kFlockProgram << " is not installed (Debian: apt-get install util-linux)";
-  }
-  const fs::path folder = NowyFolder(c.nazwa);
-#ifndef _WIN32
-  if (c.opcje.bez_uprawnien) {
-    std::string dlaczego;
-    if (!MoznaBezUprawnien(folder, dlaczego)) {
-      UsunFolder(folder);
-      GTEST_SKIP() << dlaczego;
-    }
-  }
-#endif
-  c.przygotuj(folder);
-  const Wynik w = Uruchom(folder, c.opcje);
-
-  const std::string oczekiwany = c.raport ? ZKoncamiLinii(c.raport()) : std::string();
-  EXPECT_EQ(w.status, c.status);
-  const Wyjscie wy = c.opcje.wyjscie;
-  if (c.raport && (wy == Wyjscie::kPlik || wy == Wyjscie::kPotok ||
-                   wy == Wyjscie::kNieblokujacyPotok || wy == Wyjscie::kRaport)) {
-    EXPECT_TRUE(w.wyjscie == oczekiwany)
-        << "standard output differs: " << w.wyjscie.size() << " bytes of " << oczekiwany.size();
-  }
-  if (c.sprawdz) {
-    c.sprawdz(folder, w);
-  } else {
-    EXPECT_TRUE(w.jest_raport);
-    EXPECT_TRUE(w.raport == oczekiwany)
-        << "output.txt differs: " << w.raport.size() << " bytes of " << oczekiwany.size();
-  }
-  if (wy != Wyjscie::kZBledami) ZgadzaSie(w.bledy, c.bledy);
-  if (!HasFailure()) UsunFolder(folder);
+  SprawdzWiersz(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Awarie, testing::ValuesIn(Przypadki()),
-                         [](const testing::TestParamInfo<Awaria>& i) { return i.param.nazwa; });
+INSTANTIATE_TEST_SUITE_P(Cases, Awarie, testing::ValuesIn(Przypadki()), NazwaWiersza());
 
 }  // namespace

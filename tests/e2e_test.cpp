@@ -12,24 +12,6 @@
 
 namespace {
 
-struct Przypadek {
-  std::string nazwa;
-  std::vector<std::pair<std::string, std::string>> pliki;  // path, contents
-  std::vector<std::string> katalogi;                       // folders to make
-  int status;
-  std::string raport;  // with "\n" line breaks
-  // Standard error, a pattern for each line in turn; none: nothing is
-  // written there.
-  std::vector<std::string> bledy = {};
-  // Lays out what is not a regular file: FIFOs, links. Such rows need
-  // POSIX.
-  std::function<void(const fs::path&)> przygotuj = nullptr;
-};
-
-void PrintTo(const Przypadek& p, std::ostream* os) {
-  *os << p.nazwa;
-}
-
 const std::string kStart = "Uruchomione";
 std::string Koniec(int bledy) {
   return "\nIlosc bledow: " + std::to_string(bledy);
@@ -62,7 +44,7 @@ const std::string kUrzadzenie = "Windows keeps this name for a device";
 
 // A folder with the command list 'abc def' and one NPC file, npc/a.txt,
 // whose dialogue section holds `dialog`; the report of its errors follows.
-Przypadek Dialog(std::string nazwa, std::string dialog, std::vector<std::string> bledy) {
+Wiersz Dialog(std::string nazwa, std::string dialog, std::vector<std::string> bledy) {
   std::string raport = kStart;
   if (!bledy.empty()) raport += Naglowek("npc/a.txt");
   for (const std::string& b : bledy) raport += b;
@@ -82,8 +64,8 @@ const std::pair<std::string, std::string> kPlikB = {"npc/b.txt", "[dialog]\n9=ba
 
 // A folder whose command list, NPC list and npc/a.txt are given, with
 // npc/b.txt beside them.
-Przypadek ZPlikami(std::string nazwa, std::string komendy, std::string lista, std::string a,
-                   int status, std::string raport, std::vector<std::string> bledy = {}) {
+Wiersz ZPlikami(std::string nazwa, std::string komendy, std::string lista, std::string a,
+                int status, std::string raport, std::vector<std::string> bledy = {}) {
   return {std::move(nazwa),
           {{"komendy.txt", std::move(komendy)},
            {"npc/lista.ini", std::move(lista)},
@@ -119,7 +101,7 @@ void Dowiazanie(const fs::path& folder, const std::string& sciezka, const fs::pa
 }
 
 // Text saved by Windows editors: UTF-8 with a byte order mark, UTF-16.
-std::vector<Przypadek> Kodowania() {
+std::vector<Wiersz> Kodowania() {
   const std::string a = "[dialog]\n1=abc\n2=zzz\n";
   const std::string a_bledy = Naglowek("npc/a.txt") + Blad("2", "0", "zzz");
   return {
@@ -189,13 +171,13 @@ std::vector<Przypadek> Kodowania() {
 
 // Names that lead to something other than a regular file count as files
 // that cannot be opened, and the run never waits on them.
-std::vector<Przypadek> NiePliki() {
+std::vector<Wiersz> NiePliki() {
   const std::string a = "[dialog]\n1=abc\n2=zzz\n";
   const auto z = [](std::string nazwa, std::function<void(const fs::path&)> przygotuj,
                     std::vector<std::pair<std::string, std::string>> pliki, int status,
                     std::string raport, std::vector<std::string> bledy) {
-    return Przypadek{std::move(nazwa), std::move(pliki),    {}, status, std::move(raport),
-                     std::move(bledy), std::move(przygotuj)};
+    return Wiersz{std::move(nazwa), std::move(pliki),     {}, status,         std::move(raport),
+                  std::move(bledy), std::move(przygotuj), {}, Warunek::kPosix};
   };
   return {
       z("FifoAsNpcList", [](const fs::path& f) { Fifo(f, "npc/lista.ini"); },
@@ -239,13 +221,13 @@ std::vector<Przypadek> NiePliki() {
   };
 }
 
-std::vector<Przypadek> Przypadki() {
+std::vector<Wiersz> Przypadki() {
   const std::string dluga_komend = [] {
     std::string s;
     for (int i = 0; s.size() < 5000; ++i) s += "cmd" + std::to_string(i) + " ";
     return s + "abc";
   }();
-  std::vector<Przypadek> p = {
+  std::vector<Wiersz> p = {
       // The inputs that must be there.
       {"NoNpcList",
        {{"komendy.txt", "abc\n"}},
@@ -421,6 +403,29 @@ std::vector<Przypadek> Przypadki() {
        0,
        kStart + Nieotwarty("npc/missing.txt") + Nieotwarty("npc/sub") + Koniec(2),
        {NieCzytany("npc/missing.txt", kNieMa), NieCzytany("npc/sub", kFolder)}},
+      // The report file: one that cannot be made leaves the console's report
+      // and the status as they are; an earlier one is emptied even when the
+      // run stops early.
+      {"UncreatableReportFileLeavesOutputAndStatus",
+       {{"komendy.txt", "abc"}, {"npc/lista.ini", "x=a.txt\n"}, {"npc/a.txt", "[dialog]\n1=zzz\n"}},
+       {"output.txt"},
+       0,
+       kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Koniec(1),
+       {Diag("output.txt",
+             "cannot be created or emptied: it is a folder; the report is on "
+             "standard output only")},
+       nullptr,
+       {},
+       Warunek::kZawsze,
+       [](const fs::path& f, const Wynik&) {
+         EXPECT_TRUE(fs::is_directory(f / "dir" / "output.txt"));
+       }},
+      {"ReportFileIsEmptiedOnEarlyStop",
+       {{"output.txt", "old report that is longer than the new one\n"}},
+       {},
+       1,
+       kBezListyNpc,
+       {NieCzytany("npc/lista.ini", kNieMa), NieCzytany("komendy.txt", kNieMa)}},
       {"FileListedTwiceCountsTwice",
        {{"komendy.txt", "abc"},
         {"npc/lista.ini", "x=a.txt\ny=a.txt\n"},
@@ -431,56 +436,17 @@ std::vector<Przypadek> Przypadki() {
            Blad("1", "0", "zzz") + Koniec(2)},
   };
   for (auto* grupa : {&Kodowania, &NiePliki}) {
-    for (Przypadek& c : grupa()) p.push_back(std::move(c));
+    for (Wiersz& c : grupa()) p.push_back(std::move(c));
   }
   return p;
 }
 
-class Koniec2Koniec : public testing::TestWithParam<Przypadek> {};
+class Koniec2Koniec : public testing::TestWithParam<Wiersz> {};
 
 TEST_P(Koniec2Koniec, WritesReportAndStatus) {
-  const Przypadek& c = GetParam();
-  if (c.przygotuj && !Posix()) GTEST_SKIP() << kTylkoPosix;
-  const fs::path folder = NowyFolder(c.nazwa);
-  for (const auto& [sciezka, tresc] : c.pliki) Zapisz(folder, sciezka, tresc);
-  for (const std::string& k : c.katalogi) fs::create_directories(folder / "dir" / k);
-  if (c.przygotuj) c.przygotuj(folder);
-
-  const Wynik w = Uruchom(folder);
-  const std::string oczekiwany = ZKoncamiLinii(c.raport);
-  EXPECT_EQ(w.status, c.status);
-  EXPECT_EQ(w.wyjscie, oczekiwany);
-  ASSERT_TRUE(w.jest_raport);
-  EXPECT_EQ(w.raport, oczekiwany);
-  ZgadzaSie(w.bledy, c.bledy);
-  if (!HasFailure()) fs::remove_all(folder);
+  SprawdzWiersz(GetParam());
 }
 
-TEST(Koniec2KoniecReport, UncreatableReportFileLeavesOutputAndStatus) {
-  const fs::path folder = NowyFolder("ReportIsFolder");
-  Zapisz(folder, "komendy.txt", "abc");
-  Zapisz(folder, "npc/lista.ini", "x=a.txt\n");
-  Zapisz(folder, "npc/a.txt", "[dialog]\n1=zzz\n");
-  fs::create_directories(folder / "dir" / "output.txt");
-
-  const Wynik w = Uruchom(folder);
-  EXPECT_EQ(w.status, 0);
-  EXPECT_EQ(w.wyjscie,
-            ZKoncamiLinii(kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Koniec(1)));
-  EXPECT_TRUE(fs::is_directory(folder / "dir" / "output.txt"));
-  if (!HasFailure()) fs::remove_all(folder);
-}
-
-TEST(Koniec2KoniecReport, ReportFileIsEmptiedOnEarlyStop) {
-  const fs::path folder = NowyFolder("ReportEmptied");
-  Zapisz(folder, "output.txt", "old report that is longer than the new one\n");
-  const Wynik w = Uruchom(folder);
-  EXPECT_EQ(w.status, 1);
-  EXPECT_EQ(w.raport, ZKoncamiLinii(kStart + "\nNie udalo sie otworzyc listy npc"));
-  if (!HasFailure()) fs::remove_all(folder);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Koniec2Koniec, testing::ValuesIn(Przypadki()),
-                         [](const testing::TestParamInfo<Przypadek>& i) { return i.param.nazwa; });
+INSTANTIATE_TEST_SUITE_P(Cases, Koniec2Koniec, testing::ValuesIn(Przypadki()), NazwaWiersza());
 
 }  // namespace

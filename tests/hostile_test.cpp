@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <random>
 #include <string>
 
@@ -14,22 +13,11 @@
 
 namespace {
 
-struct Przypadek {
-  std::string nazwa;
-  std::function<void(const fs::path&)> przygotuj;
-  int status;
-  // The whole report expected; none: only its frame is checked. Made only
-  // when the case runs, as some are large.
-  std::function<std::string()> raport;
-  Wyjscie wyjscie = Wyjscie::kPlik;  // where standard output goes
-  long max_rss_mb = 0;  // peak memory allowed, natively and unsanitized; 0: not checked
-  // Standard error, a pattern for each line; none: only diagnostics, of
-  // any number.
-  std::optional<std::vector<std::string>> bledy = std::vector<std::string>{};
-};
-
-void PrintTo(const Przypadek& p, std::ostream* os) {
-  *os << p.nazwa;
+// A run with standard output sent as `w` says.
+Opcje Z(Wyjscie w) {
+  Opcje o;
+  o.wyjscie = w;
+  return o;
 }
 
 constexpr long kMB = 1024 * 1024;
@@ -51,54 +39,79 @@ std::string Slowa(std::size_t bajty) {
   return s;
 }
 
-std::vector<Przypadek> Przypadki() {
+std::vector<Wiersz> Przypadki() {
   return {
       {"RandomBinaryNpcFile",
+       {},
+       {},
+       0,
+       nullptr,
+       {},
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", "a b ab");
          Zapisz(f, "npc/lista.ini", "x=bin.dat\n");
          Zapisz(f, "npc/bin.dat", "[dialog]\n" + Losowe(1 * kMB, 7));
        },
-       0, nullptr, Wyjscie::kPlik, 0, std::nullopt},
+       Z(Wyjscie::kPlik),
+       Warunek::kZawsze,
+       nullptr,
+       0,
+       true},
       {"RandomBinaryLists",
+       {},
+       {},
+       0,
+       nullptr,
+       {},
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", Losowe(4096, 11));
          Zapisz(f, "npc/lista.ini", Losowe(64 * 1024, 13));
        },
-       0, nullptr, Wyjscie::kPlik, 0, std::nullopt},
+       Z(Wyjscie::kPlik),
+       Warunek::kZawsze,
+       nullptr,
+       0,
+       true},
       {"HugeLineInNpcFile",
-       [](const fs::path& f) {
-         Zapisz(f, "komendy.txt", "abc");
-         Zapisz(f, "npc/lista.ini", "x=a.txt\n");
-         Zapisz(f, "npc/a.txt", "[dialog]\n1=" + std::string(50 * kMB, 'q'));
-       },
+       {},
+       {},
        0,
        [] {
          return "Uruchomione\n> npc/a.txt\nB=1\tFl=0\t" + std::string(50 * kMB, 'q') + kBlad +
                 "\nIlosc bledow: 1";
        },
-       Wyjscie::kPlik, 200},
+       {},
+       [](const fs::path& f) {
+         Zapisz(f, "komendy.txt", "abc");
+         Zapisz(f, "npc/lista.ini", "x=a.txt\n");
+         Zapisz(f, "npc/a.txt", "[dialog]\n1=" + std::string(50 * kMB, 'q'));
+       },
+       Z(Wyjscie::kPlik),
+       Warunek::kZawsze,
+       nullptr,
+       200,
+       false},
       {"HugeCommandList",
+       {},
+       {},
+       0,
+       [] { return "Uruchomione\n> npc/a.txt\nB=3\tFl=0\tzzz" + kBlad + "\nIlosc bledow: 1"; },
+       {},
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", Slowa(50 * kMB) + "abc");
          Zapisz(f, "npc/lista.ini", "x=a.txt\n");
          Zapisz(f, "npc/a.txt", "[dialog]\n1=abc\n2=k5000\n3=zzz\n");
        },
-       0, [] { return "Uruchomione\n> npc/a.txt\nB=3\tFl=0\tzzz" + kBlad + "\nIlosc bledow: 1"; },
-       // Some 5.7 million commands: the text, 16 bytes of positions and a
-       // lookup slot for each.
-       Wyjscie::kPlik, 240},
+       Z(  // Some 5.7 million commands: the text, 16 bytes of positions and a
+           // lookup slot for each.
+           Wyjscie::kPlik),
+       Warunek::kPosix,
+       nullptr,
+       240,
+       false},
       {"TenThousandFiles",
-       [](const fs::path& f) {
-         Zapisz(f, "komendy.txt", "abc");
-         std::string lista;
-         for (int i = 0; i < 10000; ++i) {
-           const std::string nazwa = "n" + std::to_string(i) + ".ini";
-           lista += "npc=" + nazwa + "\n";
-           if (i % 2 == 0) Zapisz(f, "npc/" + nazwa, "[dialog]\n1=abc\n2=zzz\n");
-         }
-         Zapisz(f, "npc/lista.ini", lista);
-       },
+       {},
+       {},
        0,
        [] {
          std::string r = "Uruchomione";
@@ -109,89 +122,104 @@ std::vector<Przypadek> Przypadki() {
          }
          return r + "\nIlosc bledow: 10000";
        },
-       Wyjscie::kPlik, 20, std::nullopt},
-      {"NamesWithSpacesAndDotDot",
+       {},
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", "abc");
-         Zapisz(f, "npc/lista.ini", "a=old smith.ini\nb=../outside.ini\nc=..\n");
-         Zapisz(f, "npc/old smith.ini", "[dialog]\n1=zzz\n");
-         Zapisz(f, "outside.ini", "[dialog]\n2=yyy\n");
+         std::string lista;
+         for (int i = 0; i < 10000; ++i) {
+           const std::string nazwa = "n" + std::to_string(i) + ".ini";
+           lista += "npc=" + nazwa + "\n";
+           if (i % 2 == 0) Zapisz(f, "npc/" + nazwa, "[dialog]\n1=abc\n2=zzz\n");
+         }
+         Zapisz(f, "npc/lista.ini", lista);
        },
+       Z(Wyjscie::kPlik),
+       Warunek::kZawsze,
+       nullptr,
+       20,
+       true},
+      {"NamesWithSpacesAndDotDot",
+       {},
+       {},
        0,
        [] {
          return "Uruchomione\n> npc/old smith.ini\nB=1\tFl=0\tzzz" + kBlad +
                 "\n> npc/../outside.ini\nB=2\tFl=0\tyyy" + kBlad +
                 "\nNie udalo sie otworzyc: npc/..\nIlosc bledow: 3";
        },
-       Wyjscie::kPlik, 0,
-       std::vector<std::string>{"npc-check: npc/..: cannot be read: it is a folder"}},
+       {"npc-check: npc/..: cannot be read: it is a folder"},
+       [](const fs::path& f) {
+         Zapisz(f, "komendy.txt", "abc");
+         Zapisz(f, "npc/lista.ini", "a=old smith.ini\nb=../outside.ini\nc=..\n");
+         Zapisz(f, "npc/old smith.ini", "[dialog]\n1=zzz\n");
+         Zapisz(f, "outside.ini", "[dialog]\n2=yyy\n");
+       },
+       Z(Wyjscie::kPlik),
+       Warunek::kZawsze,
+       nullptr,
+       0,
+       false},
       {"NulBytesWithoutLineFeed",
+       {},
+       {},
+       0,
+       [] { return "Uruchomione\n> npc/a.txt\nB=1\tFl=0\tzzz" + kBlad + "\nIlosc bledow: 1"; },
+       {},
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", "abc");
          Zapisz(f, "npc/lista.ini", "x=zera.dat\ny=a.txt\n");
          Zapisz(f, "npc/zera.dat", "[dialog]\n1=" + std::string(300 * kMB, '\0'));
          Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n");
        },
-       0, [] { return "Uruchomione\n> npc/a.txt\nB=1\tFl=0\tzzz" + kBlad + "\nIlosc bledow: 1"; },
-       Wyjscie::kPlik, 64},
+       Z(Wyjscie::kPlik),
+       Warunek::kZawsze,
+       nullptr,
+       64,
+       false},
       {"StandardOutputClosed",
+       {},
+       {},
+       0,
+       [] { return "Uruchomione\n> npc/a.txt\nB=1\tFl=0\tzzz" + kBlad + "\nIlosc bledow: 1"; },
+       {},
        [](const fs::path& f) {
          Zapisz(f, "komendy.txt", "abc");
          Zapisz(f, "npc/lista.ini", "x=a.txt\n");
          Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n");
        },
-       0, [] { return "Uruchomione\n> npc/a.txt\nB=1\tFl=0\tzzz" + kBlad + "\nIlosc bledow: 1"; },
-       Wyjscie::kZamkniete},
+       Z(Wyjscie::kZamkniete),
+       Warunek::kPosix,
+       nullptr,
+       0,
+       false},
       {"ReaderOfStandardOutputGone",
-       [](const fs::path& f) {
-         Zapisz(f, "komendy.txt", "abc");
-         Zapisz(f, "npc/lista.ini", "x=a.txt\n");
-         Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n2=yyy\n");
-       },
+       {},
+       {},
        0,
        [] {
          return "Uruchomione\n> npc/a.txt\nB=1\tFl=0\tzzz" + kBlad + "\nB=2\tFl=0\tyyy" + kBlad +
                 "\nIlosc bledow: 2";
        },
-       Wyjscie::kZerwanyPotok},
+       {},
+       [](const fs::path& f) {
+         Zapisz(f, "komendy.txt", "abc");
+         Zapisz(f, "npc/lista.ini", "x=a.txt\n");
+         Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n2=yyy\n");
+       },
+       Z(Wyjscie::kZerwanyPotok),
+       Warunek::kPosix,
+       nullptr,
+       0,
+       false},
   };
 }
 
-class Wrogie : public testing::TestWithParam<Przypadek> {};
+class Wrogie : public testing::TestWithParam<Wiersz> {};
 
 TEST_P(Wrogie, SurvivesAndReportsOnBothStreams) {
-  const Przypadek& c = GetParam();
-  if (c.wyjscie != Wyjscie::kPlik && !Posix()) GTEST_SKIP() << kTylkoPosix;
-  const fs::path folder = NowyFolder(c.nazwa);
-  c.przygotuj(folder);
-  const Wynik w = Uruchom(folder, c.wyjscie);
-
-  EXPECT_EQ(w.status, c.status);
-  ASSERT_TRUE(w.jest_raport);
-  if (c.raport) {
-    EXPECT_TRUE(w.raport == ZKoncamiLinii(c.raport())) << "output.txt differs";
-  } else {
-    EXPECT_EQ(w.raport.rfind(ZKoncamiLinii("Uruchomione"), 0), 0u);
-    EXPECT_NE(w.raport.rfind(ZKoncamiLinii("\nIlosc bledow: ")), std::string::npos);
-  }
-  if (c.wyjscie == Wyjscie::kPlik) {
-    EXPECT_TRUE(w.wyjscie == w.raport) << "standard output and output.txt differ";
-  }
-#ifndef NPC_CHECK_SANITIZED
-  if (c.max_rss_mb > 0 && Posix()) {
-    EXPECT_LT(w.max_rss_kb, c.max_rss_mb * 1024);
-  }
-#endif
-  if (c.bledy) {
-    ZgadzaSie(w.bledy, *c.bledy);
-  } else {
-    SameDiagnostyki(w.bledy);
-  }
-  RecordProperty("max_rss_kb", static_cast<int>(w.max_rss_kb));
-  if (!HasFailure()) fs::remove_all(folder);
+  SprawdzWiersz(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Wrogie, testing::ValuesIn(Przypadki()),
-                         [](const testing::TestParamInfo<Przypadek>& i) { return i.param.nazwa; });
+INSTANTIATE_TEST_SUITE_P(Cases, Wrogie, testing::ValuesIn(Przypadki()), NazwaWiersza());
 
 }  // namespace

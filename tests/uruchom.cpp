@@ -563,3 +563,92 @@ std::string ZKoncamiLinii(const std::string& tekst) {
   }
   return wynik;
 }
+
+void SprawdzWiersz(const Wiersz& c) {
+  switch (c.warunek) {
+    case Warunek::kZawsze:
+      break;
+    case Warunek::kPolskaStronaKodowa:
+      if (!Posix() && StronaKodowaAnsi() != 1250) {
+        GTEST_SKIP() << "needs the Polish ANSI code page, 1250; this Windows runs in "
+                     << StronaKodowaAnsi();
+      }
+      break;
+    default:
+      if (!Posix()) GTEST_SKIP() << kTylkoPosix;
+      break;
+  }
+#ifdef NPC_CHECK_SANITIZED
+  if (c.warunek == Warunek::kBezSanitizerow) {
+    GTEST_SKIP() << "memory limits need a build without sanitizers";
+  }
+#endif
+  if (c.warunek == Warunek::kUrzadzenia) {
+    std::string dlaczego;
+    const fs::path proba = NowyFolder(c.nazwa);
+    const bool mozna = ZrobUrzadzenie(proba / "proba", dlaczego);
+    UsunFolder(proba);
+    if (!mozna) GTEST_SKIP() << dlaczego;
+  }
+  if (c.warunek == Warunek::kStrace) {
+    std::string dlaczego;
+    if (Strace(dlaczego).empty()) GTEST_SKIP() << dlaczego;
+  }
+  if (c.warunek == Warunek::kFlock && !fs::exists(kProgramFlock)) {
+    GTEST_SKIP() << kProgramFlock << " is not installed (Debian: apt-get install util-linux)";
+  }
+  const fs::path folder = NowyFolder(c.nazwa);
+#ifndef _WIN32
+  if (c.opcje.bez_uprawnien) {
+    std::string dlaczego;
+    if (!MoznaBezUprawnien(folder, dlaczego)) {
+      UsunFolder(folder);
+      GTEST_SKIP() << dlaczego;
+    }
+  }
+#endif
+  for (const auto& [sciezka, tresc] : c.pliki) Zapisz(folder, sciezka, tresc);
+  for (const std::string& k : c.katalogi) fs::create_directories(folder / "dir" / k);
+  if (c.przygotuj) c.przygotuj(folder);
+  const Wynik w = Uruchom(folder, c.opcje);
+
+  EXPECT_EQ(w.status, c.status);
+  const Wyjscie wy = c.opcje.wyjscie;
+  const bool wyjscie_czytane = wy == Wyjscie::kPlik || wy == Wyjscie::kPotok ||
+                               wy == Wyjscie::kNieblokujacyPotok || wy == Wyjscie::kRaport;
+  if (c.raport) {
+    const std::string oczekiwany = ZKoncamiLinii(c.raport());
+    if (wyjscie_czytane) {
+      EXPECT_TRUE(w.wyjscie == oczekiwany)
+          << "standard output differs: " << w.wyjscie.size() << " bytes of " << oczekiwany.size();
+    }
+    if (!c.sprawdz) {
+      EXPECT_TRUE(w.jest_raport) << "no output.txt";
+      EXPECT_TRUE(w.raport == oczekiwany)
+          << "output.txt differs: " << w.raport.size() << " bytes of " << oczekiwany.size();
+    }
+  } else if (!c.sprawdz) {
+    // Only the report's frame is known.
+    EXPECT_TRUE(w.jest_raport) << "no output.txt";
+    EXPECT_EQ(w.raport.rfind(ZKoncamiLinii("Uruchomione"), 0), 0u);
+    EXPECT_NE(w.raport.rfind(ZKoncamiLinii("\nIlosc bledow: ")), std::string::npos);
+    if (wyjscie_czytane) {
+      EXPECT_TRUE(w.wyjscie == w.raport) << "standard output and output.txt differ";
+    }
+  }
+  if (c.sprawdz) c.sprawdz(folder, w);
+#ifndef NPC_CHECK_SANITIZED
+  if (c.max_rss_mb > 0 && Posix()) {
+    EXPECT_LT(w.max_rss_kb, c.max_rss_mb * 1024);
+  }
+#endif
+  if (wy != Wyjscie::kZBledami) {
+    if (c.dowolne_diagnostyki) {
+      SameDiagnostyki(w.bledy);
+    } else {
+      ZgadzaSie(w.bledy, c.bledy);
+    }
+  }
+  testing::Test::RecordProperty("max_rss_kb", static_cast<int>(w.max_rss_kb));
+  if (!testing::Test::HasFailure()) UsunFolder(folder);
+}

@@ -11,9 +11,12 @@
 #ifndef NPC_CHECK_TESTS_URUCHOM_H_
 #define NPC_CHECK_TESTS_URUCHOM_H_
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -136,5 +139,79 @@ bool MoznaBezUprawnien(const fs::path& folder, std::string& dlaczego);
 // strace, when it is there and may trace here; empty otherwise, with the
 // reason in `dlaczego`.
 std::string Strace(std::string& dlaczego);
+
+// --- One end-to-end row, and the one way it is run ---
+
+// When a row can run; elsewhere it is skipped, saying why.
+enum class Warunek {
+  kZawsze,
+  kPosix,               // POSIX files, links, limits, permissions, pipes, signals
+  kBezSanitizerow,      // POSIX, without sanitizers, which reserve memory
+  kStrace,              // POSIX, with strace to inject failing reads
+  kUrzadzenia,          // POSIX, where device files can be made (as root)
+  kFlock,               // POSIX, with flock(1) to hold a lock on output.txt
+  kPolskaStronaKodowa,  // POSIX, or Windows in the Polish code page (1250)
+};
+
+// flock(1), which holds a lock on a file while it runs a program.
+inline constexpr const char* kProgramFlock = "/usr/bin/flock";
+
+// The report a row expects, with "\n" line breaks: a text, or a function
+// that makes it when the row runs (some are large). None: the row's own
+// checks look at the report, or else only its first and last lines are.
+class Oczekiwany {
+ public:
+  Oczekiwany() = default;
+  Oczekiwany(std::nullptr_t) {}
+  Oczekiwany(std::string tekst) : tworz([t = std::move(tekst)] { return t; }) {}
+  Oczekiwany(const char* tekst) : Oczekiwany(std::string(tekst)) {}
+  template <class F, class = std::enable_if_t<std::is_invocable_r_v<std::string, F>>>
+  Oczekiwany(F f) : tworz(std::move(f)) {}
+  explicit operator bool() const { return static_cast<bool>(tworz); }
+  std::string operator()() const { return tworz(); }
+
+ private:
+  std::function<std::string()> tworz;
+};
+
+// One end-to-end case: what it lays out in its working folder, how the tool
+// is run there, and what the run must leave. Standard output and output.txt
+// must both be the report, byte for byte (Windows line ends aside); the
+// exit status must be `status`; standard error must match `bledy`.
+struct Wiersz {
+  std::string nazwa;
+  std::vector<std::pair<std::string, std::string>> pliki = {};  // path, contents
+  std::vector<std::string> katalogi = {};                       // folders to make
+  int status = 0;
+  Oczekiwany raport = nullptr;
+  // Patterns for standard error, one for each line in turn, "*" standing
+  // for any text; none: nothing is written there (the hints aside).
+  std::vector<std::string> bledy = {};
+  // Lays out what `pliki` cannot: links, FIFOs, large files.
+  std::function<void(const fs::path&)> przygotuj = nullptr;
+  Opcje opcje = {};
+  Warunek warunek = Warunek::kZawsze;
+  // Checks of its own on what the run left; when set, output.txt is left
+  // to them.
+  std::function<void(const fs::path&, const Wynik&)> sprawdz = nullptr;
+  long max_rss_mb = 0;               // peak memory allowed, without sanitizers; 0: any
+  bool dowolne_diagnostyki = false;  // standard error: any diagnostics
+};
+
+inline void PrintTo(const Wiersz& w, std::ostream* os) {
+  *os << w.nazwa;
+}
+
+// Runs the row, skipping it where its Warunek does not hold; its folder is
+// removed unless it failed.
+void SprawdzWiersz(const Wiersz& w);
+
+// A row's name, for INSTANTIATE_TEST_SUITE_P.
+struct NazwaWiersza {
+  template <class Info>
+  std::string operator()(const Info& i) const {
+    return i.param.nazwa;
+  }
+};
 
 #endif  // NPC_CHECK_TESTS_URUCHOM_H_
