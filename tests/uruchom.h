@@ -128,13 +128,13 @@ bool ZrobUrzadzenie(const fs::path& sciezka, std::string& dlaczego);
 // held up on it (true), or until the process `pid` has ended (false, with
 // its waitpid status in `stan`). Fails the case after five minutes.
 bool CzekajNaPelny(int fd, int pid, int& stan);
+#endif
 
 // Whether a run with Opcje::bez_uprawnien can be made in `folder`: as root,
 // the unprivileged user must reach the tool (a copy of it is made where it
 // can) and the folder; false, with the reason, when not. Always true when
 // not root.
 bool MoznaBezUprawnien(const fs::path& folder, std::string& dlaczego);
-#endif
 
 // strace, when it is there and may trace here; empty otherwise, with the
 // reason in `dlaczego`.

@@ -1,0 +1,142 @@
+// The harness on Windows: the tool started with CreateProcess.
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <gtest/gtest.h>
+#include <process.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "uruchom-wspolne.h"
+#include "uruchom.h"
+
+using wspolne::Czytaj;
+using wspolne::ZbierzPliki;
+
+namespace wspolne {
+
+int IdProcesu() {
+  return _getpid();
+}
+
+std::FILE* OtworzDoZapisu(const fs::path& p) {
+  // By its wide name: a narrow one would go through the ANSI code page.
+  return _wfopen(p.c_str(), L"wb");
+}
+
+}  // namespace wspolne
+
+bool Posix() {
+  return false;
+}
+
+unsigned StronaKodowaAnsi() {
+  return GetACP();
+}
+
+namespace {
+
+// npc-check.exe, built beside the tests.
+fs::path Narzedzie() {
+  char sciezka[MAX_PATH * 4];
+  const DWORD n = GetModuleFileNameA(nullptr, sciezka, sizeof(sciezka));
+  return fs::path(std::string(sciezka, n)).parent_path() / "npc-check.exe";
+}
+
+HANDLE Dziedziczony(const fs::path& sciezka, DWORD dostep, DWORD jak) {
+  SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+  return CreateFileW(sciezka.wstring().c_str(), dostep, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                     jak, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+Wynik Uruchom(const fs::path& folder, const Opcje& o) {
+  Wynik w;
+  if (o.wyjscie != Wyjscie::kPlik || o.limit_pamieci > 0 || o.limit_pliku > 0 || o.bez_uprawnien ||
+      !o.przez.empty() || o.bledy_do_raportu || o.gdy_wstrzymany || !o.praca.empty()) {
+    ADD_FAILURE() << "a run set up as only POSIX can: the row should have been skipped";
+    return w;
+  }
+  const fs::path exe = Narzedzie();
+  if (!fs::is_regular_file(exe)) {
+    ADD_FAILURE() << "no tool to run: " << exe.string() << " is missing";
+    return w;
+  }
+  const fs::path praca = folder / "dir";
+  const fs::path wyjscie = folder / "stdout.bin";
+  const fs::path bledy_plik = folder / "stderr.txt";
+  std::string polecenie = "\"" + exe.string() + "\"";
+  for (const std::string& a : o.argumenty) polecenie += " \"" + a + "\"";
+
+  const std::string katalog = praca.string();
+  PROCESS_INFORMATION pi{};
+  // Wine now and then fails a start (error 1359) before the program has
+  // run a line; a failed start is made once more, as nothing of the tool
+  // ran. A start that fails twice fails the case.
+  bool uruchomiony = false;
+  DWORD powod = 0;
+  for (int proba = 0; proba < 2 && !uruchomiony; ++proba) {
+    const HANDLE wejscie = Dziedziczony("NUL", GENERIC_READ, OPEN_EXISTING);
+    const HANDLE out = Dziedziczony(wyjscie, GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE err = Dziedziczony(bledy_plik, GENERIC_WRITE, CREATE_ALWAYS);
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = wejscie;
+    si.hStdOutput = out;
+    si.hStdError = err;
+    std::string wiersz = polecenie;  // CreateProcessA may write into it
+    uruchomiony = CreateProcessA(nullptr, wiersz.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                 katalog.c_str(), &si, &pi);
+    powod = GetLastError();
+    CloseHandle(wejscie);
+    CloseHandle(out);
+    CloseHandle(err);
+    if (!uruchomiony && proba == 0) {
+      std::fprintf(stderr, "could not start %s: error %lu; starting it once more\n",
+                   exe.string().c_str(), static_cast<unsigned long>(powod));
+    }
+  }
+  if (!uruchomiony) {
+    ADD_FAILURE() << "could not start " << exe.string() << ", twice: error " << powod;
+    return w;
+  }
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD kod = 0;
+  GetExitCodeProcess(pi.hProcess, &kod);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  w.status = static_cast<int>(kod);
+  w.wyjscie = Czytaj(wyjscie);
+  ZbierzPliki(folder, o, w);
+  return w;
+}
+
+std::string Strace(std::string& dlaczego) {
+  dlaczego = kTylkoPosix;
+  return std::string();
+}
+
+void ZrobFifo(const fs::path& sciezka) {
+  ADD_FAILURE() << "no FIFO on Windows: " << sciezka.string();
+}
+
+bool JestFifo(const fs::path&) {
+  return false;
+}
+
+bool MoznaBezUprawnien(const fs::path&, std::string&) {
+  return true;  // no root to drop: the rows that ask are POSIX rows
+}
+
+bool ZrobUrzadzenie(const fs::path&, std::string& dlaczego) {
+  dlaczego = kTylkoPosix;
+  return false;
+}
