@@ -39,18 +39,13 @@ inline constexpr std::uint64_t kGorne = 0x8080808080808080ull;
 inline std::uint64_t zera(std::uint64_t w) {
   return (w - kJedynki) & ~w & kGorne;
 }
-#endif
 
-// The byte number of the lowest flag in z, which is not 0.
+// The byte number of the lowest flag in z, which is not 0. The compilers
+// that tell __BYTE_ORDER__ (GCC, Clang) all have the builtin.
 inline std::size_t najnizszy_bajt(std::uint64_t z) {
-#if defined(__GNUC__) || defined(__clang__)
   return static_cast<std::size_t>(__builtin_ctzll(z)) / 8;
-#else
-  // Its bit, moved down to bit 0 of that byte, times a ladder of byte
-  // numbers puts that number on top.
-  return static_cast<std::size_t>((((z & (~z + 1)) >> 7) * 0x0001020304050607ull) >> 56);
-#endif
 }
+#endif
 
 // The first position from j on, below n, that holds `sep`, `sep2` or a NUL;
 // n when none does. Reads a word at a time where the byte order allows.

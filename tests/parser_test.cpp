@@ -68,6 +68,7 @@ TEST(Parser, SplitsTextIntoElements) {
       // of offset.
       {"=", "1234567=", {"1234567"}},
       {"=", "12345678=9", {"12345678", "9"}},
+      {"=", "1234567890=abcdefghij", {"1234567890", "abcdefghij"}},
       {"=", "abcdefghijklmnopq=rstuvwxyz0123456", {"abcdefghijklmnopq", "rstuvwxyz0123456"}},
       {" ", "abcdefgh ijklmnop qrstuvw", {"abcdefgh", "ijklmnop", "qrstuvw"}},
       {" ",
@@ -85,10 +86,13 @@ TEST(Parser, SplitsTextIntoElements) {
     EXPECT_EQ(Elementy(parser), p.elementy)
         << "separator '" << p.separator << "', text '" << p.tekst << "'";
 
-    // The same split, without storing the text.
+    // The same split, without storing the text, of a text that goes on
+    // past its end with neither a NUL nor padding: only its own bytes count.
+    const std::string dalej = p.tekst + "q=q q=\x01";
+    const std::string_view t(dalej.data(), p.tekst.size());
     std::vector<std::string> kolejne;
     std::size_t j = 0;
-    for (std::string_view el; !(el = Parser::nastepny_el(p.tekst, p.separator[0], j)).empty();) {
+    for (std::string_view el; !(el = Parser::nastepny_el(t, p.separator[0], j)).empty();) {
       kolejne.emplace_back(el);
     }
     EXPECT_EQ(kolejne, p.elementy) << "one by one: '" << p.tekst << "'";
@@ -98,10 +102,10 @@ TEST(Parser, SplitsTextIntoElements) {
     for (const std::string& el : p.elementy) {
       Parser slowa;
       slowa = el;
-      EXPECT_EQ(PierwszeSlowo(p.tekst, p.separator[0], j), slowa[0]) << p.tekst;
-      Parser::nastepny_el(p.tekst, p.separator[0], j);
+      EXPECT_EQ(PierwszeSlowo(t, p.separator[0], j), slowa[0]) << p.tekst;
+      Parser::nastepny_el(t, p.separator[0], j);
     }
-    EXPECT_EQ(PierwszeSlowo(p.tekst, p.separator[0], j), "") << p.tekst;
+    EXPECT_EQ(PierwszeSlowo(t, p.separator[0], j), "") << p.tekst;
   }
 }
 
