@@ -63,7 +63,14 @@ bool Wejscie::otworz(const char* sciezka, Blad& blad) {
   // would make three.
   const int fd = open(sciezka, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd == -1) {
-    blad = z_errno(errno);
+    const int numer = errno;
+    struct stat st;
+    // A socket cannot be opened at all; it is no more a file than a FIFO.
+    if (numer == ENXIO && stat(sciezka, &st) == 0 && S_ISSOCK(st.st_mode)) {
+      blad = bez_kodu(Powod::kNieZwykly);
+    } else {
+      blad = z_errno(numer);
+    }
     return false;
   }
   struct stat st;
@@ -133,8 +140,8 @@ std::FILE* utworz_raport(const char* sciezka, const Chroniony* chronione, std::s
     const bool jest = lstat(sciezka, &st) == 0;
     if (numer == ELOOP && jest && S_ISLNK(st.st_mode)) {
       blad = bez_kodu(Powod::kDowiazanie);
-    } else if (numer == ENXIO && jest && S_ISFIFO(st.st_mode)) {
-      blad = bez_kodu(Powod::kNieZwykly);  // a FIFO that nobody reads
+    } else if (numer == ENXIO && jest && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+      blad = bez_kodu(Powod::kNieZwykly);  // a FIFO that nobody reads, a socket
     } else {
       blad = z_errno(numer);
     }

@@ -357,6 +357,19 @@ std::vector<Wiersz> Przypadki() {
        {},
        Warunek::kPosix,
        [](const fs::path& f, const Wynik&) { EXPECT_TRUE(JestFifo(f / "dir" / "output.txt")); }},
+      {"ReportFileIsSocket",
+       {},
+       {},
+       0,
+       [] { return kPelny; },
+       {nie_utworzony("it is not a regular file (a FIFO, device or socket)")},
+       [](const fs::path& f) {
+         Podstawa(f);
+         ZrobGniazdo(f / "dir" / "output.txt");
+       },
+       {},
+       Warunek::kPosix,
+       [](const fs::path&, const Wynik& w) { EXPECT_FALSE(w.jest_raport); }},
       {"ReportFileIsDevice",
        {},
        {},

@@ -134,4 +134,47 @@ TEST(NaBiezaco, OnAConsoleEachDiagnosticStandsOnALineOfItsOwn) {
   if (!HasFailure()) fs::remove_all(folder);
 }
 
+// With only standard error on a console (`npc-check > out.txt`), the
+// diagnostics are ordinary lines: each ends its line, and none starts with
+// an empty one.
+TEST(NaBiezaco, WithOnlyStandardErrorOnAConsoleDiagnosticsAreOrdinaryLines) {
+  const fs::path folder = NowyFolder("ConsoleForErrorsOnly");
+  Zapisz(folder, "komendy.txt", "abc");
+  Zapisz(folder, "npc/lista.ini", "x=a.txt\ny=missing.ini\n");
+  Zapisz(folder, "npc/a.txt", "[dialog]\n1=zzz\n");
+
+  int glowny = -1;
+  int podrzedny = -1;
+  ASSERT_EQ(openpty(&glowny, &podrzedny, nullptr, nullptr, nullptr), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int plik = open((folder / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (chdir((folder / "dir").c_str()) != 0 || plik < 0 || dup2(plik, 1) < 0 ||
+        dup2(podrzedny, 2) < 0) {
+      _exit(126);
+    }
+    close(glowny);
+    close(podrzedny);
+    close(plik);
+    execl(NPC_CHECK_EXE_PATH, NPC_CHECK_EXE_PATH, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  close(podrzedny);
+  std::string ekran;
+  char bufor[4096];
+  ssize_t n;
+  while ((n = read(glowny, bufor, sizeof(bufor))) > 0) {
+    ekran.append(bufor, static_cast<std::size_t>(n));
+  }
+  close(glowny);
+  int stan = 0;
+  waitpid(pid, &stan, 0);
+  EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+  EXPECT_EQ(ekran,
+            "npc-check: npc/missing.ini: cannot be read: no such file\r\n"
+            "npc-check: npc/a.txt:2: unknown command \"zzz\" (1 line in 1 file)\r\n");
+  if (!HasFailure()) fs::remove_all(folder);
+}
+
 }  // namespace

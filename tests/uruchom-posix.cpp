@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +91,18 @@ std::string Strace(std::string& dlaczego) {
 
 void ZrobFifo(const fs::path& sciezka) {
   ASSERT_EQ(mkfifo(sciezka.c_str(), 0644), 0) << sciezka.string();
+}
+
+void ZrobGniazdo(const fs::path& sciezka) {
+  sockaddr_un adres{};
+  adres.sun_family = AF_UNIX;
+  ASSERT_LT(sciezka.string().size(), sizeof(adres.sun_path)) << sciezka.string();
+  std::strcpy(adres.sun_path, sciezka.c_str());
+  const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  EXPECT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&adres), sizeof(adres)), 0)
+      << sciezka.string();
+  close(s);
 }
 
 bool JestFifo(const fs::path& sciezka) {

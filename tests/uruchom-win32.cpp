@@ -128,6 +128,10 @@ void ZrobFifo(const fs::path& sciezka) {
   ADD_FAILURE() << "no FIFO on Windows: " << sciezka.string();
 }
 
+void ZrobGniazdo(const fs::path& sciezka) {
+  ADD_FAILURE() << "no UNIX socket made here: " << sciezka.string();
+}
+
 bool JestFifo(const fs::path&) {
   return false;
 }

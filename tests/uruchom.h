@@ -118,6 +118,9 @@ void SameDiagnostyki(const std::string& bledy);
 void ZrobFifo(const fs::path& sciezka);
 bool JestFifo(const fs::path& sciezka);
 
+// Makes a UNIX socket at `sciezka`, with nobody listening. POSIX only.
+void ZrobGniazdo(const fs::path& sciezka);
+
 // Makes a character device at `sciezka` that works as the null device;
 // false, with the reason, where this system does not allow it (it needs
 // root, and may be refused even so).
