@@ -71,6 +71,19 @@ std::string DuzyRaport(int n) {
   }
   return s + "\nIlosc bledow: " + std::to_string(n);
 }
+// `n` bad lines of one unknown command: a report of 25 bytes a line, and
+// one hint.
+std::string DialogTejSamej(int n) {
+  std::string s = "[dialog]\n";
+  for (int i = 0; i < n; ++i) s += std::to_string(i) + "=zzz\n";
+  return s;
+}
+std::string RaportTejSamej(int n) {
+  std::string s = kStart + "\n> npc/a.txt";
+  for (int i = 0; i < n; ++i) s += "\nB=" + std::to_string(i) + "\tFl=0\tzzz\t Zla komenda";
+  return s + "\nIlosc bledow: " + std::to_string(n);
+}
+
 void DuzaPodstawa(const fs::path& f, int n) {
   Zapisz(f, "komendy.txt", "abc");
   Zapisz(f, "npc/lista.ini", "x=a.txt\n");
@@ -570,7 +583,48 @@ std::vector<Wiersz> Przypadki() {
        Z(Wyjscie::kNieblokujacyPotok),
        Warunek::kPosix},
 
+      // A message far longer than the pipe's free space arrives whole.
+      {"LongMessageThroughNonBlockingPipe",
+       {},
+       {},
+       0,
+       [] {
+         return kStart + "\n> npc/a.txt\nB=1\tFl=0\t" + std::string(300000, 'q') +
+                "\t Zla komenda" + kBladB + "\nIlosc bledow: 2";
+       },
+       {},
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/a.txt", "[dialog]\n1=" + std::string(300000, 'q') + "\n");
+       },
+       Z(Wyjscie::kNieblokujacyPotok),
+       Warunek::kPosix},
+
       // The report file cut short: what was written stays, and it is said.
+      // A report smaller than the buffer fails only as the file is closed.
+      {"ReportFileFailsWhenClosed",
+       {},
+       {},
+       0,
+       [] { return RaportTejSamej(100); },
+       {Diag("output.txt",
+             "writing failed: the file size limit was reached; it holds only the "
+             "start of the report")},
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "x=a.txt\n");
+         Zapisz(f, "npc/a.txt", DialogTejSamej(100));
+       },
+       [] {
+         Opcje o;
+         o.wyjscie = Wyjscie::kPotok;
+         o.limit_pliku = 1000;
+         return o;
+       }(),
+       Warunek::kPosix,
+       [](const fs::path&, const Wynik& w) {
+         EXPECT_EQ(w.raport, RaportTejSamej(100).substr(0, 1000));
+       }},
       {"ReportFileHitsFileSizeLimit",
        {},
        {},
