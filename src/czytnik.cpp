@@ -65,11 +65,13 @@ bool Czytnik::zacznij(Blad& blad) {
   return true;
 }
 
-bool Czytnik::otworz_pamiec(std::string_view dane, std::size_t rozmiar) {
+bool Czytnik::otworz_pamiec(std::string_view dane, std::size_t rozmiar, std::size_t zawiedz) {
   zamknij();
   const std::size_t pomin = znacznik_poczatku(dane);
-  if (pomin == kNieczytelny) return false;
+  if (pomin == kNieczytelny || zawiedz == 1) return false;
   rozmiar_pamieci = rozmiar > 0 ? rozmiar : 1;
+  bloki_pamieci = 0;
+  zawiedz_przy = zawiedz;
   blok.resize(rozmiar_pamieci + slowa::kZapas);
   pamiec_cala = dane;
   pamiec = dane.substr(pomin);
@@ -86,8 +88,11 @@ bool Czytnik::przewin(Blad& blad) {
     skladana.clear();
     return zacznij(blad);
   }
+  // The blocks read before count on: a failure may come in any pass.
+  const std::size_t przeczytane = bloki_pamieci;
   const std::string_view dane = pamiec_cala;
-  otworz_pamiec(dane, rozmiar_pamieci);
+  otworz_pamiec(dane, rozmiar_pamieci, zawiedz_przy);
+  bloki_pamieci = przeczytane;
   return true;
 }
 
@@ -176,6 +181,12 @@ bool Czytnik::doladuj() {
     }
     kon = static_cast<std::size_t>(n);
   } else {
+    if (++bloki_pamieci == zawiedz_przy) {
+      blad_odczytu = Blad{Powod::kOdczyt, blad::Zrodlo::kBrak, 0};
+      zawiodl = true;
+      koniec = true;
+      return false;
+    }
     kon = pamiec.copy(blok.data(), rozmiar_bloku());
     pamiec.remove_prefix(kon);
   }

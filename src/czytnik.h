@@ -94,8 +94,11 @@ class Czytnik {
 
   // Reads `dane` as if it were a file's contents, in blocks of the given
   // size; `dane` must outlive the reading. False, as for a file, when `dane`
-  // starts as UTF-16. For tests and fuzzing.
-  bool otworz_pamiec(std::string_view dane, std::size_t rozmiar = kRozmiarBloku);
+  // starts as UTF-16. The read of block `zawiedz_przy` (from 1; 0: none)
+  // fails as a failing disk's would (kOdczyt): the first fails the
+  // opening, a later one ends the lines there. For tests and fuzzing.
+  bool otworz_pamiec(std::string_view dane, std::size_t rozmiar = kRozmiarBloku,
+                     std::size_t zawiedz_przy = 0);
 
  private:
   bool doladuj();
@@ -125,6 +128,8 @@ class Czytnik {
   std::string_view pamiec;
   std::string_view pamiec_cala;  // what otworz_pamiec was given
   std::size_t rozmiar_pamieci = kRozmiarBloku;
+  std::size_t bloki_pamieci = 0;   // blocks of it read so far
+  std::size_t zawiedz_przy = 0;    // the block whose read fails; 0: none
   bool linia_skonczona = false;  // kawalek gave the line's last piece
   bool cr = false;               // kawalek held back a CR at a block's end
   std::string skladana;          // a line that spans blocks, and then its padding

@@ -106,6 +106,43 @@ TEST(Czytnik, ReadsLinesLongerThanItsBlock) {
   EXPECT_EQ(Linie(dane), (V{"a", dluga, dluga + "\r"}));
 }
 
+// A read that fails part-way: the whole lines before it are given, the
+// line it cut is not, and the reading ends with the reason, never as the
+// file's end. Blocks of 4 bytes: "ab\nc" "d\nef" "\ngh\n" ...
+TEST(Czytnik, AFailedReadEndsTheLinesWithItsReason) {
+  const std::string dane = "ab\ncd\nef\ngh\n";
+  const struct {
+    std::size_t zawiedz_przy;
+    V linie;
+  } przypadki[] = {
+      {2, {"ab"}},
+      {3, {"ab", "cd"}},
+      {4, {"ab", "cd", "ef", "gh"}},  // after the last byte, before the end
+  };
+  for (const auto& p : przypadki) {
+    Czytnik c;
+    ASSERT_TRUE(c.otworz_pamiec(dane, 4, p.zawiedz_przy));
+    V linie;
+    std::string_view l;
+    while (c.czytaj(l)) linie.emplace_back(l);
+    EXPECT_EQ(linie, p.linie) << "fails at block " << p.zawiedz_przy;
+    Blad b;
+    EXPECT_TRUE(c.blad(b)) << "fails at block " << p.zawiedz_przy;
+    EXPECT_EQ(b.powod, Powod::kOdczyt);
+  }
+  // The first read failing: not opened at all.
+  Czytnik c;
+  EXPECT_FALSE(c.otworz_pamiec(dane, 4, 1));
+  // None failing: every line, and no reason.
+  ASSERT_TRUE(c.otworz_pamiec(dane, 4, 0));
+  std::string_view l;
+  int ile = 0;
+  while (c.czytaj(l)) ++ile;
+  EXPECT_EQ(ile, 4);
+  Blad b;
+  EXPECT_FALSE(c.blad(b));
+}
+
 TEST(Czytnik, RefusesUtf16) {
   const std::string przypadki[] = {
       // With a byte order mark.

@@ -140,6 +140,28 @@ TEST(ListaKomend, FindsEveryNameOfListsOfEverySize) {
   }
 }
 
+// The list's line is read in three passes: a read that fails in any of
+// them fails the whole list, with its reason, never a list cut short.
+TEST(ListaKomend, AFailedReadInAnyPassFailsTheList) {
+  // The first line is 5 blocks of 4 bytes, read 3 times: 15 reads.
+  const std::string tekst = "say ask give_item\nrest\n";
+  for (std::size_t zawiedz = 2; zawiedz <= 15; ++zawiedz) {
+    Czytnik c;
+    ASSERT_TRUE(c.otworz_pamiec(tekst, 4, zawiedz));
+    ListaKomend lista;
+    Blad b;
+    EXPECT_FALSE(lista.wczytaj(c, b)) << "the read of block " << zawiedz << " failed";
+    EXPECT_EQ(b.powod, Powod::kOdczyt) << zawiedz;
+  }
+  // What follows the first line is never read.
+  Czytnik c;
+  ASSERT_TRUE(c.otworz_pamiec(tekst, 4, 16));
+  ListaKomend lista;
+  Blad b;
+  EXPECT_TRUE(lista.wczytaj(c, b));
+  EXPECT_TRUE(Zawiera(lista, "give_item"));
+}
+
 // Names made to land in one slot of a table whose hash is fixed (eight
 // bytes times the golden-ratio multiplier, the top bits picking the slot):
 // with keys of the run's own, they spread like any others.
