@@ -128,11 +128,11 @@ class Czytnik {
   std::string_view pamiec;
   std::string_view pamiec_cala;  // what otworz_pamiec was given
   std::size_t rozmiar_pamieci = kRozmiarBloku;
-  std::size_t bloki_pamieci = 0;   // blocks of it read so far
-  std::size_t zawiedz_przy = 0;    // the block whose read fails; 0: none
-  bool linia_skonczona = false;  // kawalek gave the line's last piece
-  bool cr = false;               // kawalek held back a CR at a block's end
-  std::string skladana;          // a line that spans blocks, and then its padding
+  std::size_t bloki_pamieci = 0;  // blocks of it read so far
+  std::size_t zawiedz_przy = 0;   // the block whose read fails; 0: none
+  bool linia_skonczona = false;   // kawalek gave the line's last piece
+  bool cr = false;                // kawalek held back a CR at a block's end
+  std::string skladana;           // a line that spans blocks, and then its padding
 };
 
 #endif  // NPC_CHECK_CZYTNIK_H_
