@@ -445,6 +445,23 @@ std::vector<Wiersz> Przypadki() {
        },
        {},
        Warunek::kPosix},
+      {"NpcFileIsLinkToReportFile",
+       {},
+       {},
+       0,
+       [] {
+         return kStart + kBladA + "\nNie udalo sie otworzyc: npc/r.txt" + kBladB +
+                "\nIlosc bledow: 3";
+       },
+       {Diag("npc/r.txt",
+             "cannot be read: it is the report file, output.txt, which the run writes")},
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "x=a.txt\nr=r.txt\ny=b.txt\n");
+         fs::create_symlink("../output.txt", f / "dir" / "npc" / "r.txt");
+       },
+       {},
+       Warunek::kPosix},
       {"StandardErrorIsReportFile",
        {},
        {},
