@@ -28,6 +28,7 @@ bool Raport::otworz(const char* sciezka, const dysk::Chroniony* chronione, std::
   deskryptor = dysk::deskryptor(plik);
   ktory = dysk::tozsamosc(plik);
   w_buforze = 0;
+  zapisy = 0;
   otwarty = this;
   przerwanie::przygotuj(&Raport::zrzut);
   przerwanie::wyjdz();
@@ -69,11 +70,14 @@ bool Raport::do_pliku(std::string_view wiadomosc) {
 
 bool Raport::oproznij(std::string_view tekst) {
   errno = 0;
-  if (std::fwrite(tekst.data(), 1, tekst.size(), plik) == tekst.size() && !std::ferror(plik)) {
+  const bool zawodzi = ++zapisy == zawiedz_przy;
+  if (!zawodzi && std::fwrite(tekst.data(), 1, tekst.size(), plik) == tekst.size() &&
+      !std::ferror(plik)) {
     return true;
   }
   // What reached the file stays there; nothing more is written to it.
-  blad_pliku = dysk::blad_strumienia(errno);
+  blad_pliku =
+      zawodzi ? Blad{Powod::kBrakMiejsca, blad::Zrodlo::kBrak, 0} : dysk::blad_strumienia(errno);
   std::fclose(plik);
   plik = nullptr;
   deskryptor = -1;

@@ -60,6 +60,10 @@ class Raport {
   // told like a failed write.
   Nowe zamknij();
 
+  // For tests: the report file's write number `n` (from 1; 0: none) fails
+  // as a full disk's would, as does closing it when no write is left.
+  void zawiedz_przy_zapisie(std::size_t n) { zawiedz_przy = n; }
+
  private:
   // Writes `tekst` to the report file; false, with the file closed and
   // the reason in blad_pliku, when that fails.
@@ -83,6 +87,8 @@ class Raport {
   bool wyjscie_dziala = true;
   Blad blad_wyjscia;
   Blad blad_pliku;
+  std::size_t zapisy = 0;        // writes to the report file so far
+  std::size_t zawiedz_przy = 0;  // see zawiedz_przy_zapisie
 };
 
 #endif  // NPC_CHECK_RAPORT_H_

@@ -44,6 +44,11 @@ std::FILE* OtworzDoZapisu(const fs::path& p) {
   return std::fopen(p.c_str(), "wb");
 }
 
+void UsunWszystko(const fs::path& p) {
+  std::error_code blad;
+  fs::remove_all(p, blad);
+}
+
 }  // namespace wspolne
 
 bool Posix() {

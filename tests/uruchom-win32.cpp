@@ -30,6 +30,39 @@ std::FILE* OtworzDoZapisu(const fs::path& p) {
   return _wfopen(p.c_str(), L"wb");
 }
 
+namespace {
+
+// Removes `w`, a path in the long form (starting \\?\), and all it holds.
+void UsunDrzewo(const std::wstring& w) {
+  const DWORD atrybuty = GetFileAttributesW(w.c_str());
+  if (atrybuty == INVALID_FILE_ATTRIBUTES) return;
+  if ((atrybuty & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    SetFileAttributesW(w.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(w.c_str());
+    return;
+  }
+  WIN32_FIND_DATAW d;
+  const HANDLE h = FindFirstFileW((w + L"\\*").c_str(), &d);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring nazwa = d.cFileName;
+      if (nazwa != L"." && nazwa != L"..") UsunDrzewo(w + L"\\" + nazwa);
+    } while (FindNextFileW(h, &d));
+    FindClose(h);
+  }
+  RemoveDirectoryW(w.c_str());
+}
+
+}  // namespace
+
+void UsunWszystko(const fs::path& p) {
+  std::wstring w = fs::absolute(p).wstring();
+  for (wchar_t& c : w) {
+    if (c == L'/') c = L'\\';
+  }
+  UsunDrzewo(L"\\\\?\\" + w);
+}
+
 }  // namespace wspolne
 
 bool Posix() {

@@ -22,9 +22,12 @@ void ZbierzPliki(const fs::path& folder, const Opcje& o, Wynik& w);
 // root's permissions; removed at exit.
 fs::path FolderProgramow();
 
-// For each system: this process's id, and `p` opened for writing bytes.
+// For each system: this process's id, `p` opened for writing bytes, and
+// `p` removed with all it holds, however long the paths in it (on Windows,
+// past 260 characters, as a row's long paths are).
 int IdProcesu();
 std::FILE* OtworzDoZapisu(const fs::path& p);
+void UsunWszystko(const fs::path& p);
 
 }  // namespace wspolne
 

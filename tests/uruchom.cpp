@@ -98,7 +98,7 @@ void UsunFolder(const fs::path& folder) {
     }
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, blad);
   }
-  fs::remove_all(folder, blad);
+  wspolne::UsunWszystko(folder);
 }
 
 fs::path NowyFolder(const std::string& nazwa) {

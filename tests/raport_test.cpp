@@ -1,0 +1,165 @@
+// The report pair in process: a report file whose Nth write fails keeps
+// what reached it, the failure is handed up once, and standard output
+// still gets every message.
+
+#include "raport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+int Dup(int fd) {
+  return _dup(fd);
+}
+int Dup2(int z, int na) {
+  // In text mode, as standard output is at start: the copy takes the mode
+  // of the file it copies.
+  const int w = _dup2(z, na);
+  _setmode(na, _O_TEXT);
+  return w;
+}
+int Zamknij(int fd) {
+  return _close(fd);
+}
+int Pid() {
+  return _getpid();
+}
+#else
+int Dup(int fd) {
+  return dup(fd);
+}
+int Dup2(int z, int na) {
+  return dup2(z, na);
+}
+int Zamknij(int fd) {
+  return close(fd);
+}
+int Pid() {
+  return static_cast<int>(getpid());
+}
+#endif
+
+namespace fs = std::filesystem;
+
+std::string Czytaj(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Standard output goes to the file `sciezka` while this lives.
+class WyjscieDoPliku {
+ public:
+  explicit WyjscieDoPliku(const fs::path& sciezka) {
+    std::fflush(stdout);
+    dawne = Dup(1);
+    std::FILE* f = std::fopen(sciezka.string().c_str(), "wb");
+    Dup2(fileno(f), 1);
+    std::fclose(f);
+  }
+  ~WyjscieDoPliku() {
+    std::fflush(stdout);
+    Dup2(dawne, 1);
+    Zamknij(dawne);
+  }
+
+ private:
+  int dawne = -1;
+};
+
+// The text-mode bytes of `tekst`: CR LF for each line feed on Windows.
+std::string ZKoncami(const std::string& tekst) {
+#ifdef _WIN32
+  std::string w;
+  for (char c : tekst) {
+    if (c == '\n') w += '\r';
+    w += c;
+  }
+  return w;
+#else
+  return tekst;
+#endif
+}
+
+TEST(Raport, AFailedWriteKeepsWhatReachedTheFileAndIsToldOnce) {
+  const fs::path folder = fs::temp_directory_path() / ("npc-check-raport-" + std::to_string(Pid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path plik = folder / "output.txt";
+  const std::string wiadomosc = "\nB=1\tFl=0\tzzz\t Zla komenda";  // 26 bytes
+  constexpr int kIle = 6000;                                       // about 2.4 buffers of 64 KiB
+  std::string wszystko = "Uruchomione";
+  int powiedziane = 0;
+  Powod powod = Powod::kInny;
+  {
+    const WyjscieDoPliku wyjscie(folder / "stdout.bin");
+    Raport r;
+    Blad b;
+    bool zostal = false;
+    ASSERT_TRUE(r.otworz(plik.string().c_str(), nullptr, 0, b, zostal));
+    r.zawiedz_przy_zapisie(2);
+    const auto licz = [&](const Raport::Nowe& n) {
+      EXPECT_EQ(n.wyjscie, nullptr);
+      if (n.plik != nullptr) {
+        ++powiedziane;
+        powod = n.plik->powod;
+      }
+    };
+    licz(r.pisz("Uruchomione"));
+    for (int i = 0; i < kIle; ++i) {
+      licz(r.pisz(wiadomosc));
+      wszystko += wiadomosc;
+    }
+    licz(r.zamknij());
+  }
+  EXPECT_EQ(powiedziane, 1) << "the failure is told once, when it is met";
+  EXPECT_EQ(powod, Powod::kBrakMiejsca);
+  EXPECT_TRUE(Czytaj(folder / "stdout.bin") == ZKoncami(wszystko))
+      << "standard output lost messages: " << Czytaj(folder / "stdout.bin").size() << " bytes of "
+      << ZKoncami(wszystko).size();
+  // The first buffer reached the file; nothing after the failed write did.
+  const std::string raport = Czytaj(plik);
+  EXPECT_GT(raport.size(), 0u);
+  EXPECT_LE(raport.size(), ZKoncami(wszystko).size() / 2);
+  EXPECT_TRUE(ZKoncami(wszystko).compare(0, raport.size(), raport) == 0)
+      << "output.txt is not the start of the report";
+  if (!HasFailure()) fs::remove_all(folder);
+}
+
+TEST(Raport, ACloseThatFailsIsTold) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("npc-check-raport-zamkniecie-" + std::to_string(Pid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  Raport::Nowe przy_zamknieciu;
+  {
+    const WyjscieDoPliku wyjscie(folder / "stdout.bin");
+    Raport r;
+    Blad b;
+    bool zostal = false;
+    ASSERT_TRUE(r.otworz((folder / "output.txt").string().c_str(), nullptr, 0, b, zostal));
+    r.zawiedz_przy_zapisie(1);  // the report fits in the buffer: its one write
+    EXPECT_EQ(r.pisz("Uruchomione").plik, nullptr);
+    przy_zamknieciu = r.zamknij();
+    EXPECT_NE(przy_zamknieciu.plik, nullptr) << "a report lost at its close was not told";
+  }
+  EXPECT_EQ(Czytaj(folder / "output.txt"), "");
+  EXPECT_EQ(Czytaj(folder / "stdout.bin"), "Uruchomione");
+  if (!HasFailure()) fs::remove_all(folder);
+}
+
+}  // namespace
