@@ -141,7 +141,7 @@ std::string co(const Blad& b) {
 
 std::string o_pliku(std::string_view plik, std::string_view reszta) {
   std::string w(kPrzedrostek);
-  w.append(widoczne(plik));
+  w.append(sciezka(plik));
   w.append(": ");
   w.append(reszta);
   return w;
@@ -222,6 +222,14 @@ std::string widoczne(std::string_view t) {
     ++i;
   }
   return w;
+}
+
+std::string sciezka(std::string_view t) {
+  // Longer than any system opens: a name of megabytes is not a line to
+  // read on a terminal, nor one to copy several times over.
+  constexpr std::size_t kNajwiecej = 4096;
+  if (t.size() <= kNajwiecej) return widoczne(t);
+  return widoczne(t.substr(0, kNajwiecej)) + "...";
 }
 
 std::string cytat(std::string_view t, bool uciety) {

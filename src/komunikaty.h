@@ -69,7 +69,11 @@ std::string argumenty();
 // feed as \t, \r and \n), a backslash and a double quote after a
 // backslash. Valid UTF-8, Polish letters among it, stays as it is.
 std::string widoczne(std::string_view t);
-// The same in double quotes; "..." inside them when `uciety`: more followed.
+// A path as a diagnostic shows it: as widoczne, its first 4096 bytes and
+// "..." when it is longer.
+std::string sciezka(std::string_view t);
+// `t` as widoczne in double quotes; "..." inside them when `uciety`: more
+// followed.
 std::string cytat(std::string_view t, bool uciety = false);
 
 // A diagnostic as written: a line ending after it; but on a console that

@@ -194,7 +194,7 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane) const {
   for (std::size_t j = 0; j < k; ++j) {
     const Wpis& w = wpisy[kolejnosc[j]];
     const Najblizszy& n = najblizsze[j];
-    std::string l = komunikat::widoczne(sciezki[w.sciezka]) + ":" + std::to_string(w.nr) +
+    std::string l = komunikat::sciezka(sciezki[w.sciezka]) + ":" + std::to_string(w.nr) +
                     ": unknown command " + komunikat::cytat(w.nazwa, w.dlugosc > kNajdluzsza) +
                     " (" + ile(w.linie, "line", "lines") + " in " + ile(w.pliki, "file", "files") +
                     ")";

@@ -819,6 +819,23 @@ std::vector<Wiersz> Przypadki() {
        {},
        Warunek::kPolskaStronaKodowa},
 
+      // A name of a megabyte: the report names it whole, standard error
+      // shows its start.
+      {"HugeNameShownAsItsStart",
+       {},
+       {},
+       0,
+       [] {
+         return kStart + "\nNie udalo sie otworzyc: npc/" + std::string(1 << 20, 'q') + kBladB +
+                "\nIlosc bledow: 2";
+       },
+       {Diag("npc/" + std::string(4092, 'q') + "...", "cannot be read: File name too long")},
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "x=" + std::string(1 << 20, 'q') + "\ny=b.txt\n");
+       },
+       {},
+       Warunek::kPosix},
       // A path longer than Windows' old limit of 260 characters is opened.
       {"LongPathIsOpened",
        {},
