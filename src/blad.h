@@ -24,6 +24,7 @@ enum class Powod : unsigned char {
   kZerwanyPotok,     // the reader of a pipe has gone
   kBrakPamieci,      // memory ran out
   kZmieniony,        // the file changed while it was read
+  kDlugaNazwa,       // a name longer than any system opens
   kPrzerwany,        // a signal stopped the run
   kZajety,           // another run, or another program, is writing it
   kToListaKomend,    // it is komendy.txt, which the run reads

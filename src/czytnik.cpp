@@ -1,6 +1,10 @@
 #include "czytnik.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -163,8 +167,7 @@ void Czytnik::zamknij() {
   linia_skonczona = false;
   cr = false;
   // A long line's storage is not kept past its file.
-  skladana.clear();
-  skladana.shrink_to_fit();
+  skladana.zwolnij();
 }
 
 // Loads the next piece of input into blok; false when there is none, at the
@@ -203,6 +206,43 @@ std::string_view Czytnik::do_nul(std::string_view linia) {
   const void* nul = std::memchr(linia.data(), '\0', linia.size());
   if (nul == nullptr) return linia;
   return linia.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - linia.data()));
+}
+
+// The line grows with realloc, not by copying into a new string: for a
+// large block the system moves its pages instead, so that a line of any
+// length takes its own size in memory, not twice that as it grows.
+void Czytnik::Skladana::rezerwuj(std::size_t ile) {
+  if (ile <= pojemnosc) return;
+  std::size_t nowa = std::max(ile, pojemnosc + pojemnosc / 2 + 64);
+  void* p = std::realloc(dane, nowa);
+  if (p == nullptr && nowa > ile) {
+    // Near a memory limit, room for what is asked is enough.
+    nowa = ile;
+    p = std::realloc(dane, nowa);
+  }
+  if (p == nullptr) throw std::bad_alloc();
+  dane = static_cast<char*>(p);
+  pojemnosc = nowa;
+}
+
+void Czytnik::Skladana::append(const char* p, std::size_t ile) {
+  if (ile > SIZE_MAX - n) throw std::bad_alloc();
+  rezerwuj(n + ile);
+  std::memcpy(dane + n, p, ile);
+  n += ile;
+}
+
+void Czytnik::Skladana::append(std::size_t ile, char c) {
+  if (ile > SIZE_MAX - n) throw std::bad_alloc();
+  rezerwuj(n + ile);
+  std::memset(dane + n, c, ile);
+  n += ile;
+}
+
+void Czytnik::Skladana::zwolnij() {
+  std::free(dane);
+  dane = nullptr;
+  n = pojemnosc = 0;
 }
 
 // skladana as a line, padded.

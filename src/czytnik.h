@@ -132,7 +132,27 @@ class Czytnik {
   std::size_t zawiedz_przy = 0;   // the block whose read fails; 0: none
   bool linia_skonczona = false;   // kawalek gave the line's last piece
   bool cr = false;                // kawalek held back a CR at a block's end
-  std::string skladana;           // a line that spans blocks, and then its padding
+  // A line that spans blocks, and then its padding.
+  class Skladana {
+   public:
+    Skladana() = default;
+    ~Skladana() { zwolnij(); }
+    Skladana(const Skladana&) = delete;
+    Skladana& operator=(const Skladana&) = delete;
+    void clear() { n = 0; }
+    void append(const char* p, std::size_t ile);
+    void append(std::size_t ile, char c);
+    std::size_t size() const { return n; }
+    const char* data() const { return dane; }
+    void zwolnij();
+
+   private:
+    void rezerwuj(std::size_t ile);
+    char* dane = nullptr;
+    std::size_t n = 0;
+    std::size_t pojemnosc = 0;
+  };
+  Skladana skladana;
 };
 
 #endif  // NPC_CHECK_CZYTNIK_H_

@@ -11,7 +11,7 @@
 namespace komunikat {
 
 std::string nieotwarty(std::string_view sciezka) {
-  std::string w = "\nNie udalo sie otworzyc: ";
+  std::string w(kNieotwarty);
   w.append(sciezka);
   return w;
 }
@@ -119,6 +119,8 @@ std::string co(const Blad& b) {
       return "out of memory";
     case Powod::kZmieniony:
       return "it changed while it was read";
+    case Powod::kDlugaNazwa:
+      return "the name is longer than any system allows";
     case Powod::kPrzerwany:
       return "the run was interrupted";
     case Powod::kZajety:

@@ -30,7 +30,9 @@ inline constexpr std::string_view kUruchomione = "Uruchomione";
 inline constexpr std::string_view kBrakListyNpc = "\nNie udalo sie otworzyc listy npc";
 // komendy.txt cannot be opened (status 2).
 inline constexpr std::string_view kBrakListyKomend = "\nNie udalo sie otworzyc listy komend";
-// A listed NPC file cannot be opened (one error).
+// A listed NPC file cannot be opened (one error): kNieotwarty, then the
+// path.
+inline constexpr std::string_view kNieotwarty = "\nNie udalo sie otworzyc: ";
 std::string nieotwarty(std::string_view sciezka);
 // The first bad line of an NPC file.
 std::string naglowek_pliku(std::string_view sciezka);

@@ -52,8 +52,8 @@ struct Przebieg {
     if (nowe.wyjscie != nullptr) powiedz(komunikat::wyjscie_przerwane(*nowe.wyjscie));
     if (nowe.plik != nullptr) powiedz(komunikat::raport_przerwany(*nowe.plik));
   }
-  void pisz(std::string_view wiadomosc_raportu) {
-    const Raport::Nowe nowe = raport.pisz(wiadomosc_raportu);
+  void pisz(std::string_view wiadomosc_raportu, std::string_view reszta = std::string_view()) {
+    const Raport::Nowe nowe = raport.pisz(wiadomosc_raportu, reszta);
     raport_zaczety = true;
     if (nowe.wyjscie != nullptr || nowe.plik != nullptr) powiedz(nowe);
   }
@@ -76,6 +76,21 @@ void nie_przeczytany_npc(Przebieg& p, const std::string& sciezka, const Blad& b,
   p.plik_npc.zamknij();
   p.pisz(komunikat::nieotwarty(sciezka));
   p.powiedz(czesciowo ? komunikat::przerwany(sciezka, b) : komunikat::nie_przeczytany(sciezka, b));
+  ++p.bledy;
+}
+
+// A name longer than any system opens (Windows opens up to 32,767 UTF-16
+// units, Linux up to 4,096 bytes): not copied into a path, as a line of
+// the list may be of any length, but reported from the line itself.
+constexpr std::size_t kNajdluzszaNazwa = 128 * 1024;
+
+void za_dluga_nazwa(Przebieg& p, std::string_view nazwa) {
+  const std::string folder(reguly::kFolderNpc);
+  p.pisz(std::string(komunikat::kNieotwarty) + folder, nazwa);
+  // Standard error shows its start.
+  const std::string poczatek = folder + std::string(nazwa.substr(0, 4096));
+  p.powiedz(komunikat::nie_przeczytany(poczatek + "...",
+                                       Blad{Powod::kDlugaNazwa, blad::Zrodlo::kBrak, 0}));
   ++p.bledy;
 }
 
@@ -215,6 +230,10 @@ int uruchom(bool z_argumentami) {
     while (lista_npc.czytaj(wiersz)) {
       const std::string_view nazwa = reguly::nazwa_npc(wiersz);
       if (nazwa.empty()) continue;
+      if (nazwa.size() > kNajdluzszaNazwa) {
+        za_dluga_nazwa(p, nazwa);
+        continue;
+      }
       sciezka.assign(reguly::kFolderNpc);
       sciezka.append(nazwa);
       sprawdz_npc(p, sciezka);

@@ -36,22 +36,31 @@ bool Raport::otworz(const char* sciezka, const dysk::Chroniony* chronione, std::
 }
 
 Raport::Nowe Raport::pisz(std::string_view wiadomosc) {
+  return pisz(wiadomosc, std::string_view());
+}
+
+Raport::Nowe Raport::pisz(std::string_view poczatek, std::string_view reszta) {
   Nowe nowe;
   przerwanie::wejdz();
-  bool do_raportu = true;
-  if (wyjscie_dziala) {
-    std::size_t zapisane = 0;
-    if (!dysk::pisz_wyjscie(wiadomosc, blad_wyjscia, zapisane)) {
-      if (blad_wyjscia.powod == Powod::kPrzerwany) {
-        // The report file gets what the console got, in part or whole.
-        do_raportu = zapisane > 0;
-      } else {
-        wyjscie_dziala = false;
-        if (blad_wyjscia.powod != Powod::kZerwanyPotok) nowe.wyjscie = &blad_wyjscia;
+  for (const std::string_view czesc : {poczatek, reszta}) {
+    if (czesc.empty()) continue;
+    bool do_raportu = true;
+    if (wyjscie_dziala) {
+      std::size_t zapisane = 0;
+      if (!dysk::pisz_wyjscie(czesc, blad_wyjscia, zapisane)) {
+        if (blad_wyjscia.powod == Powod::kPrzerwany) {
+          // The report file gets what the console got, in part or whole.
+          do_raportu = zapisane > 0;
+        } else {
+          wyjscie_dziala = false;
+          if (blad_wyjscia.powod != Powod::kZerwanyPotok) nowe.wyjscie = &blad_wyjscia;
+        }
       }
     }
+    if (plik != nullptr && do_raportu && !do_pliku(czesc)) nowe.plik = &blad_pliku;
+    // A signal that waits ends the run here, with what the console got.
+    if (przerwanie::czeka()) break;
   }
-  if (plik != nullptr && do_raportu && !do_pliku(wiadomosc)) nowe.plik = &blad_pliku;
   przerwanie::wyjdz();
   return nowe;
 }

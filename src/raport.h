@@ -55,6 +55,9 @@ class Raport {
   // reader of standard output that went away is not a failure to tell:
   // writing there just stops.
   Nowe pisz(std::string_view wiadomosc);
+  // The same for a message in two parts, written one after the other, so
+  // that a huge part need not be copied to join them.
+  Nowe pisz(std::string_view poczatek, std::string_view reszta);
 
   // Closes the report file, if it is open; a failure to complete it is
   // told like a failed write.

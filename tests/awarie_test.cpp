@@ -755,6 +755,23 @@ std::vector<Wiersz> Przypadki() {
        DuzaListaKomend(Rozne),
        ZPamiecia(60 * kMB),
        Warunek::kBezSanitizerow},
+      // A line of the NPC list takes its own size, and a few megabytes.
+      {"NpcListLineTakesItsSizeInMemory",
+       {},
+       {},
+       0,
+       [] {
+         return kStart + "\nNie udalo sie otworzyc: npc/" + std::string(80 * kMB, 'q') + kBladB +
+                "\nIlosc bledow: 2";
+       },
+       {Diag("npc/" + std::string(4092, 'q') + "...",
+             "cannot be read: the name is longer than any system allows")},
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "x=" + std::string(80 * kMB, 'q') + "\ny=b.txt\n");
+       },
+       ZPamiecia(100 * kMB),
+       Warunek::kBezSanitizerow},
       {"NpcFileLineTooLargeForMemory",
        {},
        {},
@@ -829,7 +846,8 @@ std::vector<Wiersz> Przypadki() {
          return kStart + "\nNie udalo sie otworzyc: npc/" + std::string(1 << 20, 'q') + kBladB +
                 "\nIlosc bledow: 2";
        },
-       {Diag("npc/" + std::string(4092, 'q') + "...", "cannot be read: File name too long")},
+       {Diag("npc/" + std::string(4092, 'q') + "...",
+             "cannot be read: the name is longer than any system allows")},
        [](const fs::path& f) {
          Podstawa(f);
          Zapisz(f, "npc/lista.ini", "x=" + std::string(1 << 20, 'q') + "\ny=b.txt\n");
