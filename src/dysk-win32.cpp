@@ -196,19 +196,27 @@ bool Wejscie::otworz(const char* sciezka, Blad& blad) {
   }
   uchwyt = reinterpret_cast<std::intptr_t>(h);
   ktory = z_informacji(info);
+  rozmiar = (static_cast<std::int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  przeczytane = 0;
+  na_koncu = false;
   return true;
 }
 
 std::ptrdiff_t Wejscie::czytaj(char* dokad, std::size_t n, Blad& blad) {
+  if (na_koncu) return 0;
   const DWORD ile = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
-  DWORD przeczytane = 0;
-  if (!ReadFile(reinterpret_cast<HANDLE>(uchwyt), dokad, ile, &przeczytane, nullptr)) {
+  DWORD wczytane = 0;
+  if (!ReadFile(reinterpret_cast<HANDLE>(uchwyt), dokad, ile, &wczytane, nullptr)) {
     const DWORD kod = GetLastError();
     if (kod == ERROR_HANDLE_EOF) return 0;
     blad = z_win32(kod, Powod::kOdczyt);
     return -1;
   }
-  return static_cast<std::ptrdiff_t>(przeczytane);
+  // As on POSIX: a short read once all the file's size is read saves the
+  // read that would give 0.
+  przeczytane += wczytane;
+  if (wczytane < ile && przeczytane >= rozmiar) na_koncu = true;
+  return static_cast<std::ptrdiff_t>(wczytane);
 }
 
 bool Wejscie::przewin(Blad& blad) {
@@ -217,6 +225,8 @@ bool Wejscie::przewin(Blad& blad) {
     blad = z_win32(GetLastError(), Powod::kOdczyt);
     return false;
   }
+  przeczytane = 0;
+  na_koncu = false;
   return true;
 }
 
