@@ -226,6 +226,7 @@ void Czytnik::Skladana::rezerwuj(std::size_t ile) {
 }
 
 void Czytnik::Skladana::append(const char* p, std::size_t ile) {
+  if (ile == 0) return;  // nothing to copy, from what may be no storage
   if (ile > SIZE_MAX - n) throw std::bad_alloc();
   rezerwuj(n + ile);
   std::memcpy(dane + n, p, ile);
@@ -233,6 +234,7 @@ void Czytnik::Skladana::append(const char* p, std::size_t ile) {
 }
 
 void Czytnik::Skladana::append(std::size_t ile, char c) {
+  if (ile == 0) return;
   if (ile > SIZE_MAX - n) throw std::bad_alloc();
   rezerwuj(n + ile);
   std::memset(dane + n, c, ile);
