@@ -159,14 +159,10 @@ std::FILE* utworz_raport(const char* sciezka, const Chroniony* chronione, std::s
     zwykly = true;
   } else {
     zwykly = true;
-    const Tozsamosc ten = z_stat(st);
-    for (std::size_t i = 0; i < ile; ++i) {
-      if (chronione[i].plik == ten) {
-        // Left as it is, and not said to hold an earlier report.
-        blad = bez_kodu(chronione[i].powod);
-        close(fd);
-        return nullptr;
-      }
+    if (wspolne::chroniony(chronione, ile, z_stat(st), blad)) {
+      // Left as it is, and not said to hold an earlier report.
+      close(fd);
+      return nullptr;
     }
     // The lock is this run's for as long as the file is open; another run
     // that holds it is writing its own report there.

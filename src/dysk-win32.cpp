@@ -259,12 +259,7 @@ std::FILE* utworz_raport(const char* sciezka, const Chroniony* chronione, std::s
     if (pytany != INVALID_HANDLE_VALUE) {
       const Tozsamosc ten = tozsamosc_uchwytu(pytany);
       CloseHandle(pytany);
-      for (std::size_t i = 0; i < ile; ++i) {
-        if (chronione[i].plik == ten) {
-          blad = bez_kodu(chronione[i].powod);
-          return nullptr;
-        }
-      }
+      if (wspolne::chroniony(chronione, ile, ten, blad)) return nullptr;
     }
   }
   // The reparse point itself, were one put there since: it is then refused
@@ -290,17 +285,6 @@ std::FILE* utworz_raport(const char* sciezka, const Chroniony* chronione, std::s
     CloseHandle(h);
     zostal = atrybuty != INVALID_FILE_ATTRIBUTES;
     return nullptr;
-  }
-  // Opened sharing only reading, so that another run is refused above
-  // with a sharing violation; but a file made since it was asked about is
-  // asked about again.
-  const Tozsamosc ten = z_informacji(info);
-  for (std::size_t i = 0; i < ile; ++i) {
-    if (chronione[i].plik == ten) {
-      blad = bez_kodu(chronione[i].powod);
-      CloseHandle(h);
-      return nullptr;
-    }
   }
   if (!SetEndOfFile(h)) {
     blad = z_win32(GetLastError());

@@ -4,7 +4,10 @@
 #ifndef NPC_CHECK_DYSK_WSPOLNE_H_
 #define NPC_CHECK_DYSK_WSPOLNE_H_
 
+#include <cstddef>
+
 #include "blad.h"
+#include "dysk.h"
 
 namespace dysk {
 namespace wspolne {
@@ -19,6 +22,19 @@ inline Blad z_errno(int numer, Powod inaczej = Powod::kInny) {
 
 inline Blad bez_kodu(Powod p) {
   return Blad{p, blad::Zrodlo::kBrak, 0};
+}
+
+// Whether the file `ten` is one of `chronione`; its reason in `blad` when
+// it is.
+inline bool chroniony(const Chroniony* chronione, std::size_t ile, const Tozsamosc& ten,
+                      Blad& blad) {
+  for (std::size_t i = 0; i < ile; ++i) {
+    if (chronione[i].plik == ten) {
+      blad = bez_kodu(chronione[i].powod);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace wspolne

@@ -87,10 +87,10 @@ constexpr std::size_t kNajdluzszaNazwa = 128 * 1024;
 void za_dluga_nazwa(Przebieg& p, std::string_view nazwa) {
   const std::string folder(reguly::kFolderNpc);
   p.pisz(std::string(komunikat::kNieotwarty) + folder, nazwa);
-  // Standard error shows its start.
+  // Standard error shows its start: enough of it for komunikat::sciezka
+  // to cut.
   const std::string poczatek = folder + std::string(nazwa.substr(0, 4096));
-  p.powiedz(komunikat::nie_przeczytany(poczatek + "...",
-                                       Blad{Powod::kDlugaNazwa, blad::Zrodlo::kBrak, 0}));
+  p.powiedz(komunikat::nie_przeczytany(poczatek, Blad{Powod::kDlugaNazwa, blad::Zrodlo::kBrak, 0}));
   ++p.bledy;
 }
 

@@ -26,7 +26,6 @@ bool Raport::otworz(const char* sciezka, const dysk::Chroniony* chronione, std::
   przerwanie::wejdz();
   plik = nowy;
   deskryptor = dysk::deskryptor(plik);
-  ktory = dysk::tozsamosc(plik);
   w_buforze = 0;
   zapisy = 0;
   otwarty = this;
@@ -90,7 +89,6 @@ bool Raport::oproznij(std::string_view tekst) {
   std::fclose(plik);
   plik = nullptr;
   deskryptor = -1;
-  ktory = dysk::Tozsamosc();
   return false;
 }
 
@@ -111,7 +109,6 @@ Raport::Nowe Raport::zamknij() {
     }
     plik = nullptr;
     deskryptor = -1;
-    ktory = dysk::Tozsamosc();
   }
   otwarty = nullptr;
   przerwanie::wyjdz();

@@ -42,7 +42,9 @@ class Raport {
               bool& zostal);
 
   // Which file the report file is, while it is open; unknown otherwise.
-  const dysk::Tozsamosc& tozsamosc() const { return ktory; }
+  dysk::Tozsamosc tozsamosc() const {
+    return plik != nullptr ? dysk::tozsamosc(plik) : dysk::Tozsamosc();
+  }
 
   // Failures first met by one write or close; null where there was none.
   // They point into this Raport and stay valid until its next call.
@@ -80,7 +82,6 @@ class Raport {
 
   std::FILE* plik = nullptr;
   int deskryptor = -1;  // plik's, for the signal handler
-  dysk::Tozsamosc ktory;
   // The report file's messages gather here and reach the file a buffer at
   // a time: a copy per message instead of a stream call per message, which
   // cost a fifth of a run that reports every other line. The stream itself

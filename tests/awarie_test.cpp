@@ -146,12 +146,6 @@ Opcje ZPamiecia(long bajty) {
   return o;
 }
 
-Opcje Z(Wyjscie w) {
-  Opcje o;
-  o.wyjscie = w;
-  return o;
-}
-
 #ifndef _WIN32
 // A run held up on a full pipe as standard output, then sent `sygnal`.
 Opcje Przerwany(int sygnal) {
@@ -200,7 +194,7 @@ std::vector<Wiersz> Przypadki() {
          Podstawa(f);
          Zapisz(f, "npc/lista.ini", "x=a.txt\nm=missing.ini\ny=b.txt\n");
        },
-       Z(Wyjscie::kZBledami),
+       Wyjsciem(Wyjscie::kZBledami),
        Warunek::kPosix,
        [](const fs::path&, const Wynik& w) {
          EXPECT_EQ(w.bledy,
@@ -484,7 +478,7 @@ std::vector<Wiersz> Przypadki() {
        [] { return kPelny; },
        {},
        Podstawa,
-       Z(Wyjscie::kRaport),
+       Wyjsciem(Wyjscie::kRaport),
        Warunek::kPosix},
       // A second run while the first is held up writing its report: the
       // second reports on standard output only, and the first's report
@@ -588,7 +582,7 @@ std::vector<Wiersz> Przypadki() {
              "writing failed: no space left on the disk; the rest of the "
              "report is in output.txt only")},
        Podstawa,
-       Z(Wyjscie::kPelne),
+       Wyjsciem(Wyjscie::kPelne),
        Warunek::kPosix},
       {"NonBlockingStandardOutputReadLate",
        {},
@@ -597,7 +591,7 @@ std::vector<Wiersz> Przypadki() {
        [] { return DuzyRaport(30000); },
        {},
        [](const fs::path& f) { DuzaPodstawa(f, 30000); },
-       Z(Wyjscie::kNieblokujacyPotok),
+       Wyjsciem(Wyjscie::kNieblokujacyPotok),
        Warunek::kPosix},
 
       // A message far longer than the pipe's free space arrives whole.
@@ -614,7 +608,7 @@ std::vector<Wiersz> Przypadki() {
          Podstawa(f);
          Zapisz(f, "npc/a.txt", "[dialog]\n1=" + std::string(300000, 'q') + "\n");
        },
-       Z(Wyjscie::kNieblokujacyPotok),
+       Wyjsciem(Wyjscie::kNieblokujacyPotok),
        Warunek::kPosix},
 
       // The report file cut short: what was written stays, and it is said.

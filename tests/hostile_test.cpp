@@ -13,13 +13,6 @@
 
 namespace {
 
-// A run with standard output sent as `w` says.
-Opcje Z(Wyjscie w) {
-  Opcje o;
-  o.wyjscie = w;
-  return o;
-}
-
 constexpr long kMB = 1024 * 1024;
 const std::string kBlad = "\t Zla komenda";
 
@@ -52,7 +45,7 @@ std::vector<Wiersz> Przypadki() {
          Zapisz(f, "npc/lista.ini", "x=bin.dat\n");
          Zapisz(f, "npc/bin.dat", "[dialog]\n" + Losowe(1 * kMB, 7));
        },
-       Z(Wyjscie::kPlik),
+       Wyjsciem(Wyjscie::kPlik),
        Warunek::kZawsze,
        nullptr,
        0,
@@ -67,7 +60,7 @@ std::vector<Wiersz> Przypadki() {
          Zapisz(f, "komendy.txt", Losowe(4096, 11));
          Zapisz(f, "npc/lista.ini", Losowe(64 * 1024, 13));
        },
-       Z(Wyjscie::kPlik),
+       Wyjsciem(Wyjscie::kPlik),
        Warunek::kZawsze,
        nullptr,
        0,
@@ -86,7 +79,7 @@ std::vector<Wiersz> Przypadki() {
          Zapisz(f, "npc/lista.ini", "x=a.txt\n");
          Zapisz(f, "npc/a.txt", "[dialog]\n1=" + std::string(50 * kMB, 'q'));
        },
-       Z(Wyjscie::kPlik),
+       Wyjsciem(Wyjscie::kPlik),
        Warunek::kZawsze,
        nullptr,
        200,
@@ -102,11 +95,10 @@ std::vector<Wiersz> Przypadki() {
          Zapisz(f, "npc/lista.ini", "x=a.txt\n");
          Zapisz(f, "npc/a.txt", "[dialog]\n1=abc\n2=k5000\n3=zzz\n");
        },
-       Z(  // Some 5.7 million commands: the text, 16 bytes of positions and a
-           // lookup slot for each.
-           Wyjscie::kPlik),
-       Warunek::kPosix,
+       Wyjsciem(Wyjscie::kPlik),
+       Warunek::kZawsze,
        nullptr,
+       // Some 5.7 million commands, held in about their own size.
        240,
        false},
       {"TenThousandFiles",
@@ -133,7 +125,7 @@ std::vector<Wiersz> Przypadki() {
          }
          Zapisz(f, "npc/lista.ini", lista);
        },
-       Z(Wyjscie::kPlik),
+       Wyjsciem(Wyjscie::kPlik),
        Warunek::kZawsze,
        nullptr,
        20,
@@ -154,7 +146,7 @@ std::vector<Wiersz> Przypadki() {
          Zapisz(f, "npc/old smith.ini", "[dialog]\n1=zzz\n");
          Zapisz(f, "outside.ini", "[dialog]\n2=yyy\n");
        },
-       Z(Wyjscie::kPlik),
+       Wyjsciem(Wyjscie::kPlik),
        Warunek::kZawsze,
        nullptr,
        0,
@@ -171,7 +163,7 @@ std::vector<Wiersz> Przypadki() {
          Zapisz(f, "npc/zera.dat", "[dialog]\n1=" + std::string(300 * kMB, '\0'));
          Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n");
        },
-       Z(Wyjscie::kPlik),
+       Wyjsciem(Wyjscie::kPlik),
        Warunek::kZawsze,
        nullptr,
        64,
@@ -187,7 +179,7 @@ std::vector<Wiersz> Przypadki() {
          Zapisz(f, "npc/lista.ini", "x=a.txt\n");
          Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n");
        },
-       Z(Wyjscie::kZamkniete),
+       Wyjsciem(Wyjscie::kZamkniete),
        Warunek::kPosix,
        nullptr,
        0,
@@ -206,7 +198,7 @@ std::vector<Wiersz> Przypadki() {
          Zapisz(f, "npc/lista.ini", "x=a.txt\n");
          Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n2=yyy\n");
        },
-       Z(Wyjscie::kZerwanyPotok),
+       Wyjsciem(Wyjscie::kZerwanyPotok),
        Warunek::kPosix,
        nullptr,
        0,

@@ -85,81 +85,29 @@ TEST(NaBiezaco, EachMessageReachesStandardOutputWhole) {
   if (!HasFailure()) fs::remove_all(folder);
 }
 
-// On a console that shows both, the report's messages and the diagnostics
-// stand each on a line of its own, in the order they were written: a
-// diagnostic before the report has begun ends its line, one after a report
-// message begins a new one.
-TEST(NaBiezaco, OnAConsoleEachDiagnosticStandsOnALineOfItsOwn) {
-  const fs::path folder = NowyFolder("Console");
-  Zapisz(folder, "komendy.txt", "abc");
-  Zapisz(folder, "npc/lista.ini", "x=a.txt\ny=missing.ini\n");
-  Zapisz(folder, "npc/a.txt", "[dialog]\n1=zzz\n");
-
+// Runs the tool in `folder` with standard error on a console, and
+// standard output too when `oba`, else into a file; what the console
+// showed, until the last writer closed it. The console writes each line
+// break as CR LF.
+std::string NaKonsoli(const fs::path& folder, bool oba, const char* argument) {
   int glowny = -1;
   int podrzedny = -1;
-  ASSERT_EQ(openpty(&glowny, &podrzedny, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(openpty(&glowny, &podrzedny, nullptr, nullptr, nullptr), 0);
   const pid_t pid = fork();
   if (pid == 0) {
-    if (chdir((folder / "dir").c_str()) != 0 || dup2(podrzedny, 1) < 0 || dup2(podrzedny, 2) < 0) {
-      _exit(126);
-    }
-    close(glowny);
-    close(podrzedny);
-    execl(NPC_CHECK_EXE_PATH, NPC_CHECK_EXE_PATH, "--help", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ASSERT_GT(pid, 0);
-  close(podrzedny);
-  // Until the last writer closes the console, which reads then fail.
-  std::string ekran;
-  char bufor[4096];
-  ssize_t n;
-  while ((n = read(glowny, bufor, sizeof(bufor))) > 0)
-    ekran.append(bufor, static_cast<std::size_t>(n));
-  close(glowny);
-  int stan = 0;
-  waitpid(pid, &stan, 0);
-  EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
-  // The console writes each line break as CR LF.
-  EXPECT_EQ(ekran, "npc-check: npc-check " NPC_CHECK_WERSJA_TESTU
-                   " takes no arguments and ignores them; run it in the game's data folder, as its "
-                   "README says\r\n"
-                   "Uruchomione\r\n"
-                   "> npc/a.txt\r\n"
-                   "B=1\tFl=0\tzzz\t Zla komenda\r\n"
-                   "Nie udalo sie otworzyc: npc/missing.ini\r\n"
-                   "npc-check: npc/missing.ini: cannot be read: no such file\r\n"
-                   "Ilosc bledow: 2\r\n"
-                   "npc-check: npc/a.txt:2: unknown command \"zzz\" (1 line in 1 file)");
-  if (!HasFailure()) fs::remove_all(folder);
-}
-
-// With only standard error on a console (`npc-check > out.txt`), the
-// diagnostics are ordinary lines: each ends its line, and none starts with
-// an empty one.
-TEST(NaBiezaco, WithOnlyStandardErrorOnAConsoleDiagnosticsAreOrdinaryLines) {
-  const fs::path folder = NowyFolder("ConsoleForErrorsOnly");
-  Zapisz(folder, "komendy.txt", "abc");
-  Zapisz(folder, "npc/lista.ini", "x=a.txt\ny=missing.ini\n");
-  Zapisz(folder, "npc/a.txt", "[dialog]\n1=zzz\n");
-
-  int glowny = -1;
-  int podrzedny = -1;
-  ASSERT_EQ(openpty(&glowny, &podrzedny, nullptr, nullptr, nullptr), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int plik = open((folder / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (chdir((folder / "dir").c_str()) != 0 || plik < 0 || dup2(plik, 1) < 0 ||
+    const int wyjscie =
+        oba ? podrzedny : open((folder / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (chdir((folder / "dir").c_str()) != 0 || wyjscie < 0 || dup2(wyjscie, 1) < 0 ||
         dup2(podrzedny, 2) < 0) {
       _exit(126);
     }
     close(glowny);
     close(podrzedny);
-    close(plik);
-    execl(NPC_CHECK_EXE_PATH, NPC_CHECK_EXE_PATH, static_cast<char*>(nullptr));
+    if (!oba) close(wyjscie);
+    execl(NPC_CHECK_EXE_PATH, NPC_CHECK_EXE_PATH, argument, static_cast<char*>(nullptr));
     _exit(127);
   }
-  ASSERT_GT(pid, 0);
+  EXPECT_GT(pid, 0);
   close(podrzedny);
   std::string ekran;
   char bufor[4096];
@@ -171,7 +119,43 @@ TEST(NaBiezaco, WithOnlyStandardErrorOnAConsoleDiagnosticsAreOrdinaryLines) {
   int stan = 0;
   waitpid(pid, &stan, 0);
   EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
-  EXPECT_EQ(ekran,
+  return ekran;
+}
+
+void PodstawaKonsoli(const fs::path& folder) {
+  Zapisz(folder, "komendy.txt", "abc");
+  Zapisz(folder, "npc/lista.ini", "x=a.txt\ny=missing.ini\n");
+  Zapisz(folder, "npc/a.txt", "[dialog]\n1=zzz\n");
+}
+
+// On a console that shows both, the report's messages and the diagnostics
+// stand each on a line of its own, in the order they were written: a
+// diagnostic before the report has begun ends its line, one after a report
+// message begins a new one.
+TEST(NaBiezaco, OnAConsoleEachDiagnosticStandsOnALineOfItsOwn) {
+  const fs::path folder = NowyFolder("Console");
+  PodstawaKonsoli(folder);
+  EXPECT_EQ(NaKonsoli(folder, true, "--help"),
+            "npc-check: npc-check " NPC_CHECK_WERSJA_TESTU
+            " takes no arguments and ignores them; run it in the game's data folder, as its "
+            "README says\r\n"
+            "Uruchomione\r\n"
+            "> npc/a.txt\r\n"
+            "B=1\tFl=0\tzzz\t Zla komenda\r\n"
+            "Nie udalo sie otworzyc: npc/missing.ini\r\n"
+            "npc-check: npc/missing.ini: cannot be read: no such file\r\n"
+            "Ilosc bledow: 2\r\n"
+            "npc-check: npc/a.txt:2: unknown command \"zzz\" (1 line in 1 file)");
+  if (!HasFailure()) fs::remove_all(folder);
+}
+
+// With only standard error on a console (`npc-check > out.txt`), the
+// diagnostics are ordinary lines: each ends its line, and none starts with
+// an empty one.
+TEST(NaBiezaco, WithOnlyStandardErrorOnAConsoleDiagnosticsAreOrdinaryLines) {
+  const fs::path folder = NowyFolder("ConsoleForErrorsOnly");
+  PodstawaKonsoli(folder);
+  EXPECT_EQ(NaKonsoli(folder, false, nullptr),
             "npc-check: npc/missing.ini: cannot be read: no such file\r\n"
             "npc-check: npc/a.txt:2: unknown command \"zzz\" (1 line in 1 file)\r\n");
   if (!HasFailure()) fs::remove_all(folder);

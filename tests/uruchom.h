@@ -83,6 +83,13 @@ struct Opcje {
   fs::path praca;
 };
 
+// Options with standard output sent as `w` says, and nothing else set.
+inline Opcje Wyjsciem(Wyjscie w) {
+  Opcje o;
+  o.wyjscie = w;
+  return o;
+}
+
 // Runs the tool in `folder`.
 Wynik Uruchom(const fs::path& folder, const Opcje& opcje);
 Wynik Uruchom(const fs::path& folder, Wyjscie wyjscie = Wyjscie::kPlik);
