@@ -749,20 +749,22 @@ std::vector<Wiersz> Przypadki() {
        DuzaListaKomend(Rozne),
        ZPamiecia(60 * kMB),
        Warunek::kBezSanitizerow},
-      // A line of the NPC list takes its own size, and a few megabytes.
+      // A line of the NPC list takes its own size, and a few megabytes: at
+      // 84 MB, growing its storage by half would pass the limit, and what
+      // the line needs is asked for instead.
       {"NpcListLineTakesItsSizeInMemory",
        {},
        {},
        0,
        [] {
-         return kStart + "\nNie udalo sie otworzyc: npc/" + std::string(80 * kMB, 'q') + kBladB +
+         return kStart + "\nNie udalo sie otworzyc: npc/" + std::string(84 * kMB, 'q') + kBladB +
                 "\nIlosc bledow: 2";
        },
        {Diag("npc/" + std::string(4092, 'q') + "...",
              "cannot be read: the name is longer than any system allows")},
        [](const fs::path& f) {
          Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=" + std::string(80 * kMB, 'q') + "\ny=b.txt\n");
+         Zapisz(f, "npc/lista.ini", "x=" + std::string(84 * kMB, 'q') + "\ny=b.txt\n");
        },
        ZPamiecia(100 * kMB),
        Warunek::kBezSanitizerow},
