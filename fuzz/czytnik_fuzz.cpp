@@ -5,15 +5,19 @@
 // order mark at the start. Input that starts as UTF-16 is refused: a mark
 // FF FE or FE FF, or exactly one NUL in the first two bytes. The
 // slowa::kZapas bytes past each line must be readable. The first line,
-// read again in pieces, is the same.
+// read again in pieces, is the same. Read again as the check reads a
+// dialogue, many lines at once, the lines split as each alone would.
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "czytnik.h"
+#include "reguly.h"
+#include "rozbior.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar) {
   if (rozmiar == 0) return 0;
@@ -63,5 +67,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     if (zlozona != (oczekiwane.empty() ? std::string() : oczekiwane[0])) std::abort();
     if (c.kawalek(k) || c.blad(b)) std::abort();
   }
+
+  // The lines as the check takes them: a block's whole lines at once,
+  // split by Rozbior, and the rest one at a time, split by rozbierz. The
+  // same keys and commands, on the same line numbers, as every line split
+  // alone.
+  std::vector<std::tuple<std::size_t, std::string, std::string>> alone, razem;
+  for (std::size_t nr = 0; nr < oczekiwane.size(); ++nr) {
+    const std::string wyscielana = oczekiwane[nr] + std::string(slowa::kZapas, '=');
+    reguly::LiniaDialogu l;
+    if (reguly::rozbierz(std::string_view(wyscielana.data(), oczekiwane[nr].size()), l)) {
+      alone.emplace_back(nr, l.klucz, l.komenda);
+    }
+  }
+  if (!c.przewin(b)) std::abort();
+  Rozbior r;
+  std::size_t nr = 0;
+  for (;;) {
+    std::string_view tekst;
+    if (c.linie(tekst)) {
+      r.zacznij(tekst);
+      while (const std::size_t ile = r.dalej()) {
+        for (std::size_t i = 0; i < ile; ++i) {
+          razem.emplace_back(nr + r.numer(i), r.klucz(i), r.komendy()[i]);
+        }
+      }
+      nr += r.linii();
+      continue;
+    }
+    if (!c.czytaj(linia)) break;
+    reguly::LiniaDialogu l;
+    if (reguly::rozbierz(linia, l)) razem.emplace_back(nr, l.klucz, l.komenda);
+    ++nr;
+  }
+  if (nr != oczekiwane.size() || razem != alone) std::abort();
   return 0;
 }

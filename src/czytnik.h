@@ -67,6 +67,23 @@ class Czytnik {
     return czytaj_dalej(linia);
   }
 
+  // The rest of the block's whole lines at once, for a caller that splits
+  // them itself: from the next line to the last line feed in the block,
+  // each line still ending in its line feed and with the CR before it. No
+  // NUL byte is among them, and slowa::kZapas bytes past them may be read.
+  // False when no line ends in the rest of the block, or the block holds a
+  // NUL byte: read the next line with czytaj then.
+  bool linie(std::string_view& tekst) {
+    if (poz >= kon || blok_ma_nul) return false;
+    const char* const p = blok.data() + poz;
+    std::size_t n = kon - poz;
+    while (n > 0 && p[n - 1] != '\n') --n;  // the last line is short, or read next
+    if (n == 0) return false;
+    poz += n;
+    tekst = std::string_view(p, n);
+    return true;
+  }
+
   // The line being read, in pieces as they stand in the block, for a line
   // too long to be put together: each call gives the next piece in `k`,
   // valid until the next call, and false once the line has ended. The

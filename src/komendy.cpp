@@ -123,12 +123,24 @@ ListaKomend::ListaKomend(std::size_t najdluzsza)
   klucze.k0 = splitmix(ziarno);
   klucze.k1 = splitmix(ziarno);
   klucze.k2 = splitmix(ziarno);
+  std::uint32_t k[8];
+  for (std::uint32_t& x : k) x = static_cast<std::uint32_t>(splitmix(ziarno));
+#ifdef NPC_CHECK_SSE2
+  klucze_nh.a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k));
+  klucze_nh.b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + 4));
+#else
+  std::memcpy(klucze_nh.k, k, sizeof(k));
+#endif
+  mnoznik = splitmix(ziarno) | 1;
 }
 
 void ListaKomend::oproznij() {
   arena.reset(new unsigned char[slowa::kZapas]());
   poczatki.assign(17, 0);
   maska = 15;
+  krotkie.reset();
+  indeks.reset();
+  maska_szybkiej = 0;
   ile_nazw = 0;
 }
 
@@ -152,6 +164,50 @@ std::size_t ListaKomend::najdluzszy_kubelek() const {
     najwiecej = std::max(najwiecej, ile);
   }
   return najwiecej;
+}
+
+std::size_t ListaKomend::najdluzsze_szukanie() const {
+  std::size_t najwiecej = 0;
+  if (!indeks) return 0;
+  dla_kazdej([&](std::string_view nazwa) {
+    if (nazwa.size() > kKrotka) return;
+    Slot s;
+    jako_slot(nazwa.data(), nazwa.size(), s);
+    std::size_t ile = 1;
+    for (std::uint64_t i = skrot_slotu(s); !rowne(krotkie[indeks[i] - 1], s);
+         i = (i + 1) & maska_szybkiej) {
+      ++ile;
+    }
+    najwiecej = std::max(najwiecej, ile);
+  });
+  return najwiecej;
+}
+
+// Of a list of n short names, the index has the least power of two at or
+// above 4n places, at least 16: at most 2 MB, and 4 MB of names.
+void ListaKomend::zbuduj_szybka() {
+  std::size_t krotkich = 0;
+  dla_kazdej([&](std::string_view nazwa) { krotkich += nazwa.size() <= kKrotka; });
+  if (krotkich > kNajwiecejKrotkich) return;
+  std::size_t miejsc = 16;
+  while (miejsc < 4 * krotkich) miejsc *= 2;
+  std::unique_ptr<Slot[]> k(new Slot[std::max<std::size_t>(krotkich, 1)]);
+  std::unique_ptr<std::uint32_t[]> ix(new std::uint32_t[miejsc]());
+  const std::uint64_t m = miejsc - 1;
+  unsigned bitow = 0;
+  while ((std::size_t{1} << bitow) < miejsc) ++bitow;
+  przesuniecie = 64 - bitow;
+  std::uint32_t nr = 0;
+  dla_kazdej([&](std::string_view nazwa) {
+    if (nazwa.size() > kKrotka) return;
+    jako_slot(nazwa.data(), nazwa.size(), k[nr]);  // the arena is padded
+    std::uint64_t i = skrot_slotu(k[nr]);
+    while (ix[i] != 0) i = (i + 1) & m;
+    ix[i] = ++nr;
+  });
+  krotkie = std::move(k);
+  indeks = std::move(ix);
+  maska_szybkiej = m;
 }
 
 bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
@@ -327,5 +383,6 @@ bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
   poczatki = std::move(pocz);
   maska = m;
   ile_nazw = ile;
+  zbuduj_szybka();
   return true;
 }

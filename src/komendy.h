@@ -45,31 +45,33 @@ class ListaKomend {
   // comes out as std::bad_alloc. What was in the set before is dropped.
   bool wczytaj(Czytnik& plik, Blad& blad);
 
-  // The keyed hash of a name, as the lookup takes it; also for a table of
-  // names of its own that no list can make collide. `nazwa` holds no NUL
-  // byte, and slowa::kZapas bytes past its end can be read (a line as
-  // Czytnik gives it): it is read a word at a time.
+  // The keyed hash of a name, for a table of names of its own that no list
+  // can make collide. `nazwa` holds no NUL byte, and slowa::kZapas bytes
+  // past its end can be read (a line as Czytnik gives it): it is read a
+  // word at a time.
   std::uint64_t skrot_wyscielonej(std::string_view nazwa) const {
     return nazwa.empty() ? 0 : skrot(klucze, nazwa.data(), nazwa.size(), true);
   }
 
-  // Whether `nazwa`, padded as above, is one of the names; `h` is its
-  // skrot_wyscielonej. Every dialogue line asks this, so it is here, to be
-  // inlined.
-  bool zawiera_wyscielona(std::string_view nazwa, std::uint64_t h) const {
-    const std::size_t n = nazwa.size();
-    if (n == 0) return false;
-    const std::size_t b = static_cast<std::size_t>(h & maska);
-    const unsigned char* p = arena.get() + poczatki[b];
-    const unsigned char* const koniec = arena.get() + poczatki[b + 1];
-    while (p < koniec) {
-      const std::string_view w = wpis(p);
-      if (w.size() == n && rowne(w.data(), nazwa.data(), n)) return true;
-    }
-    return false;
-  }
+  // Whether `nazwa`, padded as above, is one of the names. Every dialogue
+  // line asks this, so it is here, to be inlined.
   bool zawiera_wyscielona(std::string_view nazwa) const {
-    return zawiera_wyscielona(nazwa, skrot_wyscielonej(nazwa));
+    const std::size_t n = nazwa.size();
+    // n - 1 wraps for the empty name, which the buckets answer.
+    if (n - 1 < kKrotka && indeks) return w_szybkiej(nazwa.data(), n);
+    return n != 0 && w_kubelkach(nazwa, skrot_wyscielonej(nazwa));
+  }
+
+  // Of `ile` names, padded as above, which are not in the set: their
+  // numbers in `nazwy`, in order, into `ktore`; how many. One loop, with no
+  // call, for many names at once.
+  std::size_t nieznane(const std::string_view* nazwy, std::size_t ile, std::size_t* ktore) const {
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < ile; ++i) {
+      ktore[k] = i;
+      k += static_cast<std::size_t>(!zawiera_wyscielona(nazwy[i]));
+    }
+    return k;
   }
 
   // Calls f(name) for each name, in no order.
@@ -83,8 +85,19 @@ class ListaKomend {
   // How many distinct names it holds.
   std::size_t ile() const { return ile_nazw; }
 
-  // The most names in one bucket: what the slowest lookup compares.
+  // The most names in one bucket: what the slowest lookup of a long name
+  // compares, and of any name in a list too large for the short names'
+  // table.
   std::size_t najdluzszy_kubelek() const;
+
+  // Of the short names' table, the most names one lookup compares; 0 when
+  // there is no such table.
+  std::size_t najdluzsze_szukanie() const;
+
+  // Names of up to this many bytes are also kept whole, in a table of
+  // their own, while the list has at most kNajwiecejKrotkich of them.
+  static constexpr std::size_t kKrotka = 32;
+  static constexpr std::size_t kNajwiecejKrotkich = std::size_t{1} << 17;
 
  private:
   struct Klucze {
@@ -93,6 +106,94 @@ class ListaKomend {
   class Skrot;
 
   void oproznij();
+
+  // A short name as the short names' table holds it: its bytes, then
+  // zero bytes. As no name holds a NUL byte, equal slots are equal names.
+  // With SSE2, two registers of sixteen bytes, which are masked, hashed and
+  // compared without going through the general registers.
+#ifdef NPC_CHECK_SSE2
+  struct Slot {
+    __m128i a, b;
+  };
+  static void jako_slot(const char* p, std::size_t n, Slot& s) {
+    const unsigned char* m = slowa::kMaskaDlugosci + kKrotka - n;
+    s.a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(m)));
+    s.b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 16)));
+  }
+  static bool rowne(const Slot& x, const Slot& y) {
+    return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x.a, y.a), _mm_cmpeq_epi8(x.b, y.b))) ==
+           0xFFFF;
+  }
+  // The NH hash (below) of the slot's eight 32-bit words, two products
+  // to a register.
+  std::uint64_t nh(const Slot& s) const {
+    const __m128i a = _mm_add_epi32(s.a, klucze_nh.a);
+    const __m128i b = _mm_add_epi32(s.b, klucze_nh.b);
+    const __m128i iloczyny =
+        _mm_add_epi64(_mm_mul_epu32(a, _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 3, 1, 1))),
+                      _mm_mul_epu32(b, _mm_shuffle_epi32(b, _MM_SHUFFLE(3, 3, 1, 1))));
+    return static_cast<std::uint64_t>(
+        _mm_cvtsi128_si64(_mm_add_epi64(iloczyny, _mm_unpackhi_epi64(iloczyny, iloczyny))));
+  }
+#else
+  struct Slot {
+    std::uint64_t w[4];
+  };
+  static void jako_slot(const char* p, std::size_t n, Slot& s) {
+    slowa::wypelnione(p, n, s.w);
+  }
+  static bool rowne(const Slot& x, const Slot& y) {
+    return ((x.w[0] ^ y.w[0]) | (x.w[1] ^ y.w[1]) | (x.w[2] ^ y.w[2]) | (x.w[3] ^ y.w[3])) == 0;
+  }
+  std::uint64_t nh(const Slot& s) const {
+    std::uint64_t h = 0;
+    for (int i = 0; i < 4; ++i) {
+      const std::uint32_t lo = static_cast<std::uint32_t>(s.w[i]) + klucze_nh.k[2 * i];
+      const std::uint32_t hi = static_cast<std::uint32_t>(s.w[i] >> 32) + klucze_nh.k[2 * i + 1];
+      h += static_cast<std::uint64_t>(lo) * hi;
+    }
+    return h;
+  }
+#endif
+
+  // Where a short name's search starts. NH, keyed anew for each run: the
+  // words of the name, each pair with its keys added, multiplied and
+  // summed. Two names that differ have the same sum for at most one in
+  // 2^32 of the keys, so no list can be made in advance whose names pile
+  // up; a multiply by a keyed odd number then spreads the sum's top bits.
+  std::uint64_t skrot_slotu(const Slot& s) const {
+    return (nh(s) * mnoznik) >> przesuniecie;
+  }
+
+  // The lookup of a name of 1 to kKrotka bytes: the index, a quarter full
+  // at most, nearly always sends it to its own name or to none at the first
+  // try; the index and the names, packed, stay in the processor's nearest
+  // cache for the lists games have.
+  bool w_szybkiej(const char* p, std::size_t n) const {
+    Slot s;
+    jako_slot(p, n, s);
+    for (std::uint64_t i = skrot_slotu(s);; i = (i + 1) & maska_szybkiej) {
+      const std::uint32_t e = indeks[i];
+      if (e == 0) return false;
+      if (rowne(krotkie[e - 1], s)) return true;
+    }
+  }
+
+  bool w_kubelkach(std::string_view nazwa, std::uint64_t h) const {
+    const std::size_t n = nazwa.size();
+    const std::size_t b = static_cast<std::size_t>(h & maska);
+    const unsigned char* p = arena.get() + poczatki[b];
+    const unsigned char* const koniec = arena.get() + poczatki[b + 1];
+    while (p < koniec) {
+      const std::string_view w = wpis(p);
+      if (w.size() == n && rowne(w.data(), nazwa.data(), n)) return true;
+    }
+    return false;
+  }
+
+  void zbuduj_szybka();
 
   // The product's two halves folded together: every bit of each input
   // moves every bit of the result, which no plain multiply does (its low
@@ -165,6 +266,22 @@ class ListaKomend {
   std::vector<std::uint64_t> poczatki;
   std::unique_ptr<unsigned char[]> arena;
   std::uint64_t maska = 0;
+  // The short names, each once, and where each is: its number, from 1, in
+  // the index at its hash or after it; 0 for a free place.
+  std::unique_ptr<Slot[]> krotkie;
+  std::unique_ptr<std::uint32_t[]> indeks;
+  std::uint64_t maska_szybkiej = 0;
+  unsigned przesuniecie = 63;
+  std::uint64_t mnoznik = 1;
+#ifdef NPC_CHECK_SSE2
+  struct {
+    __m128i a, b;
+  } klucze_nh{};
+#else
+  struct {
+    std::uint32_t k[8];
+  } klucze_nh{};
+#endif
   std::size_t ile_nazw = 0;
   std::size_t najdluzsza_skladana;
 };

@@ -22,6 +22,7 @@
 #include "podpowiedzi.h"
 #include "raport.h"
 #include "reguly.h"
+#include "rozbior.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ struct Przebieg {
   std::int64_t bledy = 0;
   // Reused for every NPC file so that their storage is kept.
   Czytnik plik_npc;
+  Rozbior rozbior;
   std::string wiadomosc;
   const bool konsola = dysk::konsola();
   bool raport_zaczety = false;  // a report message has been written
@@ -117,33 +119,54 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
   constexpr std::size_t kPoczatek = 60;
   std::string prawie;
   bool prawie_dluzszy = false;
+  // A dialogue line whose command is not in the list.
+  const auto zla = [&](const reguly::LiniaDialogu& linia, std::int64_t nr_linii) {
+    ++p.bledy;
+    p.podpowiedzi.nieznana(linia.komenda, p.komendy.skrot_wyscielonej(linia.komenda), nr_linii);
+    if (!naglowek) {
+      p.pisz(komunikat::naglowek_pliku(sciezka));
+      naglowek = true;
+    }
+    p.pisz(komunikat::zla_komenda(p.wiadomosc, reguly::pola(linia.klucz), linia.komenda));
+  };
   try {
     std::string_view wiersz;
     while (p.plik_npc.czytaj(wiersz)) {
       ++nr;
-      if (!w_dialogu) {
-        if (!reguly::naglowek_dialogu(wiersz)) {
-          if (nr_prawie == 0 && reguly::prawie_naglowek(wiersz)) {
-            nr_prawie = nr;
-            prawie.assign(wiersz.substr(0, kPoczatek));
-            prawie_dluzszy = wiersz.size() > kPoczatek;
-          }
-          continue;
-        }
+      if (reguly::naglowek_dialogu(wiersz)) {
         w_dialogu = true;
+        break;
       }
+      if (nr_prawie == 0 && reguly::prawie_naglowek(wiersz)) {
+        nr_prawie = nr;
+        prawie.assign(wiersz.substr(0, kPoczatek));
+        prawie_dluzszy = wiersz.size() > kPoczatek;
+      }
+    }
+    // The dialogue: a block's whole lines at once, and one at a time a line
+    // that spans blocks or a block with a NUL byte.
+    while (w_dialogu) {
+      std::string_view tekst;
+      if (p.plik_npc.linie(tekst)) {
+        p.rozbior.zacznij(tekst);
+        while (const std::size_t ile = p.rozbior.dalej()) {
+          std::size_t zle[Rozbior::kPartia];
+          const std::size_t k = p.komendy.nieznane(p.rozbior.komendy(), ile, zle);
+          for (std::size_t j = 0; j < k; ++j) {
+            const std::size_t i = zle[j];
+            zla({p.rozbior.klucz(i), p.rozbior.komendy()[i]},
+                nr + 1 + static_cast<std::int64_t>(p.rozbior.numer(i)));
+          }
+        }
+        nr += static_cast<std::int64_t>(p.rozbior.linii());
+        continue;
+      }
+      if (!p.plik_npc.czytaj(wiersz)) break;
+      ++nr;
       reguly::LiniaDialogu linia;
-      if (!reguly::rozbierz(wiersz, linia)) continue;
-      const std::uint64_t skrot = p.komendy.skrot_wyscielonej(linia.komenda);
-      if (p.komendy.zawiera_wyscielona(linia.komenda, skrot)) continue;
-
-      ++p.bledy;
-      p.podpowiedzi.nieznana(linia.komenda, skrot, nr);
-      if (!naglowek) {
-        p.pisz(komunikat::naglowek_pliku(sciezka));
-        naglowek = true;
+      if (reguly::rozbierz(wiersz, linia) && !p.komendy.zawiera_wyscielona(linia.komenda)) {
+        zla(linia, nr);
       }
-      p.pisz(komunikat::zla_komenda(p.wiadomosc, reguly::pola(linia.klucz), linia.komenda));
     }
   } catch (const std::bad_alloc&) {
     // A line too long to hold, split or report.

@@ -78,9 +78,9 @@ inline std::size_t koniec_elementu(const char* t, std::size_t j, std::size_t n, 
 }
 
 // How many readable bytes a padded text has past its end, so that a word,
-// or sixteen bytes, may be read at any of its positions. Czytnik's lines
-// are padded.
-inline constexpr std::size_t kZapas = 16;
+// sixteen bytes or a 64-byte window may be read at any of its positions.
+// Czytnik's lines are padded.
+inline constexpr std::size_t kZapas = 64;
 
 // do_separatora a word at a time (or, where the byte order does not allow
 // that, a byte at a time).
@@ -154,6 +154,31 @@ inline std::string_view nastepny(std::string_view t, char sep, char sep2, std::s
                                           static_cast<unsigned char>(sep2));
   j = end + 1;
   return std::string_view(t.data() + start, end - start);
+}
+
+// The number of the lowest set bit of w, which is not 0.
+inline std::size_t najnizszy_bit(std::uint64_t w) {
+#if defined(__GNUC__) || defined(__clang__)
+  return static_cast<std::size_t>(__builtin_ctzll(w));
+#else
+  std::size_t i = 0;
+  for (; (w & 1) == 0; w >>= 1) ++i;
+  return i;
+#endif
+}
+
+// 32 bytes of 0xFF, then 32 of 0: the 32 bytes from kMaskaDlugosci +
+// 32 - n keep the first n bytes of what they are ANDed with, and clear the
+// rest.
+inline constexpr unsigned char kMaskaDlugosci[64] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The first n (at most 32) bytes of a padded text as four words, zero
+// bytes after them, without a branch on n.
+inline void wypelnione(const char* p, std::size_t n, std::uint64_t (&w)[4]) {
+  const char* m = reinterpret_cast<const char*>(kMaskaDlugosci) + 32 - n;
+  for (std::size_t i = 0; i < 4; ++i) w[i] = slowo(p + 8 * i) & slowo(m + 8 * i);
 }
 
 // Up to eight bytes packed into one word, byte i in bits 8i to 8i + 7 and

@@ -19,12 +19,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Linie(std::string_view dane, std::size_t blok = Czytnik::kRozmiarBloku) {
+// The lines of `dane`, read in blocks of `blok` bytes. With `razem`, a
+// block's whole lines are taken at once wherever the reader gives them so
+// (Czytnik::linie), and split here as it splits them.
+std::vector<std::string> Linie(std::string_view dane, std::size_t blok = Czytnik::kRozmiarBloku,
+                               bool razem = false) {
   Czytnik c;
   EXPECT_TRUE(c.otworz_pamiec(dane, blok));
   std::vector<std::string> wynik;
   std::string_view l;
-  while (c.czytaj(l)) {
+  for (;;) {
+    if (razem && c.linie(l)) {
+      EXPECT_EQ(l.back(), '\n');
+      EXPECT_EQ(l.find('\0'), std::string_view::npos);
+      const std::string zapas(l.data() + l.size(), slowa::kZapas);
+      for (std::size_t od = 0; od < l.size();) {
+        const std::size_t lf = l.find('\n', od);
+        std::string_view linia = l.substr(od, lf - od);
+        if (!linia.empty() && linia.back() == '\r') linia.remove_suffix(1);
+        wynik.emplace_back(linia);
+        od = lf + 1;
+      }
+      continue;
+    }
+    if (!c.czytaj(l)) break;
     // The padding after a line may be read: AddressSanitizer checks it.
     const std::string zapas(l.data() + l.size(), slowa::kZapas);
     wynik.emplace_back(l);
@@ -92,10 +110,12 @@ TEST(Czytnik, SplitsLines) {
         "b",
         "\xff\x80"}},
   };
-  // Every block size, so that each line end also falls across a block edge.
+  // Every block size, so that each line end also falls across a block edge;
+  // line by line, and a block's whole lines at once.
   for (const auto& p : przypadki) {
-    for (std::size_t blok = 1; blok <= 9; ++blok) {
+    for (const std::size_t blok : {1, 2, 3, 4, 5, 6, 7, 8, 9, 64 * 1024}) {
       EXPECT_EQ(Linie(p.dane, blok), p.linie) << p.dane << " in blocks of " << blok;
+      EXPECT_EQ(Linie(p.dane, blok, true), p.linie) << p.dane << " at once, blocks of " << blok;
     }
   }
 }
@@ -104,6 +124,7 @@ TEST(Czytnik, ReadsLinesLongerThanItsBlock) {
   const std::string dluga(300000, 'x');
   const std::string dane = "a\n" + dluga + "\r\n" + dluga + "\r";
   EXPECT_EQ(Linie(dane), (V{"a", dluga, dluga + "\r"}));
+  EXPECT_EQ(Linie(dane, Czytnik::kRozmiarBloku, true), (V{"a", dluga, dluga + "\r"}));
 }
 
 // A read that fails part-way: the whole lines before it are given, the

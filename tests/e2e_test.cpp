@@ -236,6 +236,51 @@ std::vector<Wiersz> NiePliki() {
   };
 }
 
+// A dialogue over three blocks of the file (64 KiB each), its lines ending
+// in CR LF: bad lines inside blocks, one across the first block's end, one
+// in a block that also holds a NUL byte, one as the last line, without a
+// line feed. Each is reported, and its hint gives its own line number.
+Wiersz PrzezBloki() {
+  constexpr std::size_t kBlok = 64 * 1024;
+  std::string a = "[main]\r\n[dialog]\r\n";
+  std::string raport = kStart + Naglowek("npc/a.txt");
+  std::vector<std::string> bledy;
+  int nr = 2;
+  const auto zla = [&](const std::string& komenda) {
+    const std::string k = std::to_string(nr + 1);
+    a += k + " 7=" + komenda + " txt\r\n";
+    ++nr;
+    raport += Blad(k, "7", komenda);
+    bledy.push_back("npc-check: npc/a.txt:" + std::to_string(nr) + ": unknown command \"" +
+                    komenda + "\"*");
+  };
+  const auto dobra = [&](int i) {
+    a += std::to_string(++nr) + (i % 5 == 0 ? " 1 =def" : " 1=abc x") + "\r\n";
+  };
+  for (int i = 0; a.size() < kBlok / 2; ++i) dobra(i);
+  zla("in_a_block");
+  for (int i = 0; a.size() < kBlok - 10; ++i) dobra(i);
+  zla("across_blocks");
+  for (int i = 0; a.size() < kBlok + 1000; ++i) dobra(i);
+  a += std::string("x=abc\0=bad", 11) + "\r\n";  // used up to its NUL
+  ++nr;
+  for (int i = 0; a.size() < kBlok + 5000; ++i) dobra(i);
+  zla("after_nul");
+  for (int i = 0; a.size() < 2 * kBlok + 1000; ++i) dobra(i);
+  zla("in_the_last_block");
+  for (int i = 0; a.size() < 2 * kBlok + 3000; ++i) dobra(i);
+  const std::string k = std::to_string(++nr);
+  a += k + " 7=at_the_end";
+  raport += Blad(k, "7", "at_the_end") + Koniec(5);
+  bledy.push_back("npc-check: npc/a.txt:" + k + ": unknown command \"at_the_end\"*");
+  return {"DialogueOverManyBlocks",
+          {{"komendy.txt", "abc def\n"}, {"npc/lista.ini", "[npc]\nx=a.txt\n"}, {"npc/a.txt", a}},
+          {},
+          0,
+          raport,
+          bledy};
+}
+
 std::vector<Wiersz> Przypadki() {
   const std::string dluga_komend = [] {
     std::string s;
@@ -460,6 +505,7 @@ std::vector<Wiersz> Przypadki() {
        kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Naglowek("npc/a.txt") +
            Blad("1", "0", "zzz") + Koniec(2)},
   };
+  p.push_back(PrzezBloki());
   for (auto* grupa : {&Kodowania, &NiePliki}) {
     for (Wiersz& c : grupa()) p.push_back(std::move(c));
   }

@@ -101,6 +101,33 @@ std::vector<Wiersz> Przypadki() {
        // Some 5.7 million commands, held in about their own size.
        240,
        false},
+      {"ShortNamesAtTheirTablesLimit",
+       {},
+       {},
+       0,
+       [] { return "Uruchomione\n> npc/a.txt\nB=2\tFl=0\tzzzz" + kBlad + "\nIlosc bledow: 1"; },
+       {},
+       [](const fs::path& f) {
+         // 131,072 distinct names of three bytes, all in the short names'
+         // own table: 0.5 MB of list.
+         const std::string znaki = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+         std::string lista;
+         for (std::size_t i = 0; i < (std::size_t{1} << 17); ++i) {
+           lista += znaki[i / (62 * 62)];
+           lista += znaki[i / 62 % 62];
+           lista += znaki[i % 62];
+           lista += ' ';
+         }
+         Zapisz(f, "komendy.txt", lista);
+         Zapisz(f, "npc/lista.ini", "x=a.txt\n");
+         Zapisz(f, "npc/a.txt", "[dialog]\n1=abc\n2=zzzz\n3=Igd\n");
+       },
+       Wyjsciem(Wyjscie::kPlik),
+       Warunek::kZawsze,
+       nullptr,
+       // The list's size and 16 MB at most.
+       17,
+       false},
       {"TenThousandFiles",
        {},
        {},

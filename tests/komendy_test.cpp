@@ -183,7 +183,64 @@ TEST(ListaKomend, NoListPilesItsNamesIntoOneBucket) {
   Wczytaj(lista, tekst, Czytnik::kRozmiarBloku);
   EXPECT_EQ(lista.ile(), ile);
   EXPECT_LE(lista.najdluzszy_kubelek(), 12u);
+  EXPECT_GT(lista.najdluzsze_szukanie(), 0u);
+  EXPECT_LE(lista.najdluzsze_szukanie(), 12u);
   EXPECT_TRUE(Zawiera(lista, tekst.substr(0, 8)));
+}
+
+// Names that differ in one byte, at each place of a slot, as games number
+// their commands: spread like any others.
+TEST(ListaKomend, NumberedNamesSpread) {
+  for (const std::string& wzor : {std::string("q"), std::string(15, 'q'), std::string(27, 'q')}) {
+    std::string tekst;
+    for (int i = 0; i < 50000; ++i) tekst += wzor + std::to_string(i) + " ";
+    ListaKomend lista;
+    Wczytaj(lista, tekst, Czytnik::kRozmiarBloku);
+    EXPECT_LE(lista.najdluzsze_szukanie(), 12u) << wzor.size();
+    EXPECT_TRUE(Zawiera(lista, wzor + "49999"));
+    EXPECT_FALSE(Zawiera(lista, wzor + "50000"));
+  }
+}
+
+// Short names beyond what their own table takes are looked up in the
+// buckets, as long ones always are: the same answers either way.
+TEST(ListaKomend, ListsTooLargeForTheShortTable) {
+  for (const std::size_t ile :
+       {ListaKomend::kNajwiecejKrotkich, ListaKomend::kNajwiecejKrotkich + 1}) {
+    std::string tekst;
+    const auto nazwa = [](std::size_t i) { return "c" + std::to_string(i); };
+    for (std::size_t i = 0; i < ile; ++i) tekst += nazwa(i) + " ";
+    tekst += std::string(40, 'd');  // one long name, in the buckets in both
+    ListaKomend lista;
+    Wczytaj(lista, tekst, Czytnik::kRozmiarBloku);
+    ASSERT_EQ(lista.ile(), ile + 1);
+    EXPECT_EQ(lista.najdluzsze_szukanie() > 0, ile <= ListaKomend::kNajwiecejKrotkich) << ile;
+    for (std::size_t i = 0; i < ile; i += 97) ASSERT_TRUE(Zawiera(lista, nazwa(i))) << i;
+    EXPECT_TRUE(Zawiera(lista, nazwa(ile - 1)));
+    EXPECT_TRUE(Zawiera(lista, std::string(40, 'd')));
+    EXPECT_FALSE(Zawiera(lista, nazwa(ile)));
+    EXPECT_FALSE(Zawiera(lista, std::string(39, 'd')));
+  }
+}
+
+// Many names asked at once: the numbers of those not in the set, in order.
+TEST(ListaKomend, TellsWhichOfManyNamesAreUnknown) {
+  ListaKomend lista;
+  Wczytaj(lista, "say ask give_item camera_fade_out_and_back_in_slowly\n", Czytnik::kRozmiarBloku);
+  const std::string tekst = "say sayy give_item x camera_fade_out_and_back_in_slowly camera " +
+                            std::string(slowa::kZapas, 'q');
+  std::vector<std::string_view> nazwy;
+  for (std::size_t od = 0; nazwy.size() < 6;) {
+    const std::size_t sp = tekst.find(' ', od);
+    nazwy.emplace_back(tekst.data() + od, sp - od);
+    od = sp + 1;
+  }
+  ASSERT_EQ(nazwy.size(), 6u);
+  std::size_t ktore[6];
+  ASSERT_EQ(lista.nieznane(nazwy.data(), nazwy.size(), ktore), 3u);
+  EXPECT_EQ(ktore[0], 1u);
+  EXPECT_EQ(ktore[1], 3u);
+  EXPECT_EQ(ktore[2], 5u);
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+#include "rozbior.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "slowa.h"
+
+namespace {
+
+#if defined(NPC_CHECK_SSE2)
+// The bits of the 16 bytes of v that equal c, the first byte lowest.
+inline std::uint64_t rowne16(__m128i v, __m128i c) {
+  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c))));
+}
+#endif
+
+// The 64 bits of mask m from position p on. The two words' shift is one
+// instruction where the compiler has 128-bit numbers.
+inline std::uint64_t od(const std::uint64_t* m, std::size_t p) {
+  const std::size_t w = p >> 6;
+  const unsigned s = static_cast<unsigned>(p & 63);
+#if defined(__SIZEOF_INT128__)
+  __extension__ using u128 = unsigned __int128;
+  return static_cast<std::uint64_t>(((static_cast<u128>(m[w + 1]) << 64) | m[w]) >> s);
+#else
+  return (m[w] >> s) | ((m[w + 1] << 1) << (63 - s));
+#endif
+}
+
+// The first set bit of m at or after p, if it is below `do_`; otherwise a
+// position at or after `do_`. The masks end in two zero words.
+inline std::size_t nastepny(const std::uint64_t* m, std::size_t p, std::size_t do_) {
+  const std::uint64_t bity = od(m, p);
+  if (bity != 0) return p + slowa::najnizszy_bit(bity);
+  // Further than 64 bytes: the bits of word p / 64 + 1 below p's place
+  // in its word are 0, as the bits just read were.
+  for (std::size_t w = (p >> 6) + 1; w * 64 < do_; ++w) {
+    if (m[w] != 0) return w * 64 + slowa::najnizszy_bit(m[w]);
+  }
+  return do_;
+}
+
+}  // namespace
+
+void Rozbior::zacznij(std::string_view tekst) {
+  t = tekst.data();
+  n = tekst.size();
+  s = 0;
+  linii_ = 0;
+  if (n != 0) oznacz();
+}
+
+void Rozbior::oznacz() {
+  const std::size_t okien = (n + 63) / 64;
+  slow = okien + 2;
+  if (maski.size() < 3 * slow) maski.resize(3 * slow);
+  std::uint64_t* const lf = maski.data();
+  std::uint64_t* const rownosc = lf + slow;
+  std::uint64_t* const koniec_komendy = rownosc + slow;
+#if defined(NPC_CHECK_SSE2)
+  const __m128i kLf = _mm_set1_epi8('\n');
+  const __m128i kRowna = _mm_set1_epi8('=');
+  const __m128i kSpacja = _mm_set1_epi8(' ');
+#endif
+  for (std::size_t w = 0; w < okien; ++w) {
+    const char* const okno = t + 64 * w;  // the last reads into the padding
+    std::uint64_t l = 0;
+    std::uint64_t r = 0;
+    std::uint64_t k = 0;
+#if defined(NPC_CHECK_SSE2)
+    for (unsigned i = 0; i < 4; ++i) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(okno + 16 * i));
+      const __m128i rowne = _mm_cmpeq_epi8(v, kRowna);
+      l |= rowne16(v, kLf) << (16 * i);
+      r |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(rowne))) << (16 * i);
+      k |= static_cast<std::uint64_t>(static_cast<unsigned>(
+               _mm_movemask_epi8(_mm_or_si128(rowne, _mm_cmpeq_epi8(v, kSpacja)))))
+           << (16 * i);
+    }
+#else
+    for (unsigned i = 0; i < 64; ++i) {
+      l |= static_cast<std::uint64_t>(okno[i] == '\n') << i;
+      r |= static_cast<std::uint64_t>(okno[i] == '=') << i;
+      k |= static_cast<std::uint64_t>(okno[i] == '=' || okno[i] == ' ') << i;
+    }
+#endif
+    lf[w] = l;
+    rownosc[w] = r;
+    koniec_komendy[w] = k;
+  }
+  // Past the text, no byte is a separator.
+  if (n % 64 != 0) {
+    const std::uint64_t tekst = (std::uint64_t{1} << (n % 64)) - 1;
+    lf[okien - 1] &= tekst;
+    rownosc[okien - 1] &= tekst;
+    koniec_komendy[okien - 1] &= tekst;
+  }
+  for (std::uint64_t* m : {lf, rownosc, koniec_komendy}) m[okien] = m[okien + 1] = 0;
+}
+
+std::size_t Rozbior::dalej() {
+  // In locals, which the stores of the batch cannot change.
+  const char* const t = this->t;
+  const std::size_t n = this->n;
+  std::size_t s = this->s;
+  std::size_t nr = linii_;
+  const std::uint64_t* const lf = maski.data();
+  const std::uint64_t* const rownosc = lf + slow;
+  const std::uint64_t* const koniec_komendy = rownosc + slow;
+  std::size_t ile = 0;
+  for (; s < n && ile < kPartia; ++nr) {
+    // The line is [s, e), and le its end for the split, before a CR. The
+    // text ends in a line feed, so there is one.
+    const std::size_t e = nastepny(lf, s, n);
+    const std::size_t le = e - static_cast<std::size_t>(e > s && t[e - 1] == '\r');
+    std::size_t ks = s;
+    s = e + 1;
+    while (ks < le && t[ks] == ' ') ++ks;
+    // The key's first byte is its own, whatever it is.
+    const std::size_t rowna = nastepny(rownosc, ks + 1, le);
+    if (rowna >= le) continue;  // no "=", or only spaces (ks == le)
+    std::size_t kk = rowna + 1;
+    while (kk < le && t[kk] == ' ') ++kk;
+    if (kk >= le) continue;
+    const std::size_t ke = std::min(nastepny(koniec_komendy, kk + 1, le), le);
+    klucze_[ile] = std::string_view(t + ks, rowna - ks);
+    komendy_[ile] = std::string_view(t + kk, ke - kk);
+    numery_[ile] = nr;
+    ++ile;
+  }
+  this->s = s;
+  linii_ = nr;
+  return ile;
+}
