@@ -162,9 +162,9 @@ class ListaKomend {
   // words of the name, each pair with its keys added, multiplied and
   // summed. Two names that differ have the same sum for at most one in
   // 2^32 of the keys, so no list can be made in advance whose names pile
-  // up; a multiply by a keyed odd number then spreads the sum's top bits.
+  // up; the sum is then mixed, every bit of it into the top bits taken.
   std::uint64_t skrot_slotu(const Slot& s) const {
-    return (nh(s) * mnoznik) >> przesuniecie;
+    return mum(nh(s) ^ klucze.k1, mnoznik) >> przesuniecie;
   }
 
   // The lookup of a name of 1 to kKrotka bytes: the index, a quarter full

@@ -162,6 +162,12 @@ TEST(ListaKomend, AFailedReadInAnyPassFailsTheList) {
   EXPECT_TRUE(Zawiera(lista, "give_item"));
 }
 
+// The short names' table is searched on from a name's place: with 50,000
+// names a quarter of it full, the longest search, which the run's keys
+// decide, is some 10 to 15 names, and over 60 about never. Names that
+// piled up would take thousands.
+constexpr std::size_t kNajdluzszeSzukanie = 64;
+
 // Names made to land in one slot of a table whose hash is fixed (eight
 // bytes times the golden-ratio multiplier, the top bits picking the slot):
 // with keys of the run's own, they spread like any others.
@@ -184,7 +190,7 @@ TEST(ListaKomend, NoListPilesItsNamesIntoOneBucket) {
   EXPECT_EQ(lista.ile(), ile);
   EXPECT_LE(lista.najdluzszy_kubelek(), 12u);
   EXPECT_GT(lista.najdluzsze_szukanie(), 0u);
-  EXPECT_LE(lista.najdluzsze_szukanie(), 12u);
+  EXPECT_LE(lista.najdluzsze_szukanie(), kNajdluzszeSzukanie);
   EXPECT_TRUE(Zawiera(lista, tekst.substr(0, 8)));
 }
 
@@ -196,7 +202,7 @@ TEST(ListaKomend, NumberedNamesSpread) {
     for (int i = 0; i < 50000; ++i) tekst += wzor + std::to_string(i) + " ";
     ListaKomend lista;
     Wczytaj(lista, tekst, Czytnik::kRozmiarBloku);
-    EXPECT_LE(lista.najdluzsze_szukanie(), 12u) << wzor.size();
+    EXPECT_LE(lista.najdluzsze_szukanie(), kNajdluzszeSzukanie) << wzor.size();
     EXPECT_TRUE(Zawiera(lista, wzor + "49999"));
     EXPECT_FALSE(Zawiera(lista, wzor + "50000"));
   }
