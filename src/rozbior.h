@@ -23,8 +23,6 @@
 #include <string_view>
 #include <vector>
 
-#include "reguly.h"
-
 class Rozbior {
  public:
   static constexpr std::size_t kPartia = 128;
