@@ -189,13 +189,12 @@ void ListaKomend::zbuduj_szybka() {
   std::size_t krotkich = 0;
   dla_kazdej([&](std::string_view nazwa) { krotkich += nazwa.size() <= kKrotka; });
   if (krotkich > kNajwiecejKrotkich) return;
-  std::size_t miejsc = 16;
-  while (miejsc < 4 * krotkich) miejsc *= 2;
+  unsigned bitow = 4;
+  while ((std::size_t{1} << bitow) < 4 * krotkich) ++bitow;
+  const std::size_t miejsc = std::size_t{1} << bitow;
   std::unique_ptr<Slot[]> k(new Slot[std::max<std::size_t>(krotkich, 1)]);
   std::unique_ptr<std::uint32_t[]> ix(new std::uint32_t[miejsc]());
   const std::uint64_t m = miejsc - 1;
-  unsigned bitow = 0;
-  while ((std::size_t{1} << bitow) < miejsc) ++bitow;
   przesuniecie = 64 - bitow;
   std::uint32_t nr = 0;
   dla_kazdej([&](std::string_view nazwa) {

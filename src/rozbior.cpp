@@ -1,7 +1,6 @@
 #include "rozbior.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "slowa.h"
 
@@ -28,7 +27,11 @@ inline std::uint64_t od(const std::uint64_t* m, std::size_t p) {
 }
 
 // The first set bit of m at or after p, if it is below `do_`; otherwise a
-// position at or after `do_`. The masks end in two zero words.
+// position at or after `do_`. Bits at and past the text's end may be
+// anything, from the padding or an earlier text: every search is bounded
+// by a line's end, which comes before them (the text ends in a line feed),
+// so a bit there only ever reads as "not in this line". Each mask has two
+// words past the text, for the two read at once.
 inline std::size_t nastepny(const std::uint64_t* m, std::size_t p, std::size_t do_) {
   const std::uint64_t bity = od(m, p);
   if (bity != 0) return p + slowa::najnizszy_bit(bity);
@@ -88,14 +91,6 @@ void Rozbior::oznacz() {
     rownosc[w] = r;
     koniec_komendy[w] = k;
   }
-  // Past the text, no byte is a separator.
-  if (n % 64 != 0) {
-    const std::uint64_t tekst = (std::uint64_t{1} << (n % 64)) - 1;
-    lf[okien - 1] &= tekst;
-    rownosc[okien - 1] &= tekst;
-    koniec_komendy[okien - 1] &= tekst;
-  }
-  for (std::uint64_t* m : {lf, rownosc, koniec_komendy}) m[okien] = m[okien + 1] = 0;
 }
 
 std::size_t Rozbior::dalej() {

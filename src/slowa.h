@@ -28,6 +28,17 @@ inline std::uint64_t slowo(const char* p) {
   return w;
 }
 
+// The number of the lowest set bit of w, which is not 0.
+inline std::size_t najnizszy_bit(std::uint64_t w) {
+#if defined(__GNUC__) || defined(__clang__)
+  return static_cast<std::size_t>(__builtin_ctzll(w));
+#else
+  std::size_t i = 0;
+  for (; (w & 1) == 0; w >>= 1) ++i;
+  return i;
+#endif
+}
+
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 #define NPC_CHECK_SLOWAMI 1
 // Eight bytes at a time, for the scans that every line goes through.
@@ -40,10 +51,9 @@ inline std::uint64_t zera(std::uint64_t w) {
   return (w - kJedynki) & ~w & kGorne;
 }
 
-// The byte number of the lowest flag in z, which is not 0. The compilers
-// that tell __BYTE_ORDER__ (GCC, Clang) all have the builtin.
+// The byte number of the lowest flag in z, which is not 0.
 inline std::size_t najnizszy_bajt(std::uint64_t z) {
-  return static_cast<std::size_t>(__builtin_ctzll(z)) / 8;
+  return najnizszy_bit(z) / 8;
 }
 #endif
 
@@ -156,17 +166,6 @@ inline std::string_view nastepny(std::string_view t, char sep, char sep2, std::s
   return std::string_view(t.data() + start, end - start);
 }
 
-// The number of the lowest set bit of w, which is not 0.
-inline std::size_t najnizszy_bit(std::uint64_t w) {
-#if defined(__GNUC__) || defined(__clang__)
-  return static_cast<std::size_t>(__builtin_ctzll(w));
-#else
-  std::size_t i = 0;
-  for (; (w & 1) == 0; w >>= 1) ++i;
-  return i;
-#endif
-}
-
 // 32 bytes of 0xFF, then 32 of 0: the 32 bytes from kMaskaDlugosci +
 // 32 - n keep the first n bytes of what they are ANDed with, and clear the
 // rest.
@@ -179,31 +178,6 @@ inline constexpr unsigned char kMaskaDlugosci[64] = {
 inline void wypelnione(const char* p, std::size_t n, std::uint64_t (&w)[4]) {
   const char* m = reinterpret_cast<const char*>(kMaskaDlugosci) + 32 - n;
   for (std::size_t i = 0; i < 4; ++i) w[i] = slowo(p + 8 * i) & slowo(m + 8 * i);
-}
-
-// Up to eight bytes packed into one word, byte i in bits 8i to 8i + 7 and
-// the rest zero, without a loop: two overlapping four-byte loads, or the
-// first, middle and last byte. Texts with no NUL byte pack to words that
-// differ whenever the texts do, and none of them to 0.
-inline std::uint64_t spakuj(const char* p, std::size_t n) {
-  const auto bajt = [&](std::size_t i) {
-    return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-  };
-#ifdef NPC_CHECK_SLOWAMI
-  if (n >= 4) {
-    std::uint32_t a;
-    std::uint32_t b;
-    std::memcpy(&a, p, 4);
-    std::memcpy(&b, p + n - 4, 4);
-    return a | (static_cast<std::uint64_t>(b) << (8 * (n - 4)));
-  }
-  if (n == 0) return 0;
-  return bajt(0) | bajt(n / 2) | bajt(n - 1);
-#else
-  std::uint64_t w = 0;
-  for (std::size_t i = 0; i < n; ++i) w |= bajt(i);
-  return w;
-#endif
 }
 
 }  // namespace slowa
