@@ -113,9 +113,10 @@ std::size_t Rozbior::dalej() {
     while (ks < le && t[ks] == ' ') ++ks;
     // The key's first byte is its own, whatever it is.
     const std::size_t rowna = nastepny(rownosc, ks + 1, le);
-    if (rowna >= le) continue;  // no "=", or only spaces (ks == le)
     std::size_t kk = rowna + 1;
     while (kk < le && t[kk] == ' ') ++kk;
+    // No "=" in the line (rowna is at or past its end, and kk after it),
+    // or only spaces after it.
     if (kk >= le) continue;
     const std::size_t ke = std::min(nastepny(koniec_komendy, kk + 1, le), le);
     klucze_[ile] = std::string_view(t + ks, rowna - ks);
