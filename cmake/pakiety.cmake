@@ -34,7 +34,9 @@ if(WIN32)
           DESTINATION ${npc_check_doc})
 else()
   install(FILES README.md CHANGELOG.md LICENSE DESTINATION ${npc_check_doc})
-  install(FILES dist/npc-check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The manual page names the version it belongs to.
+  configure_file(dist/npc-check.1.in npc-check.1 @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/npc-check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 set(CPACK_PACKAGE_NAME npc-check)
@@ -46,7 +48,7 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
   set(CPACK_GENERATOR TGZ)
-  # The archive's name says what it runs on: npc-check-1.0.0-Linux-x86_64.
+  # The archive's name says what it runs on: npc-check-<version>-Linux-x86_64.
   set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
 endif()
 include(CPack)
