@@ -62,7 +62,7 @@ bool Czytnik::zacznij(Blad& blad) {
   poz = znacznik_poczatku(std::string_view(blok.data(), kon));
   if (poz == kNieczytelny) {
     zamknij();
-    blad = Blad{Powod::kUtf16, blad::Zrodlo::kBrak, 0};
+    blad = Blad{Powod::kUtf16};
     return false;
   }
   blok_ma_nul = std::memchr(blok.data(), '\0', kon) != nullptr;
@@ -185,7 +185,7 @@ bool Czytnik::doladuj() {
     kon = static_cast<std::size_t>(n);
   } else {
     if (++bloki_pamieci == zawiedz_przy) {
-      blad_odczytu = Blad{Powod::kOdczyt, blad::Zrodlo::kBrak, 0};
+      blad_odczytu = Blad{Powod::kOdczyt};
       zawiodl = true;
       koniec = true;
       return false;

@@ -21,7 +21,7 @@ inline Blad z_errno(int numer, Powod inaczej = Powod::kInny) {
 }
 
 inline Blad bez_kodu(Powod p) {
-  return Blad{p, blad::Zrodlo::kBrak, 0};
+  return Blad{p};
 }
 
 // Whether the file `ten` is one of `chronione`; its reason in `blad` when

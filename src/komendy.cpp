@@ -65,7 +65,7 @@ bool przejdz(Czytnik& plik, Blad& blad, Czesc&& czesc, Koniec&& koniec) {
   return !plik.blad(blad);
 }
 
-const Blad kZmieniony{Powod::kZmieniony, blad::Zrodlo::kBrak, 0};
+const Blad kZmieniony{Powod::kZmieniony};
 
 // A name's entry: its length, seven bits a byte, the low ones first and a
 // top bit on every byte but the last, then its bytes. As many bytes as the

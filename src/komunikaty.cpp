@@ -227,11 +227,8 @@ std::string widoczne(std::string_view t) {
 }
 
 std::string sciezka(std::string_view t) {
-  // Longer than any system opens: a name of megabytes is not a line to
-  // read on a terminal, nor one to copy several times over.
-  constexpr std::size_t kNajwiecej = 4096;
-  if (t.size() <= kNajwiecej) return widoczne(t);
-  return widoczne(t.substr(0, kNajwiecej)) + "...";
+  if (t.size() <= kNajdluzszaSciezka) return widoczne(t);
+  return widoczne(t.substr(0, kNajdluzszaSciezka)) + "...";
 }
 
 std::string cytat(std::string_view t, bool uciety) {

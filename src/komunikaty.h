@@ -13,6 +13,7 @@
 #ifndef NPC_CHECK_KOMUNIKATY_H_
 #define NPC_CHECK_KOMUNIKATY_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -71,8 +72,11 @@ std::string argumenty();
 // feed as \t, \r and \n), a backslash and a double quote after a
 // backslash. Valid UTF-8, Polish letters among it, stays as it is.
 std::string widoczne(std::string_view t);
-// A path as a diagnostic shows it: as widoczne, its first 4096 bytes and
-// "..." when it is longer.
+// A path as a diagnostic shows it: as widoczne, its first
+// kNajdluzszaSciezka bytes and "..." when it is longer. Longer than any
+// system opens: a name of megabytes is not a line to read on a terminal,
+// nor one to copy several times over.
+inline constexpr std::size_t kNajdluzszaSciezka = 4096;
 std::string sciezka(std::string_view t);
 // `t` as widoczne in double quotes; "..." inside them when `uciety`: more
 // followed.

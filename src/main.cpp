@@ -30,7 +30,7 @@ constexpr const char* kPlikRaportu = "output.txt";
 constexpr const char* kListaKomend = "komendy.txt";
 constexpr const char* kListaNpc = "npc/lista.ini";
 
-const Blad kBrakPamieci{Powod::kBrakPamieci, blad::Zrodlo::kBrak, 0};
+const Blad kBrakPamieci{Powod::kBrakPamieci};
 
 // The check run's objects, which the check of each NPC file works on.
 struct Przebieg {
@@ -91,8 +91,8 @@ void za_dluga_nazwa(Przebieg& p, std::string_view nazwa) {
   p.pisz(std::string(komunikat::kNieotwarty) + folder, nazwa);
   // Standard error shows its start: enough of it for komunikat::sciezka
   // to cut.
-  const std::string poczatek = folder + std::string(nazwa.substr(0, 4096));
-  p.powiedz(komunikat::nie_przeczytany(poczatek, Blad{Powod::kDlugaNazwa, blad::Zrodlo::kBrak, 0}));
+  const std::string poczatek = folder + std::string(nazwa.substr(0, komunikat::kNajdluzszaSciezka));
+  p.powiedz(komunikat::nie_przeczytany(poczatek, Blad{Powod::kDlugaNazwa}));
   ++p.bledy;
 }
 
@@ -107,7 +107,7 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
   }
   if (p.plik_npc.tozsamosc() == p.plik_raportu) {
     // Read while it is written, it would only ever hold more to read.
-    nie_przeczytany_npc(p, sciezka, Blad{Powod::kToRaport, blad::Zrodlo::kBrak, 0}, false);
+    nie_przeczytany_npc(p, sciezka, Blad{Powod::kToRaport}, false);
     return;
   }
   p.podpowiedzi.plik(sciezka);

@@ -84,8 +84,7 @@ bool Raport::oproznij(std::string_view tekst) {
     return true;
   }
   // What reached the file stays there; nothing more is written to it.
-  blad_pliku =
-      zawodzi ? Blad{Powod::kBrakMiejsca, blad::Zrodlo::kBrak, 0} : dysk::blad_strumienia(errno);
+  blad_pliku = zawodzi ? Blad{Powod::kBrakMiejsca} : dysk::blad_strumienia(errno);
   std::fclose(plik);
   plik = nullptr;
   deskryptor = -1;
