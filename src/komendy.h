@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "blad.h"
+#include "cechy.h"
 #include "slowa.h"
 
 class Czytnik;
@@ -199,16 +200,9 @@ class ListaKomend {
   // moves every bit of the result, which no plain multiply does (its low
   // half hangs on the inputs' low bits only).
   static std::uint64_t mum(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__)
-    __extension__ using u128 = unsigned __int128;
-    const u128 r = static_cast<u128>(a) * b;
-    return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
-#else
-    const std::uint64_t al = a & 0xffffffffu, ah = a >> 32, bl = b & 0xffffffffu, bh = b >> 32;
-    const std::uint64_t ll = al * bl, lh = al * bh, hl = ah * bl, hh = ah * bh;
-    const std::uint64_t srodek = (ll >> 32) + (lh & 0xffffffffu) + (hl & 0xffffffffu);
-    return ((srodek << 32) | (ll & 0xffffffffu)) ^ (hh + (lh >> 32) + (hl >> 32) + (srodek >> 32));
-#endif
+    std::uint64_t wysokie;
+    const std::uint64_t niskie = cechy::iloczyn128(a, b, wysokie);
+    return niskie ^ wysokie;
   }
 
   // Eight bytes at a time, each word taken into the state by a multiply

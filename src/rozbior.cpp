@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cechy.h"
 #include "slowa.h"
 
 namespace {
@@ -14,16 +15,11 @@ inline std::uint64_t rowne16(__m128i v, __m128i c) {
 #endif
 
 // The 64 bits of mask m from position p on. The two words' shift is one
-// instruction where the compiler has 128-bit numbers.
+// instruction where the compiler has it (cechy.h).
 inline std::uint64_t od(const std::uint64_t* m, std::size_t p) {
   const std::size_t w = p >> 6;
   const unsigned s = static_cast<unsigned>(p & 63);
-#if defined(__SIZEOF_INT128__)
-  __extension__ using u128 = unsigned __int128;
-  return static_cast<std::uint64_t>(((static_cast<u128>(m[w + 1]) << 64) | m[w]) >> s);
-#else
-  return (m[w] >> s) | ((m[w + 1] << 1) << (63 - s));
-#endif
+  return cechy::przesun128(m[w], m[w + 1], s);
 }
 
 // The first set bit of m at or after p, if it is below `do_`; otherwise a

@@ -13,12 +13,8 @@
 #include <cstring>
 #include <string_view>
 
-// Sixteen bytes at a time where the compiler offers SSE2, as GCC and Clang
-// do on every x86-64 processor.
-#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
-#include <emmintrin.h>
-#define NPC_CHECK_SSE2 1
-#endif
+// Sixteen bytes at a time where the compiler offers SSE2 (cechy.h).
+#include "cechy.h"
 
 namespace slowa {
 
@@ -30,16 +26,10 @@ inline std::uint64_t slowo(const char* p) {
 
 // The number of the lowest set bit of w, which is not 0.
 inline std::size_t najnizszy_bit(std::uint64_t w) {
-#if defined(__GNUC__) || defined(__clang__)
-  return static_cast<std::size_t>(__builtin_ctzll(w));
-#else
-  std::size_t i = 0;
-  for (; (w & 1) == 0; w >>= 1) ++i;
-  return i;
-#endif
+  return cechy::najnizszy_bit(w);
 }
 
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if defined(NPC_CHECK_MALOENDIANSKI)
 #define NPC_CHECK_SLOWAMI 1
 // Eight bytes at a time, for the scans that every line goes through.
 inline constexpr std::uint64_t kJedynki = 0x0101010101010101ull;
@@ -128,8 +118,7 @@ inline std::size_t do_separatora_sse2(const char* t, std::size_t j, std::size_t 
     const int z =
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, wzor), _mm_cmpeq_epi8(v, wzor2)));
     // Bytes past n are not the text's: a flag there means n.
-    if (z != 0)
-      return std::min(j + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(z))), n);
+    if (z != 0) return std::min(j + najnizszy_bit(static_cast<unsigned>(z)), n);
     j += 16;
     if (j >= n) return n;
   }
