@@ -7,7 +7,17 @@
 # Linux: `cpack -G TGZ` makes npc-check-<version>-Linux-x86_64.tar.gz with
 # the usual tree: bin/npc-check, linked statically, the manual page under
 # share/man/man1/ and the docs under share/doc/npc-check/.
+# Debian and Ubuntu: with NPC_CHECK_DEB (the `deb` preset), `cpack -G DEB`
+# makes npc-check_<version>-1_amd64.deb in Debian's own layout: the tool in
+# /usr/bin, linked as the system's programs are, the manual page and the
+# changelogs compressed, the licence as /usr/share/doc/npc-check/copyright.
 # Each package gets a .sha256 file beside it, for `sha256sum -c`.
+# Every package also holds the problem matcher for GitHub Actions,
+# dist/npc-check-matcher.json, and a VS Code task with the same pattern,
+# dist/vscode-tasks.json: both turn the diagnostics into annotations.
+if(NPC_CHECK_DEB)
+  set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "Where the package installs" FORCE)
+endif()
 include(GNUInstallDirs)
 
 # Installing, and so packaging, builds only what is installed: the tool,
@@ -32,12 +42,38 @@ if(WIN32)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
                 ${CMAKE_CURRENT_BINARY_DIR}/CHANGELOG.txt
           DESTINATION ${npc_check_doc})
+elseif(NPC_CHECK_DEB)
+  # What Debian asks of a package's documents: the licence as `copyright`,
+  # the upstream changelog and the package's own, and the manual page,
+  # each compressed with gzip -9n (no name, no time: the same bytes from
+  # every build).
+  configure_file(dist/npc-check.1.in npc-check.1 @ONLY)
+  configure_file(dist/copyright.in copyright @ONLY)
+  string(TIMESTAMP npc_check_data_deb "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  configure_file(dist/changelog.Debian.in changelog.Debian @ONLY)
+  configure_file(CHANGELOG.md changelog COPYONLY)
+  find_program(NPC_CHECK_GZIP gzip REQUIRED)
+  set(npc_check_spakowane)
+  foreach(plik npc-check.1 changelog changelog.Debian)
+    add_custom_command(OUTPUT ${plik}.gz
+      COMMAND ${NPC_CHECK_GZIP} -9nc ${plik} > ${plik}.gz
+      DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${plik}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    list(APPEND npc_check_spakowane ${CMAKE_CURRENT_BINARY_DIR}/${plik}.gz)
+  endforeach()
+  add_custom_target(npc-check-dokumenty ALL DEPENDS ${npc_check_spakowane})
+  add_dependencies(npc-check npc-check-dokumenty)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/npc-check.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES README.md ${CMAKE_CURRENT_BINARY_DIR}/copyright
+                ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz
+          DESTINATION ${npc_check_doc})
 else()
   install(FILES README.md CHANGELOG.md LICENSE DESTINATION ${npc_check_doc})
   # The manual page names the version it belongs to.
   configure_file(dist/npc-check.1.in npc-check.1 @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/npc-check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
+install(FILES dist/npc-check-matcher.json dist/vscode-tasks.json DESTINATION ${npc_check_doc})
 
 set(CPACK_PACKAGE_NAME npc-check)
 set(CPACK_PACKAGE_VENDOR "the npc-check authors")
@@ -46,6 +82,22 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
+elseif(NPC_CHECK_DEB)
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+  set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "npc-check authors <npc-check@users.noreply.invalid>")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+      "check NPC dialogue files for commands missing from the command list")
+  # The summary is the first line of the package's description; this, the rest.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "npc-check is run in a game's data folder. It reads the command list,
+komendy.txt, and the NPC list, npc/lista.ini, and reports every dialogue
+line of a listed NPC file whose command is not in the command list, on
+standard output and in output.txt, with hints on standard error.")
+  # The shared libraries the tool links, as dpkg-shlibdeps finds them.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_GENERATOR TGZ)
   # The archive's name says what it runs on: npc-check-<version>-Linux-x86_64.
