@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "blad.h"
@@ -75,12 +76,19 @@ class ListaKomend {
     return k;
   }
 
-  // Calls f(name) for each name, in no order.
+  // Calls f(name) for each name, in no order; when f returns a bool, only
+  // while it returns true.
   template <class F>
   void dla_kazdej(F&& f) const {
     const unsigned char* p = arena.get();
     const unsigned char* const koniec = arena.get() + poczatki.back();
-    while (p < koniec) f(wpis(p));
+    while (p < koniec) {
+      if constexpr (std::is_same_v<decltype(f(std::string_view())), bool>) {
+        if (!f(wpis(p))) return;
+      } else {
+        f(wpis(p));
+      }
+    }
   }
 
   // How many distinct names it holds.

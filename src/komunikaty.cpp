@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dysk.h"
+#include "znaki.h"
 
 #ifndef NPC_CHECK_WERSJA
 #error "NPC_CHECK_WERSJA must be the version, set by the build"
@@ -59,28 +60,6 @@ std::string ilosc_bledow(std::int64_t bledy) {
 namespace {
 
 constexpr std::string_view kPrzedrostek = "npc-check: ";
-
-// The length of the valid UTF-8 character at the start of `t`, of two or
-// more bytes and not a C1 control; 0 when there is none.
-std::size_t znak_utf8(std::string_view t) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(t[i]); };
-  const auto dalszy = [&](std::size_t i) { return i < t.size() && (b(i) & 0xC0) == 0x80; };
-  const unsigned char c = b(0);
-  if (c >= 0xC2 && c <= 0xDF) return dalszy(1) && !(c == 0xC2 && b(1) < 0xA0) ? 2 : 0;
-  if (c >= 0xE0 && c <= 0xEF) {
-    if (!dalszy(1) || !dalszy(2)) return 0;
-    if (c == 0xE0 && b(1) < 0xA0) return 0;   // overlong
-    if (c == 0xED && b(1) >= 0xA0) return 0;  // a surrogate
-    return 3;
-  }
-  if (c >= 0xF0 && c <= 0xF4) {
-    if (!dalszy(1) || !dalszy(2) || !dalszy(3)) return 0;
-    if (c == 0xF0 && b(1) < 0x90) return 0;   // overlong
-    if (c == 0xF4 && b(1) >= 0x90) return 0;  // past U+10FFFF
-    return 4;
-  }
-  return 0;
-}
 
 // What happened, for a reason.
 std::string co(const Blad& b) {
@@ -162,7 +141,7 @@ std::string przerwany(std::string_view plik, const Blad& b) {
 std::string raport_nieutworzony(const Blad& b, bool zostal) {
   std::string w =
       "cannot be created or emptied: " + co(b) + "; the report is on standard output only";
-  if (zostal) w += "; output.txt still holds an earlier report";
+  if (zostal) w += "; it is left as it was";
   return o_pliku("output.txt", w);
 }
 
@@ -203,9 +182,21 @@ std::string widoczne(std::string_view t) {
       continue;
     }
     if (c >= 0x80) {
-      const std::size_t n = znak_utf8(t.substr(i));
-      if (n > 0) {
-        w.append(t.substr(i, n));
+      // Valid UTF-8 stays as it is, but for C1 controls, shown as their
+      // bytes, and invisible characters, shown as their code points.
+      char32_t kod;
+      const std::size_t n = znaki::utf8(t.substr(i), kod);
+      if (n > 0 && kod >= 0xA0) {
+        if (znaki::niewidoczny(kod)) {
+          char liczba[16];
+          int k = 0;
+          for (char32_t x = kod; x != 0; x >>= 4) liczba[k++] = kCyfry[x & 15];
+          w += "\\u{";
+          while (k > 0) w += liczba[--k];
+          w += '}';
+        } else {
+          w.append(t.substr(i, n));
+        }
         i += n;
         continue;
       }

@@ -51,8 +51,8 @@ std::string ilosc_bledow(std::int64_t bledy);
 std::string nie_przeczytany(std::string_view plik, const Blad& b);
 // An input file whose reading stopped part-way.
 std::string przerwany(std::string_view plik, const Blad& b);
-// output.txt cannot be created or emptied; `zostal`: an earlier report
-// stays in it.
+// output.txt cannot be created or emptied; `zostal`: a file of that name
+// is there, and is left as it was.
 std::string raport_nieutworzony(const Blad& b, bool zostal);
 // A write to output.txt, or its closing, failed.
 std::string raport_przerwany(const Blad& b);
@@ -65,12 +65,17 @@ std::string prawie_naglowek(std::string_view plik, std::int64_t nr, std::string_
                             bool uciety);
 // Arguments were given.
 std::string argumenty();
+// Memory ran out while the hints were made: they are left out.
+inline constexpr std::string_view kBezPodpowiedzi =
+    "npc-check: the hints were dropped: out of memory";
 
 // `t` as a diagnostic shows it, so that what is shown is what is in the
 // file and nothing reaches the terminal as a control: C0 controls, DEL, C1
 // controls and bytes that are not valid UTF-8 as \xNN (tab, CR and line
-// feed as \t, \r and \n), a backslash and a double quote after a
-// backslash. Valid UTF-8, Polish letters among it, stays as it is.
+// feed as \t, \r and \n), invisible characters (znaki::niewidoczny:
+// zero-width spaces, direction overrides, ...) as \u{200b}, a backslash
+// and a double quote after a backslash. Other valid UTF-8, Polish letters
+// among it, stays as it is.
 std::string widoczne(std::string_view t);
 // A path as a diagnostic shows it: as widoczne, its first
 // kNajdluzszaSciezka bytes and "..." when it is longer. Longer than any

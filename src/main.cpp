@@ -60,14 +60,21 @@ struct Przebieg {
     if (nowe.wyjscie != nullptr || nowe.plik != nullptr) powiedz(nowe);
   }
 
-  // The hints on what the report found, after its last message.
-  void podpowiedz() {
-    for (const std::string& l : podpowiedzi.linie(komendy)) powiedz("npc-check: " + l);
-  }
-
-  // Ends the run with `status`, the report file closed and complete.
-  int koniec(int status) {
+  // Ends the run with `status`: the report file closed and complete first,
+  // then, with `podpowiedz`, the hints on what the report found. Running
+  // out of memory for the hints costs only the hints.
+  int koniec(int status, bool podpowiedz = false) {
     powiedz(raport.zamknij());
+    if (!podpowiedz) return status;
+    try {
+      for (const std::string& l : podpowiedzi.linie(komendy)) powiedz("npc-check: " + l);
+    } catch (const std::bad_alloc&) {
+      try {
+        powiedz(komunikat::kBezPodpowiedzi);
+      } catch (const std::bad_alloc&) {
+        // Not even that line: the report and the status are whole.
+      }
+    }
     return status;
   }
 };
@@ -110,7 +117,7 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
     nie_przeczytany_npc(p, sciezka, Blad{Powod::kToRaport}, false);
     return;
   }
-  p.podpowiedzi.plik(sciezka);
+  p.podpowiedzi.plik(sciezka, p.plik_npc.tozsamosc());
   bool w_dialogu = false;
   bool naglowek = false;
   std::int64_t nr = 0;         // the line's number, from 1
@@ -271,13 +278,11 @@ int uruchom(bool z_argumentami) {
     // What was checked stays reported; the count would be short.
     p.pisz(komunikat::kBrakListyNpc);
     p.powiedz(komunikat::przerwany(kListaNpc, b));
-    p.podpowiedz();
-    return p.koniec(1);
+    return p.koniec(1, true);
   }
 
   p.pisz(komunikat::ilosc_bledow(p.bledy));
-  p.podpowiedz();
-  return p.koniec(0);
+  return p.koniec(0, true);
 }
 
 }  // namespace

@@ -5,76 +5,215 @@
 
 #include "komendy.h"
 #include "komunikaty.h"
+#include "znaki.h"
 
-void Podpowiedzi::plik(std::string_view sciezka) {
-  biezaca = sciezka;
-  biezaca_zapisana = false;
-  ++nr_pliku;
+namespace {
+
+// Room for one more in `v`, made now, growing as push_back would, so that
+// the push_back after it cannot throw.
+template <class T>
+void miejsce_na_jeszcze(std::vector<T>& v) {
+  if (v.size() == v.capacity()) v.reserve(2 * v.size() + 16);
+}
+
+}  // namespace
+
+void Podpowiedzi::plik(std::string_view sciezka, const dysk::Tozsamosc& ktory) {
+  biezaca_ = sciezka;
+  biezaca_zapisana_ = false;
+  ++nr_pliku_;
+  powtorka_ = false;
+  if (!ktory.znana) return;
+  const std::pair<std::uint64_t, std::uint64_t> klucz(ktory.urzadzenie, ktory.wezel);
+  try {
+    if (pliki_.count(klucz) != 0) {
+      powtorka_ = true;
+    } else if (pliki_.size() < kNajwiecejPlikow) {
+      pliki_.insert(klucz);
+    }
+  } catch (const std::bad_alloc&) {
+    // Counted as a file of its own.
+  }
 }
 
 void Podpowiedzi::nieznana(std::string_view komenda, std::uint64_t skrot, std::int64_t nr) {
-  ++linii;
+  ++linii_;
   const std::string_view poczatek = komenda.substr(0, kNajdluzsza);
-  if (!tablica.empty()) {
-    const std::size_t maska = tablica.size() - 1;
-    for (std::size_t s = skrot & maska; tablica[s] >= 0; s = (s + 1) & maska) {
-      Wpis& w = wpisy[static_cast<std::size_t>(tablica[s])];
+  if (!tablica_.empty()) {
+    const std::size_t maska = tablica_.size() - 1;
+    for (std::size_t s = skrot & maska; tablica_[s] >= 0; s = (s + 1) & maska) {
+      const std::size_t i = static_cast<std::size_t>(tablica_[s]);
+      Wpis& w = wpisy_[i];
       if (w.skrot == skrot && w.dlugosc == komenda.size() && w.nazwa == poczatek) {
         ++w.linie;
-        if (w.ostatni_plik != nr_pliku) {
-          ++w.pliki;
-          w.ostatni_plik = nr_pliku;
-        }
+        // A file checked before holds the same names again: its lines
+        // count, the file does not.
+        if (w.ostatni_plik != nr_pliku_ && !powtorka_) ++w.pliki;
+        w.ostatni_plik = nr_pliku_;
+        if (!kopiec_.empty()) w_dol(w.w_kopcu);
         return;
       }
     }
   }
-  if (niepoliczone && wpisy.size() >= kNajwiecejNazw) return;
   try {
-    if (!dodaj(komenda, skrot, nr)) niepoliczone = true;
+    if (wpisy_.size() < kNajwiecejNazw ? !dodaj(komenda, skrot, nr) : !zastap(komenda, skrot, nr)) {
+      niepoliczone_ = true;
+    }
   } catch (const std::bad_alloc&) {
-    niepoliczone = true;
+    niepoliczone_ = true;
   }
+}
+
+std::size_t Podpowiedzi::koszt_biezacej() const {
+  // As much of the path as a diagnostic shows, and one byte to tell that
+  // more followed.
+  return biezaca_zapisana_ ? 0 : std::min(biezaca_.size(), komunikat::kNajdluzszaSciezka + 1);
+}
+
+void Podpowiedzi::zapisz_biezaca() {
+  if (biezaca_zapisana_) return;
+  const std::string_view zapis = biezaca_.substr(0, koszt_biezacej());
+  if (!wolne_.empty()) {
+    sciezki_[wolne_.back()].assign(zapis);
+    sciezka_biezacej_ = wolne_.back();
+    wolne_.pop_back();
+  } else {
+    miejsce_na_jeszcze(uzycia_);
+    sciezki_.emplace_back(zapis);
+    uzycia_.push_back(0);
+    sciezka_biezacej_ = static_cast<std::uint32_t>(sciezki_.size() - 1);
+  }
+  bajty_ += zapis.size();
+  biezaca_zapisana_ = true;
 }
 
 bool Podpowiedzi::dodaj(std::string_view komenda, std::uint64_t skrot, std::int64_t nr) {
   const std::string_view poczatek = komenda.substr(0, kNajdluzsza);
-  std::size_t koszt = poczatek.size() + (biezaca_zapisana ? 0 : biezaca.size());
-  if (wpisy.size() >= kNajwiecejNazw || bajty + koszt > kNajwiecejBajtow) return false;
-  if (2 * (wpisy.size() + 1) > tablica.size()) {
+  if (bajty_ + koszt_biezacej() + poczatek.size() > kNajwiecejBajtow) return false;
+  if (2 * (wpisy_.size() + 1) > tablica_.size()) {
     // Twice as large, every entry placed again.
-    std::vector<std::int32_t> nowa(std::max<std::size_t>(64, 2 * tablica.size()), -1);
-    const std::size_t maska = nowa.size() - 1;
-    for (std::size_t i = 0; i < wpisy.size(); ++i) {
-      std::size_t s = wpisy[i].skrot & maska;
-      while (nowa[s] >= 0) s = (s + 1) & maska;
-      nowa[s] = static_cast<std::int32_t>(i);
-    }
-    tablica = std::move(nowa);
+    std::vector<std::int32_t> nowa(std::max<std::size_t>(64, 2 * tablica_.size()), -1);
+    tablica_.swap(nowa);
+    for (std::size_t i = 0; i < wpisy_.size(); ++i) wstaw(i);
   }
-  if (!biezaca_zapisana) {
-    sciezki.emplace_back(biezaca);
-    biezaca_zapisana = true;
-  }
+  miejsce_na_jeszcze(wpisy_);
   Wpis w;
+  w.nazwa.assign(poczatek);
+  zapisz_biezaca();
+  // Nothing below throws.
   w.skrot = skrot;
   w.dlugosc = komenda.size();
-  w.nazwa.assign(poczatek);
   w.linie = 1;
   w.pliki = 1;
-  w.ostatni_plik = nr_pliku;
+  w.ostatni_plik = nr_pliku_;
+  w.kolejny = kolejny_++;
   w.nr = nr;
-  w.sciezka = static_cast<std::uint32_t>(sciezki.size() - 1);
-  wpisy.push_back(std::move(w));
-  bajty += koszt;
-  const std::size_t maska = tablica.size() - 1;
-  std::size_t s = skrot & maska;
-  while (tablica[s] >= 0) s = (s + 1) & maska;
-  tablica[s] = static_cast<std::int32_t>(wpisy.size() - 1);
+  w.sciezka = sciezka_biezacej_;
+  wpisy_.push_back(std::move(w));
+  ++uzycia_[sciezka_biezacej_];
+  bajty_ += poczatek.size();
+  wstaw(wpisy_.size() - 1);
   return true;
 }
 
-std::size_t Podpowiedzi::odleglosc(std::string_view a, std::string_view b, std::size_t limit) {
+// Space-Saving: the least frequent name gives its place, and its count, to
+// the new one, whose count then includes what the old one's was.
+bool Podpowiedzi::zastap(std::string_view komenda, std::uint64_t skrot, std::int64_t nr) {
+  if (kopiec_.empty()) {
+    std::vector<std::uint32_t> k(wpisy_.size());
+    for (std::size_t i = 0; i < k.size(); ++i) {
+      k[i] = static_cast<std::uint32_t>(i);
+      wpisy_[i].w_kopcu = static_cast<std::uint32_t>(i);
+    }
+    kopiec_.swap(k);
+    for (std::size_t i = kopiec_.size() / 2; i-- > 0;) w_dol(i);
+  }
+  const std::size_t i = kopiec_[0];
+  Wpis& w = wpisy_[i];
+  const std::string_view poczatek = komenda.substr(0, kNajdluzsza);
+  // Its path is given back with it, when no other name uses it.
+  const std::uint32_t stara = w.sciezka;
+  const bool zwolnij = uzycia_[stara] == 1 && !(biezaca_zapisana_ && stara == sciezka_biezacej_);
+  const std::size_t zwolnione = (zwolnij ? sciezki_[stara].size() : 0) + w.nazwa.size();
+  if (bajty_ - zwolnione + koszt_biezacej() + poczatek.size() > kNajwiecejBajtow) return false;
+  miejsce_na_jeszcze(wolne_);
+  std::string nazwa(poczatek);
+  zapisz_biezaca();
+  // Nothing below throws.
+  --uzycia_[stara];
+  if (zwolnij) {
+    sciezki_[stara] = std::string();
+    wolne_.push_back(stara);
+  }
+  usun(i);
+  bajty_ -= zwolnione;
+  bajty_ += nazwa.size();
+  w.nazwa.swap(nazwa);
+  w.zawyzone = w.linie;
+  w.linie += 1;
+  w.skrot = skrot;
+  w.dlugosc = komenda.size();
+  w.pliki = 1;
+  w.ostatni_plik = nr_pliku_;
+  w.kolejny = kolejny_++;
+  w.nr = nr;
+  w.sciezka = sciezka_biezacej_;
+  ++uzycia_[sciezka_biezacej_];
+  wstaw(i);
+  w_dol(w.w_kopcu);
+  niepoliczone_ = true;
+  return true;
+}
+
+// The open-addressed table of names: entry i placed at its hash or after.
+void Podpowiedzi::wstaw(std::size_t i) {
+  const std::size_t maska = tablica_.size() - 1;
+  std::size_t s = wpisy_[i].skrot & maska;
+  while (tablica_[s] >= 0) s = (s + 1) & maska;
+  tablica_[s] = static_cast<std::int32_t>(i);
+}
+
+// Entry i out of the table; the entries after it in its run moved back, so
+// that every search still finds its own.
+void Podpowiedzi::usun(std::size_t i) {
+  const std::size_t maska = tablica_.size() - 1;
+  std::size_t s = wpisy_[i].skrot & maska;
+  while (tablica_[s] != static_cast<std::int32_t>(i)) s = (s + 1) & maska;
+  for (std::size_t j = (s + 1) & maska; tablica_[j] >= 0; j = (j + 1) & maska) {
+    const std::size_t dom = wpisy_[static_cast<std::size_t>(tablica_[j])].skrot & maska;
+    // j's entry may move to s when its home is not within (s, j].
+    if (((j - dom) & maska) >= ((j - s) & maska)) {
+      tablica_[s] = tablica_[j];
+      s = j;
+    }
+  }
+  tablica_[s] = -1;
+}
+
+bool Podpowiedzi::mniejszy(std::size_t a, std::size_t b) const {
+  return wpisy_[a].linie < wpisy_[b].linie;
+}
+
+// The heap's entry at `miejsce`, whose count grew, moved down past those
+// less frequent.
+void Podpowiedzi::w_dol(std::size_t miejsce) {
+  const std::size_t n = kopiec_.size();
+  const std::uint32_t ten = kopiec_[miejsce];
+  for (;;) {
+    std::size_t dziecko = 2 * miejsce + 1;
+    if (dziecko >= n) break;
+    if (dziecko + 1 < n && mniejszy(kopiec_[dziecko + 1], kopiec_[dziecko])) ++dziecko;
+    if (!mniejszy(kopiec_[dziecko], ten)) break;
+    kopiec_[miejsce] = kopiec_[dziecko];
+    wpisy_[kopiec_[miejsce]].w_kopcu = static_cast<std::uint32_t>(miejsce);
+    miejsce = dziecko;
+  }
+  kopiec_[miejsce] = ten;
+  wpisy_[ten].w_kopcu = static_cast<std::uint32_t>(miejsce);
+}
+
+std::size_t Podpowiedzi::odleglosc(std::string_view a, std::string_view b, std::size_t limit,
+                                   std::uint64_t* komorki) {
   const std::size_t n = a.size();
   const std::size_t m = b.size();
   const std::size_t za_duzo = limit + 1;
@@ -102,6 +241,7 @@ std::size_t Podpowiedzi::odleglosc(std::string_view a, std::string_view b, std::
     teraz[0] = i <= limit ? i : za_duzo;
     if (od > 1) teraz[od - 1] = za_duzo;
     std::size_t najmniej = teraz[0];
+    if (komorki != nullptr) *komorki += do_ + 1 - od;
     for (std::size_t j = od; j <= do_; ++j) {
       const std::size_t inny = a[i - 1] == b[j - 1] ? 0 : 1;
       std::size_t d = std::min({jeden[j] + 1, teraz[j - 1] + 1, jeden[j - 1] + inny});
@@ -123,62 +263,76 @@ std::size_t Podpowiedzi::odleglosc(std::string_view a, std::string_view b, std::
 
 namespace {
 
-bool rowne_bez_wielkosci(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::string ile(std::uint64_t n, const char* jedno, const char* wiele) {
   return std::to_string(n) + " " + (n == 1 ? jedno : wiele);
 }
 
-// Beyond this many known commands no suggestion is looked for: comparing
-// 20 names with each would take a good part of a second.
-constexpr std::size_t kNajwiecejZnanych = std::size_t{1} << 17;
-
 }  // namespace
 
-std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane) const {
+std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint64_t* praca) const {
   std::vector<std::string> wynik;
-  if (linii == 0) return wynik;
-  std::vector<std::size_t> kolejnosc(wpisy.size());
+  if (praca != nullptr) *praca = 0;
+  if (linii_ == 0) return wynik;
+  // Most frequent first, by the lines each name is sure to be on; of equal
+  // counts, the first met first.
+  const auto pewne = [&](std::size_t i) { return wpisy_[i].linie - wpisy_[i].zawyzone; };
+  std::vector<std::size_t> kolejnosc(wpisy_.size());
   for (std::size_t i = 0; i < kolejnosc.size(); ++i) kolejnosc[i] = i;
   const std::size_t k = std::min(kPokazanych, kolejnosc.size());
   std::partial_sort(kolejnosc.begin(), kolejnosc.begin() + static_cast<std::ptrdiff_t>(k),
                     kolejnosc.end(), [&](std::size_t a, std::size_t b) {
-                      if (wpisy[a].linie != wpisy[b].linie) return wpisy[a].linie > wpisy[b].linie;
-                      return a < b;
+                      if (pewne(a) != pewne(b)) return pewne(a) > pewne(b);
+                      return wpisy_[a].kolejny < wpisy_[b].kolejny;
                     });
 
-  // The closest known command to each name shown, in one walk of the list.
+  // The closest known command to each name shown, in one walk of the list,
+  // each name with its own share of work.
   struct Najblizszy {
     std::size_t odleglosc = static_cast<std::size_t>(-1);
     std::size_t ile = 0;
     std::string_view nazwa;
     std::size_t ile_wielkosc = 0;
     std::string_view nazwa_wielkosc;
+    std::string widoczna;  // the name without its invisible characters
+    std::uint64_t praca = 0;
+    bool szuka = true;
+    bool ucieta = false;
   };
   std::vector<Najblizszy> najblizsze(k);
-  if (znane.ile() <= kNajwiecejZnanych) {
+  std::size_t szukajacych = 0;
+  for (std::size_t j = 0; j < k; ++j) {
+    const Wpis& w = wpisy_[kolejnosc[j]];
+    Najblizszy& n = najblizsze[j];
+    n.szuka = w.dlugosc <= kNajdluzsza;
+    if (!n.szuka) continue;
+    ++szukajacych;
+    n.widoczna = znaki::bez_niewidocznych(w.nazwa);
+    if (n.widoczna.size() == w.nazwa.size()) n.widoczna.clear();
+  }
+  if (szukajacych > 0) {
     znane.dla_kazdej([&](std::string_view z) {
       for (std::size_t j = 0; j < k; ++j) {
-        const Wpis& w = wpisy[kolejnosc[j]];
-        if (w.dlugosc > kNajdluzsza) continue;
         Najblizszy& n = najblizsze[j];
-        if (rowne_bez_wielkosci(w.nazwa, z)) {
+        if (!n.szuka) continue;
+        if (n.praca >= kPraca) {
+          // Out of work before the end of the list: what it found may not
+          // be the closest.
+          n.szuka = false;
+          n.ucieta = true;
+          --szukajacych;
+          continue;
+        }
+        const Wpis& w = wpisy_[kolejnosc[j]];
+        ++n.praca;
+        if (znaki::rowne_bez_wielkosci(w.nazwa, z)) {
           ++n.ile_wielkosc;
           n.nazwa_wielkosc = z;
           continue;
         }
         const std::size_t limit = std::min(prog(w.nazwa.size()), n.odleglosc);
-        const std::size_t d = odleglosc(w.nazwa, z, limit);
+        std::size_t d = odleglosc(w.nazwa, z, limit, &n.praca);
+        // Only invisible characters between it and a known name: one edit.
+        if (d > 1 && !n.widoczna.empty() && n.widoczna == z) d = 1;
         if (d > limit) continue;
         if (d < n.odleglosc) {
           n.odleglosc = d;
@@ -187,34 +341,45 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane) const {
         }
         ++n.ile;
       }
+      return szukajacych > 0;
     });
   }
 
   std::uint64_t pokazane = 0;
+  std::size_t uciete = 0;
   for (std::size_t j = 0; j < k; ++j) {
-    const Wpis& w = wpisy[kolejnosc[j]];
+    const Wpis& w = wpisy_[kolejnosc[j]];
     const Najblizszy& n = najblizsze[j];
-    std::string l = komunikat::sciezka(sciezki[w.sciezka]) + ":" + std::to_string(w.nr) +
+    if (praca != nullptr) *praca += n.praca;
+    const std::uint64_t linie = pewne(kolejnosc[j]);
+    const char* const co_najmniej = w.zawyzone > 0 ? "at least " : "";
+    std::string l = komunikat::sciezka(sciezki_[w.sciezka]) + ":" + std::to_string(w.nr) +
                     ": unknown command " + komunikat::cytat(w.nazwa, w.dlugosc > kNajdluzsza) +
-                    " (" + ile(w.linie, "line", "lines") + " in " + ile(w.pliki, "file", "files") +
-                    ")";
+                    " (" + co_najmniej + ile(linie, "line", "lines") + " in " + co_najmniej +
+                    ile(w.pliki, "file", "files") + ")";
     std::string_view propozycja;
-    if (n.ile_wielkosc == 1) {
+    if (n.ucieta) {
+      ++uciete;
+    } else if (n.ile_wielkosc == 1) {
       propozycja = n.nazwa_wielkosc;
     } else if (n.ile_wielkosc == 0 && n.ile == 1) {
       propozycja = n.nazwa;
     }
     if (!propozycja.empty()) l += "; did you mean " + komunikat::cytat(propozycja) + "?";
     wynik.push_back(std::move(l));
-    pokazane += w.linie;
+    pokazane += linie;
   }
-  if (wpisy.size() > k || niepoliczone) {
-    const std::uint64_t reszta = wpisy.size() - k;
-    std::string l = niepoliczone
+  if (uciete > 0) {
+    wynik.push_back("no suggestion for " + ile(uciete, "unknown command", "unknown commands") +
+                    ": the command list is too large to compare with all of it");
+  }
+  if (wpisy_.size() > k || niepoliczone_) {
+    const std::uint64_t reszta = wpisy_.size() - k;
+    std::string l = niepoliczone_
                         ? "at least " + ile(reszta, "more unknown command", "more unknown commands")
                         : ile(reszta, "more unknown command", "more unknown commands");
-    l += " on " + ile(linii - pokazane, "line", "lines");
-    if (niepoliczone) l += " (too many to count one by one)";
+    l += " on " + ile(linii_ - pokazane, "line", "lines");
+    if (niepoliczone_) l += " (too many to count one by one)";
     l += "; the report lists every one";
     wynik.push_back(std::move(l));
   }

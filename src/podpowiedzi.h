@@ -1,30 +1,43 @@
 // Podpowiedzi: the hints written after the report. Each distinct unknown
 // command once, most frequent first (of equal counts, the first met first),
 // with where it first appears (path:line, lines counted from 1 over the
-// whole file), on how many lines and in how many files it is, and the known
-// command it was probably meant to be.
+// whole file), on how many lines and in how many files it is (a file listed
+// twice counts once), and the known command it was probably meant to be.
 //
 // A known command is suggested when it is clearly the closest: at most one
 // edit (a byte inserted, deleted or replaced, or two neighbours swapped)
 // from a name of up to 4 bytes, two up to 8, three beyond, and no other
-// known command as close; or when it differs only in ASCII letter case.
-// With more than 131,072 known commands, none is suggested.
+// known command as close; or when it differs only in letter case (ASCII,
+// Latin-1 and Latin Extended-A, as UTF-8); or, one edit away, when it
+// differs only by invisible characters (znaki::niewidoczny).
 //
-// Memory is bounded whatever the input: at most kNajwiecejNazw names are
-// counted one by one, each keeping at most kNajdluzsza of its bytes, and the
-// paths of their first files at most kNajwiecejBajtow in all. What falls
-// outside is still counted in the total of lines, and the last line says
-// that some names could not be counted one by one. Running out of memory
-// here only ends the counting: it never touches the check.
+// Bounded work: each name shown is compared with the known commands for at
+// most kPraca units (one a command, one a cell of the table of edits), only
+// with those whose length is within its limit, and each comparison stops
+// once it passes the limit. A name whose comparisons run out of work gets
+// no suggestion, and a line says so.
+//
+// Bounded memory, whatever the input: at most kNajwiecejNazw names are
+// counted, each keeping at most kNajdluzsza of its bytes, and the paths of
+// their first files at most kNajwiecejBajtow in all. Once that many are
+// counted, a new name takes the place of the least frequent one and starts
+// from its count (Space-Saving): a name on more than 1/kNajwiecejNazw of
+// the unknown lines is never lost, and the hints show for each name the
+// lines it is sure to be on ("at least"). Running out of memory here only
+// ends the counting: it never touches the check.
 
 #ifndef NPC_CHECK_PODPOWIEDZI_H_
 #define NPC_CHECK_PODPOWIEDZI_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "dysk.h"
 
 class ListaKomend;
 
@@ -35,23 +48,30 @@ class Podpowiedzi {
   static constexpr std::size_t kNajwiecejBajtow = std::size_t{4} << 20;
   static constexpr std::size_t kPokazanych = 20;
 
-  // The next NPC file, with its path as the report writes it; `sciezka`
-  // must stay valid until the next call.
-  void plik(std::string_view sciezka);
+  static constexpr std::uint64_t kPraca = std::uint64_t{1} << 20;
+  static constexpr std::size_t kNajwiecejPlikow = std::size_t{1} << 18;
+
+  // The next NPC file, with its path as the report writes it and which
+  // file it is; `sciezka` must stay valid until the next call.
+  void plik(std::string_view sciezka, const dysk::Tozsamosc& ktory = {});
 
   // An unknown command, on line `nr` of the current file; `skrot` is its
   // keyed hash (ListaKomend::skrot_wyscielonej).
   void nieznana(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
 
   // The hints, each a diagnostic without its "npc-check: " and line end;
-  // none when no command was unknown.
-  std::vector<std::string> linie(const ListaKomend& znane) const;
+  // none when no command was unknown. `praca`, when given, gets the work
+  // the suggestions took, in the units of kPraca. Memory running out comes
+  // out as std::bad_alloc.
+  std::vector<std::string> linie(const ListaKomend& znane, std::uint64_t* praca = nullptr) const;
 
   // Up to how many edits a name of `n` bytes may be from what it suggests.
   static std::size_t prog(std::size_t n) { return n <= 4 ? 1 : n <= 8 ? 2 : 3; }
   // The edits (insert, delete, replace, swap of neighbours) from a to b,
-  // or more than `limit` when it is more.
-  static std::size_t odleglosc(std::string_view a, std::string_view b, std::size_t limit);
+  // or more than `limit` when it is more. Adds to `komorki` the cells of
+  // the table it filled.
+  static std::size_t odleglosc(std::string_view a, std::string_view b, std::size_t limit,
+                               std::uint64_t* komorki = nullptr);
 
  private:
   struct Wpis {
@@ -59,22 +79,41 @@ class Podpowiedzi {
     std::uint64_t dlugosc = 0;
     std::string nazwa;  // its first kNajdluzsza bytes
     std::uint64_t linie = 0;
+    std::uint64_t zawyzone = 0;  // of `linie`, at most this many are another's
     std::uint64_t pliki = 0;
     std::uint64_t ostatni_plik = 0;
+    std::uint64_t kolejny = 0;  // when it was counted first, for ties
     std::int64_t nr = 0;        // its first line
-    std::uint32_t sciezka = 0;  // of its first file, in sciezki
+    std::uint32_t sciezka = 0;  // of its first file, in sciezki_
+    std::uint32_t w_kopcu = 0;  // its place in kopiec_
   };
   bool dodaj(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
+  bool zastap(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
+  std::size_t koszt_biezacej() const;
+  void zapisz_biezaca();
+  void wstaw(std::size_t i);
+  void usun(std::size_t i);
+  void w_dol(std::size_t miejsce);
+  bool mniejszy(std::size_t a, std::size_t b) const;
 
-  std::vector<Wpis> wpisy;
-  std::vector<std::int32_t> tablica;  // indices into wpisy, by hash; -1 free
-  std::vector<std::string> sciezki;
-  std::size_t bajty = 0;
-  std::string_view biezaca;
-  std::uint64_t nr_pliku = 0;
-  bool biezaca_zapisana = false;
-  std::uint64_t linii = 0;    // unknown command lines, all of them
-  bool niepoliczone = false;  // some names were not counted one by one
+  std::vector<Wpis> wpisy_;
+  std::vector<std::int32_t> tablica_;  // indices into wpisy_, by hash; -1 free
+  // Once kNajwiecejNazw are counted: wpisy_ as a heap, the least frequent
+  // first.
+  std::vector<std::uint32_t> kopiec_;
+  std::vector<std::string> sciezki_;
+  std::vector<std::uint32_t> uzycia_;  // of each path, by how many names
+  std::vector<std::uint32_t> wolne_;   // paths no name uses any more
+  std::size_t bajty_ = 0;
+  std::string_view biezaca_;
+  std::uint64_t nr_pliku_ = 0;
+  std::uint32_t sciezka_biezacej_ = 0;
+  bool biezaca_zapisana_ = false;
+  bool powtorka_ = false;                                    // the current file was checked before
+  std::set<std::pair<std::uint64_t, std::uint64_t>> pliki_;  // seen, by identity
+  std::uint64_t kolejny_ = 0;
+  std::uint64_t linii_ = 0;    // unknown command lines, all of them
+  bool niepoliczone_ = false;  // some names were not counted one by one
 };
 
 #endif  // NPC_CHECK_PODPOWIEDZI_H_

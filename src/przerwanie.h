@@ -1,7 +1,11 @@
-// przerwanie: a run that SIGINT, SIGTERM or SIGHUP stops (Ctrl+C, kill, a
-// terminal closed under it) first writes out what must not be lost (the
-// report file's buffered messages), then ends as the signal would have
-// ended it. SIGKILL and a power cut stop a process without asking.
+// przerwanie: a run that a signal stops (Ctrl+C, Ctrl+\, kill, a terminal
+// closed under it, a CPU time limit, SIGUSR1 and every other signal whose
+// default action ends the process) first writes out what must not be lost
+// (the report file's buffered messages), then ends as the signal would
+// have ended it. SIGKILL and a power cut stop a process without asking;
+// SIGPIPE and SIGXFSZ are ignored, as a failed write says what they would;
+// a fault of the program itself (SIGSEGV and the like, raised by the
+// processor or by the program) ends it at once, writing nothing.
 //
 // What is written out is changed by the run as it goes; it changes inside
 // a section (wejdz .. wyjdz), and a signal that comes inside one waits for
@@ -22,7 +26,7 @@ namespace przerwanie {
 // only make the calls that are safe there, such as pisz below.
 using Zrzut = void (*)();
 
-// Installs the handlers, once, for those of the three signals that were not
+// Installs the handlers, once, for those of the signals that were not
 // ignored when the run began (nohup, a background job): those stay ignored.
 void przygotuj(Zrzut zrzut);
 

@@ -173,7 +173,7 @@ std::vector<Wiersz> Przypadki() {
   const auto nie_utworzony = [](const std::string& dlaczego, bool stary = false) {
     return Diag("output.txt", "cannot be created or emptied: " + dlaczego +
                                   "; the report is on standard output only" +
-                                  (stary ? "; output.txt still holds an earlier report" : ""));
+                                  (stary ? "; it is left as it was" : ""));
   };
   // Over 260 characters even as given, relative to the working folder.
   const std::string kDlugaNazwa = std::string(200, 'd') + "/" + std::string(200, 'n') + ".ini";

@@ -134,7 +134,11 @@ void SameDiagnostyki(const std::string& bledy) {
 
 bool Podpowiedz(const std::string& linia) {
   return Pasuje(linia, "npc-check: *: unknown command \"*") ||
-         Pasuje(linia, "npc-check: * more unknown command* on * line*; the report lists every one");
+         Pasuje(linia,
+                "npc-check: * more unknown command* on * line*; the report lists every one") ||
+         Pasuje(linia,
+                "npc-check: no suggestion for * unknown command*: the command list is too large to "
+                "compare with all of it");
 }
 
 void ZgadzaSie(const std::string& bledy, const std::vector<std::string>& wzory) {
