@@ -409,6 +409,17 @@ std::vector<Wiersz> Przypadki() {
        {Diag("npc/a.txt", "line 3 is \"[Dialog]\", not \"[dialog]\"; its dialogue was not checked"),
         Diag("npc/b.txt",
              "line 1 is \"\\t[DIALOG]  \", not \"[dialog]\"; its dialogue was not checked")}},
+      // A file listed twice is checked and reported twice, but the hints
+      // count it as the one file it is.
+      {"FileListedTwiceIsOneFileInHints",
+       {{"komendy.txt", "abc"},
+        {"npc/lista.ini", "a=a.txt\nb=a.txt\n"},
+        {"npc/a.txt", "[dialog]\n1=c2\n"}},
+       {},
+       0,
+       kStart + Naglowek("npc/a.txt") + Blad("1", "0", "c2") + Naglowek("npc/a.txt") +
+           Blad("1", "0", "c2") + Koniec(2),
+       {"npc-check: npc/a.txt:2: unknown command \"c2\" (2 lines in 1 file)"}},
       Dialog("LinesBeforeDialogAreNotChecked", "", {}),
       Dialog("FirstErrorGetsHeader", "5 2=zzz qq\n", {Blad("5", "2", "zzz")}),
       Dialog("OneWordKey", "5=zzz\n", {Blad("5", "0", "zzz")}),

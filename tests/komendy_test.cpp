@@ -79,6 +79,22 @@ std::vector<Przypadek> Przypadki() {
         "start_quest_02"},
        {"a", "ab", "aab", "abcd", "abcdabc", "abcdef", "abcdefg", "abcdefghi", dlugie + "d",
         dlugie.substr(1), "start_quest_0", "start_quest_03", "start_quest_010"}},
+      // Lengths where a name's stored length takes one byte more (128 and
+      // 16,384), and two names that differ only in their last byte.
+      {"LengthsAroundTheirStoredSize",
+       std::string(127, 'a') + " " + std::string(128, 'b') + " " + std::string(16383, 'c') + " " +
+           std::string(16384, 'd') + "\n",
+       4,
+       {std::string(127, 'a'), std::string(128, 'b'), std::string(16383, 'c'),
+        std::string(16384, 'd')},
+       {std::string(128, 'a'), std::string(127, 'b'), std::string(129, 'b'),
+        std::string(16384, 'c'), std::string(16383, 'd'), std::string(16385, 'd')}},
+      {"FortyBytesDifferingInTheLast",
+       std::string(39, 'm') + "a " + std::string(39, 'm') + "b\n",
+       2,
+       {std::string(39, 'm') + "a", std::string(39, 'm') + "b"},
+       {std::string(39, 'm') + "c", std::string(39, 'm'), std::string(39, 'm') + "ab",
+        std::string(40, 'm')}},
   };
 }
 
@@ -105,6 +121,39 @@ TEST_P(Lista, HoldsExactlyItsNames) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Lista, testing::ValuesIn(Przypadki()),
                          [](const auto& info) { return info.param.nazwa; });
+
+// The short names' index wraps from its last place to its first: a name
+// whose search crosses the end is found. Each set keys its hash anew, so
+// the places differ from set to set; with four names in sixteen places,
+// about one set in forty has a search that crosses the end, and these
+// thousands of sets hold many such.
+TEST(ListaKomend, SearchThatCrossesTheEndOfTheIndexFindsItsName) {
+  const std::string tekst = "say ask give_item take_item\n";
+  for (int i = 0; i < 4000; ++i) {
+    ListaKomend lista;
+    Wczytaj(lista, tekst, Czytnik::kRozmiarBloku);
+    ASSERT_GT(lista.najdluzsze_szukanie(), 0u);
+    for (const char* nazwa : {"say", "ask", "give_item", "take_item"}) {
+      ASSERT_TRUE(Zawiera(lista, nazwa)) << nazwa << " in set " << i;
+    }
+    ASSERT_FALSE(Zawiera(lista, "sya"));
+  }
+}
+
+// Two sets key their hash differently: a list made to collide under one
+// run's keys is harmless in the next.
+TEST(ListaKomend, EachSetKeysItsHashAnew) {
+  ListaKomend a, b;
+  Wczytaj(a, "say\n", Czytnik::kRozmiarBloku);
+  Wczytaj(b, "say\n", Czytnik::kRozmiarBloku);
+  int rowne = 0;
+  for (const char* nazwa : {"say", "ask", "give_item", "k1", "k2", "start_quest_01"}) {
+    const std::string w = std::string(nazwa) + std::string(slowa::kZapas, ' ');
+    const std::string_view n(w.data(), std::string_view(nazwa).size());
+    rowne += a.skrot_wyscielonej(n) == b.skrot_wyscielonej(n);
+  }
+  EXPECT_EQ(rowne, 0);
+}
 
 // Lists of every small size, where the table is full to its limit, and
 // names of every length around a word: each name is found, and names one

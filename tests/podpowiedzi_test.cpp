@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "czytnik.h"
+#include "dysk.h"
 #include "komendy.h"
 #include "komunikaty.h"
 #include "slowa.h"
@@ -53,6 +54,11 @@ TEST(Podpowiedzi, SuggestsOnlyTheClearlyClosest) {
       {"give_item", "GIVE_ITEM", "give_item"},                 // case only: always
       {"say Say", "SAY", ""},                                  // two in case only: a tie
       {"", "say", ""},                                         // nothing known
+      // Case beyond ASCII: Latin-1 and Latin Extended-A, as UTF-8.
+      {"\xC5\xBC\xC3\xB3\xC5\x82w_id\xC5\xBA", "\xC5\xBB\xC3\x93\xC5\x81W_ID\xC5\xB9",
+       "\xC5\xBC\xC3\xB3\xC5\x82w_id\xC5\xBA"},       // żółw_idź, ŻÓŁW_IDŹ
+      {"\xC3\xA0 \xC3\xBF", "\xC5\xB8", "\xC3\xBF"},  // Ÿ is ÿ's capital
+      {"i", "\xC4\xB0", ""},                          // İ is not I's
   };
   for (const auto& c : przypadki) {
     Znane z(c.lista);
@@ -67,6 +73,137 @@ TEST(Podpowiedzi, SuggestsOnlyTheClearlyClosest) {
       oczekiwana += std::string("; did you mean \"") + c.propozycja + "\"?";
     EXPECT_EQ(l[0], oczekiwana) << "list '" << c.lista << "'";
   }
+}
+
+// A farther known name met after a closer one is no tie: in every order of
+// the walk (each set keys its hash, and so its order, anew).
+// Invisible characters in a name: shown as code points, and as one edit
+// from the name without them.
+TEST(Podpowiedzi, InvisibleCharactersAreOneEdit) {
+  const struct {
+    const char* lista;
+    std::string nazwa;
+    const char* pokazana;
+    const char* propozycja;
+  } przypadki[] = {
+      {"say",
+       "sa\xE2\x80\x8B"
+       "y",
+       "sa\\u{200b}y", "say"},  // zero-width space
+      {"give_item",
+       "\xE2\x80\xAE"
+       "give_item",
+       "\\u{202e}give_item", "give_item"},  // RLO
+      {"say sa",
+       "s\xE2\x81\xA6"
+       "a\xE2\x81\xA9"
+       "y",
+       "s\\u{2066}a\\u{2069}y", "say"},
+      {"say",
+       "\xEF\xBB\xBF"
+       "say",
+       "\\u{feff}say", "say"},  // a byte order mark
+  };
+  for (const auto& c : przypadki) {
+    Znane z(c.lista);
+    Podpowiedzi p;
+    p.plik("npc/a.ini");
+    Nieznana(p, z.komendy, c.nazwa);
+    const std::vector<std::string> l = p.linie(z.komendy);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0], std::string("npc/a.ini:1: unknown command \"") + c.pokazana +
+                        "\" (1 line in 1 file); did you mean \"" + c.propozycja + "\"?");
+  }
+}
+
+TEST(Podpowiedzi, FartherNameMetLaterIsNoTie) {
+  for (int i = 0; i < 32; ++i) {
+    Znane z("give_item give_items");
+    Podpowiedzi p;
+    p.plik("npc/a.ini");
+    Nieznana(p, z.komendy, "give_iten");
+    const std::vector<std::string> l = p.linie(z.komendy);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0],
+              "npc/a.ini:1: unknown command \"give_iten\" (1 line in 1 file); did you mean "
+              "\"give_item\"?");
+  }
+}
+
+// Suggestions cost bounded work, whatever the list: 131,072 names of 128
+// bytes that differ only at their end, so that no comparison stops early.
+TEST(Podpowiedzi, SuggestionsTakeBoundedWork) {
+  const auto nazwa = [](int i) {
+    std::string n = std::to_string(1000000 + i);
+    return std::string(128 - n.size(), 'x') + n;
+  };
+  std::string lista;
+  for (int i = 0; i < 131072; ++i) lista += nazwa(2 * i) + " ";
+  Znane z(lista);
+  Podpowiedzi p;
+  p.plik("npc/a.ini");
+  for (int i = 0; i < 20; ++i) Nieznana(p, z.komendy, nazwa(2 * i + 1));
+  std::uint64_t praca = 0;
+  const std::vector<std::string> l = p.linie(z.komendy, &praca);
+  ASSERT_EQ(l.size(), 21u);
+  // Each name at most its share, and one comparison past it.
+  EXPECT_LE(praca, 20 * (Podpowiedzi::kPraca + 1 + 7 * 128));
+  EXPECT_EQ(l[20],
+            "no suggestion for 20 unknown commands: the command list is too large to compare with "
+            "all of it");
+
+  // A game's list is compared whole, for far less.
+  Znane gra("say ask give_item take_item start_quest end_quest set_flag");
+  Podpowiedzi q;
+  q.plik("npc/a.ini");
+  Nieznana(q, gra.komendy, "sya");
+  const std::vector<std::string> m = q.linie(gra.komendy, &praca);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0], "npc/a.ini:1: unknown command \"sya\" (1 line in 1 file); did you mean \"say\"?");
+  EXPECT_LT(praca, 1000u);
+}
+
+// A file checked twice (listed twice) is one file; a file is known by
+// which it is, not by its path.
+TEST(Podpowiedzi, FilesCountedByWhichTheyAre) {
+  Znane z("say");
+  dysk::Tozsamosc a, b;
+  a.znana = b.znana = true;
+  a.wezel = 1;
+  b.wezel = 2;
+  Podpowiedzi p;
+  p.plik("npc/a.ini", a);
+  Nieznana(p, z.komendy, "c2", 1);
+  p.plik("npc/b.ini", b);
+  Nieznana(p, z.komendy, "c2", 1);
+  p.plik("npc/a.ini", a);
+  Nieznana(p, z.komendy, "c2", 1);
+  // Unknown which file: each is one of its own.
+  p.plik("npc/c.ini");
+  Nieznana(p, z.komendy, "c2", 1);
+  p.plik("npc/c.ini");
+  Nieznana(p, z.komendy, "c2", 1);
+  const std::vector<std::string> l = p.linie(z.komendy);
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0], "npc/a.ini:1: unknown command \"c2\" (5 lines in 4 files)");
+}
+
+// Past the names counted one by one, a new name takes the place of the
+// least frequent: one on most of the lines is never lost.
+TEST(Podpowiedzi, MostFrequentNameKeptPastTheBound) {
+  Znane z("say");
+  Podpowiedzi p;
+  p.plik("npc/a.ini");
+  const std::size_t raz = Podpowiedzi::kNajwiecejNazw + 5000;
+  for (std::size_t i = 0; i < raz; ++i) Nieznana(p, z.komendy, "n" + std::to_string(i), 1);
+  for (int i = 0; i < 3000; ++i) Nieznana(p, z.komendy, "sya", 2);
+  Nieznana(p, z.komendy, "n0", 3);
+  const std::vector<std::string> l = p.linie(z.komendy);
+  ASSERT_EQ(l.size(), 21u);
+  EXPECT_EQ(l[0],
+            "npc/a.ini:2: unknown command \"sya\" (at least 3000 lines in at least 1 file); did "
+            "you mean \"say\"?");
+  EXPECT_EQ(l[20].rfind("at least ", 0), 0u) << l[20];
 }
 
 TEST(Podpowiedzi, MostFrequentFirstThenFirstMetAndAtMostTwenty) {
@@ -152,6 +289,27 @@ TEST(Komunikaty, ShowsWhatIsInTheFileAndNoControls) {
       {"\xf0\x9f\x90\xa2", "\xf0\x9f\x90\xa2"},      // four bytes
       {"a\\b\"c", "a\\\\b\\\"c"},
       {std::string("n\0l", 3), "n\\x00l"},
+      // Invisible characters, which would make a name read as another.
+      {"sa\xE2\x80\x8B"
+       "y",
+       "sa\\u{200b}y"},  // zero-width space
+      {"a\xE2\x80\xAE"
+       "cba",
+       "a\\u{202e}cba"},  // right-to-left override
+      {"\xE2\x81\xA6"
+       "x\xE2\x81\xA9",
+       "\\u{2066}x\\u{2069}"},  // an isolate
+      {"a\xE2\x80\xA8"
+       "b\xE2\x80\xA9",
+       "a\\u{2028}b\\u{2029}"},  // line, paragraph separators
+      {"\xEF\xBB\xBF"
+       "x",
+       "\\u{feff}x"},  // byte order mark
+      {"a\xC2\xAD"
+       "b",
+       "a\\u{ad}b"},                       // soft hyphen
+      {"\xF3\xA0\x81\x81", "\\u{e0041}"},  // a tag character
+      {"\xE2\x80\x90", "\xE2\x80\x90"},    // a visible hyphen stays
   };
   for (const auto& c : przypadki) EXPECT_EQ(komunikat::widoczne(c.tekst), c.widoczny);
   EXPECT_EQ(komunikat::cytat("ab", true), "\"ab...\"");
