@@ -169,6 +169,11 @@ std::string argumenty() {
          "as its README says";
 }
 
+std::string_view bez_podpowiedzi(bool w_linii_raportu) {
+  static constexpr std::string_view kLinia = "\nnpc-check: the hints were dropped: out of memory\n";
+  return w_linii_raportu ? kLinia.substr(0, kLinia.size() - 1) : kLinia.substr(1);
+}
+
 std::string widoczne(std::string_view t) {
   static constexpr char kCyfry[] = "0123456789abcdef";
   std::string w;

@@ -65,9 +65,9 @@ std::string prawie_naglowek(std::string_view plik, std::int64_t nr, std::string_
                             bool uciety);
 // Arguments were given.
 std::string argumenty();
-// Memory ran out while the hints were made: they are left out.
-inline constexpr std::string_view kBezPodpowiedzi =
-    "npc-check: the hints were dropped: out of memory";
+// Memory ran out while the hints were made: they are left out. The line as
+// written, as linia lays it out; nothing is allocated for it.
+std::string_view bez_podpowiedzi(bool w_linii_raportu);
 
 // `t` as a diagnostic shows it, so that what is shown is what is in the
 // file and nothing reaches the terminal as a control: C0 controls, DEL, C1

@@ -69,11 +69,7 @@ struct Przebieg {
     try {
       for (const std::string& l : podpowiedzi.linie(komendy)) powiedz("npc-check: " + l);
     } catch (const std::bad_alloc&) {
-      try {
-        powiedz(komunikat::kBezPodpowiedzi);
-      } catch (const std::bad_alloc&) {
-        // Not even that line: the report and the status are whole.
-      }
+      dysk::pisz_diagnostyke(komunikat::bez_podpowiedzi(konsola && raport_zaczety));
     }
     return status;
   }

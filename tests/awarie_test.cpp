@@ -6,12 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#endif
 
 #include "uruchom.h"
 
@@ -139,6 +146,27 @@ std::string RaportNazwUtf8() {
          "\nB=2\tFl=0\tyyy\t Zla komenda\nIlosc bledow: 2";
 }
 
+// 200,000 bad lines, each with a command of its own of 90 bytes: far more
+// names than the hints count one by one.
+std::string MnostwoNazw(int i) {
+  std::string n = std::to_string(i);
+  return std::string(90 - n.size(), 'n') + n;
+}
+void MnostwoNazwPodstawa(const fs::path& f) {
+  Zapisz(f, "komendy.txt", "abc");
+  Zapisz(f, "npc/lista.ini", "x=a.txt\n");
+  std::string s = "[dialog]\n";
+  for (int i = 0; i < 200000; ++i) s += std::to_string(i) + "=" + MnostwoNazw(i) + "\n";
+  Zapisz(f, "npc/a.txt", s);
+}
+std::string MnostwoNazwRaport() {
+  std::string s = kStart + "\n> npc/a.txt";
+  for (int i = 0; i < 200000; ++i) {
+    s += "\nB=" + std::to_string(i) + "\tFl=0\t" + MnostwoNazw(i) + "\t Zla komenda";
+  }
+  return s + "\nIlosc bledow: 200000";
+}
+
 // A run with at most `bajty` of address space.
 Opcje ZPamiecia(long bajty) {
   Opcje o;
@@ -152,6 +180,32 @@ Opcje Przerwany(int sygnal) {
   Opcje o;
   o.wyjscie = Wyjscie::kPotok;
   o.gdy_wstrzymany = [sygnal](const fs::path&, int grupa) { kill(-grupa, sygnal); };
+  return o;
+}
+
+// A run held up on a full pipe as standard output that nothing reads, sent
+// `sygnal`: it must end without a reader, and only then is the pipe read.
+Opcje PrzerwanyBezCzytelnika(int sygnal) {
+  Opcje o;
+  o.wyjscie = Wyjscie::kPotok;
+  o.gdy_wstrzymany = [sygnal](const fs::path&, int grupa) {
+    kill(-grupa, sygnal);
+    const auto koniec = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    for (;;) {
+      siginfo_t info{};
+      // Ended, but left for the harness to collect.
+      if (waitid(P_PID, static_cast<id_t>(grupa), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+          info.si_pid == grupa) {
+        return;
+      }
+      if (std::chrono::steady_clock::now() > koniec) {
+        ADD_FAILURE() << "the run did not end while nothing read its standard output";
+        kill(-grupa, SIGKILL);
+        return;
+      }
+      std::this_thread::yield();
+    }
+  };
   return o;
 }
 
@@ -470,6 +524,21 @@ std::vector<Wiersz> Przypadki() {
        }(),
        Warunek::kPosix,
        [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.wyjscie, kPelny); }},
+      // `npc-check >> output.txt`: what the file held stays, and the
+      // report follows it.
+      {"AppendedStandardOutputKeepsEarlierText",
+       {},
+       {},
+       0,
+       [] { return kPelny; },
+       {},
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "output.txt", "earlier text\n");
+       },
+       Wyjsciem(Wyjscie::kDopisany),
+       Warunek::kPosix,
+       [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "earlier text\n" + kPelny); }},
       // `npc-check > output.txt` gets the report there once.
       {"StandardOutputIsReportFile",
        {},
@@ -717,6 +786,76 @@ std::vector<Wiersz> Przypadki() {
        ZlyOdczyt("komendy.txt", 2),
        Warunek::kStrace},
 
+      // A read that fails after a file's last byte, as a failing disk's
+      // may: the file is read part-way, not whole. The file fills the
+      // tool's first read exactly, so a second read is made.
+      {"ReadErrorAfterLastByteOfNpcFile",
+       {},
+       {},
+       0,
+       [] {
+         return kStart + kBladA + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB +
+                "\nIlosc bledow: 3";
+       },
+       {Diag("npc/a.txt",
+             "reading stopped part-way: read error (Input/output error); the "
+             "rest of it was not read")},
+       [](const fs::path& f) {
+         Podstawa(f);
+         const std::string poczatek = "[dialog]\n1=zzz\n";
+         Zapisz(f, "npc/a.txt", poczatek + std::string(64 * 1024 - poczatek.size(), '\n'));
+       },
+       ZlyOdczyt("npc/a.txt", 2),
+       Warunek::kStrace},
+
+      // Too little memory for the hints costs only the hints: the report is
+      // whole and closed before they are made, and the status is 0. At 5 MB
+      // the hints run out of memory themselves, and say so; at 8 MB they
+      // are made from what could be counted.
+      {"HintsInLittleMemoryLeaveTheReportWhole5MB",
+       {},
+       {},
+       0,
+       MnostwoNazwRaport,
+       {},
+       MnostwoNazwPodstawa,
+       ZPamiecia(5000 * 1024),
+       Warunek::kBezSanitizerow,
+       nullptr,
+       0,
+       true},
+      {"HintsInLittleMemoryLeaveTheReportWhole8MB",
+       {},
+       {},
+       0,
+       MnostwoNazwRaport,
+       {},
+       MnostwoNazwPodstawa,
+       ZPamiecia(8000 * 1024),
+       Warunek::kBezSanitizerow,
+       nullptr,
+       0,
+       true},
+      // A very long line's storage is given back once its file is checked:
+      // the list's long line after it fits only in the same memory.
+      {"LongLineStorageGivenBackAfterItsFile",
+       {},
+       {},
+       0,
+       [] {
+         return kStart + kBladA + "\nNie udalo sie otworzyc: npc/" + std::string(60 * kMB, 'q') +
+                kBladB + "\nIlosc bledow: 3";
+       },
+       {Diag("npc/" + std::string(4092, 'q') + "...",
+             "cannot be read: the name is longer than any system allows")},
+       [](const fs::path& f) {
+         Podstawa(f);
+         Zapisz(f, "npc/lista.ini", "x=a.txt\ny=" + std::string(60 * kMB, 'q') + "\nz=b.txt\n");
+         Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n#" + std::string(60 * kMB, 'q') + "\n");
+       },
+       ZPamiecia(100 * kMB),
+       Warunek::kBezSanitizerow},
+
       // Too little memory for a line: that file fails as on a read error.
       // A command list takes no more memory than its own size and a few
       // megabytes, whatever it holds: 80 MB of distinct names, or of one
@@ -870,20 +1009,66 @@ std::vector<Wiersz> Przypadki() {
 #ifndef _WIN32
   // Stopped in the middle of a long report: output.txt holds what the
   // console got, and the run ends as the signal ends it.
-  const std::pair<const char*, int> sygnaly[] = {
-      {"Sigint", SIGINT}, {"Sigterm", SIGTERM}, {"Sighup", SIGHUP}};
-  for (const auto& [nazwa, sygnal] : sygnaly) {
-    p.push_back({std::string("InterruptedBy") + nazwa,
+  // Every signal whose default action ends the process does so, and keeps
+  // the report: the terminal's keys, kill's, limits', a program's own. A
+  // sanitizer keeps SIGSEGV for itself.
+  const struct {
+    const char* nazwa;
+    int sygnal;
+    Warunek warunek;
+  } sygnaly[] = {
+      {"Sigint", SIGINT, Warunek::kPosix},
+      {"Sigterm", SIGTERM, Warunek::kPosix},
+      {"Sighup", SIGHUP, Warunek::kPosix},
+      {"Sigquit", SIGQUIT, Warunek::kPosix},
+      {"Sigalrm", SIGALRM, Warunek::kPosix},
+      {"Sigusr1", SIGUSR1, Warunek::kPosix},
+      {"Sigusr2", SIGUSR2, Warunek::kPosix},
+      {"Sigxcpu", SIGXCPU, Warunek::kPosix},
+      {"Sigvtalrm", SIGVTALRM, Warunek::kPosix},
+      {"Sigprof", SIGPROF, Warunek::kPosix},
+      {"SigsegvSentByAnotherProcess", SIGSEGV, Warunek::kBezSanitizerow},
+      {"FirstRealTimeSignal", SIGRTMIN, Warunek::kPosix},
+  };
+  for (const auto& s : sygnaly) {
+    p.push_back({std::string("InterruptedBy") + s.nazwa,
                  {},
                  {},
-                 -sygnal,
+                 -s.sygnal,
                  nullptr,
                  {},
                  [](const fs::path& f) { DuzaPodstawa(f, 100000); },
-                 Przerwany(sygnal),
-                 Warunek::kPosix,
+                 Przerwany(s.sygnal),
+                 s.warunek,
                  PrzerwanyRaport});
   }
+  // Ctrl+C ends a run whose console reads nothing (`| sleep 1000`), and
+  // output.txt holds no part of a message the console never got.
+  p.push_back({"InterruptedWhileNothingReadsIt",
+               {},
+               {},
+               -SIGINT,
+               nullptr,
+               {},
+               [](const fs::path& f) { DuzaPodstawa(f, 100000); },
+               PrzerwanyBezCzytelnika(SIGINT),
+               Warunek::kPosix,
+               PrzerwanyRaport});
+  // Under nohup, which ignores SIGHUP from the start, a hang-up changes
+  // nothing: the run goes on to its end.
+  p.push_back({"HangUpIgnoredUnderNohup",
+               {},
+               {},
+               0,
+               [] { return DuzyRaport(100000); },
+               {},
+               [](const fs::path& f) { DuzaPodstawa(f, 100000); },
+               [] {
+                 Opcje o = Przerwany(SIGHUP);
+                 o.przez = {"nohup"};
+                 return o;
+               }(),
+               Warunek::kPosix});
 #endif
   return p;
 }

@@ -13,15 +13,20 @@
 int main(int argc, char** argv) {
   if (argc < 3) return 125;
   // A signal sent to the run's process group is for the program: this one
-  // stays to tell how it ended. The program gets them as this one did.
-  constexpr int kSygnaly[] = {SIGINT, SIGTERM, SIGHUP};
-  struct sigaction dotad[3];
+  // stays to tell how it ended. The program gets them as this one did, and
+  // leaves no core file when one ends it.
+  const int kSygnaly[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGALRM, SIGUSR1,
+                          SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGSEGV, SIGRTMIN};
+  constexpr int kIle = sizeof(kSygnaly) / sizeof(kSygnaly[0]);
+  struct sigaction dotad[kIle];
   struct sigaction ignoruj {};
   ignoruj.sa_handler = SIG_IGN;
-  for (int i = 0; i < 3; ++i) sigaction(kSygnaly[i], &ignoruj, &dotad[i]);
+  for (int i = 0; i < kIle; ++i) sigaction(kSygnaly[i], &ignoruj, &dotad[i]);
   const pid_t pid = fork();
   if (pid == 0) {
-    for (int i = 0; i < 3; ++i) sigaction(kSygnaly[i], &dotad[i], nullptr);
+    for (int i = 0; i < kIle; ++i) sigaction(kSygnaly[i], &dotad[i], nullptr);
+    const rlimit bez_zrzutu{0, 0};
+    setrlimit(RLIMIT_CORE, &bez_zrzutu);
     execv(argv[2], argv + 2);
     execvp(argv[2], argv + 2);
     _exit(127);

@@ -268,6 +268,12 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
       case Wyjscie::kZBledami:
         if (dup2(2, 1) < 0) _exit(126);
         break;
+      case Wyjscie::kDopisany: {
+        const int fd = open("output.txt", O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
+        close(fd);
+        break;
+      }
       case Wyjscie::kPlik:
       case Wyjscie::kRaport: {
         const char* dokad = o.wyjscie == Wyjscie::kRaport ? "output.txt" : wyjscie.c_str();

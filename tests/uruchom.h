@@ -56,6 +56,7 @@ enum class Wyjscie {
   kZBledami,           // the file standard error goes to, as `>log 2>&1`:
                        // both are read back into Wynik::bledy
   kRaport,             // output.txt itself, emptied first, as `> output.txt`
+  kDopisany,           // output.txt itself, kept and added to, as `>> output.txt`
 };
 
 // How the tool is run.
