@@ -229,6 +229,22 @@ bool pisz_wyjscie(std::string_view tekst, Blad& blad, std::size_t& zapisane) {
   return true;
 }
 
+std::string folder_roboczy() {
+  std::string w(256, '\0');
+  for (;;) {
+    if (getcwd(&w[0], w.size()) != nullptr) {
+      w.resize(std::strlen(w.c_str()));
+      return w;
+    }
+    if (errno != ERANGE || w.size() > (std::size_t{1} << 20)) return std::string();
+    w.resize(2 * w.size());
+  }
+}
+
+const char* folder_npc() {
+  return "npc/";
+}
+
 bool konsola() {
   if (isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) return true;
   // `2>&1 | less`, `>log 2>&1`: one pipe or file takes both.

@@ -340,6 +340,26 @@ bool pisz_wyjscie(std::string_view tekst, Blad& blad, std::size_t& zapisane) {
   return false;
 }
 
+std::string folder_roboczy() {
+  const DWORD n = GetCurrentDirectoryW(0, nullptr);
+  if (n == 0) return std::string();
+  std::wstring w(n, L'\0');
+  const DWORD m = GetCurrentDirectoryW(n, &w[0]);
+  if (m == 0 || m >= n) return std::string();
+  w.resize(m);
+  const int k = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                    nullptr, nullptr);
+  if (k <= 0) return std::string();
+  std::string wynik(static_cast<std::size_t>(k), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), &wynik[0], k, nullptr,
+                      nullptr);
+  return wynik;
+}
+
+const char* folder_npc() {
+  return "npc\\";
+}
+
 bool konsola() {
   if (_isatty(_fileno(stdout)) && _isatty(_fileno(stderr))) return true;
   // `>log 2>&1`: one file takes both.

@@ -108,6 +108,13 @@ void pisz_diagnostyke(std::string_view tekst);
 // a console, or both to one file or pipe.
 bool konsola();
 
+// The working folder as an absolute path, as the system spells it (UTF-8
+// on Windows); empty when it cannot be told.
+std::string folder_roboczy();
+
+// The NPC folder as this system writes it in a path: "npc/", or "npc\".
+const char* folder_npc();
+
 // The reason for a failed write to a C stream, from its errno.
 Blad blad_strumienia(int numer);
 

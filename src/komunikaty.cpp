@@ -162,6 +162,21 @@ std::string prawie_naglowek(std::string_view plik, std::int64_t nr, std::string_
   return o_pliku(plik, w);
 }
 
+std::string zly_folder(std::string_view folder, std::string_view npc) {
+  std::string w(kPrzedrostek);
+  if (!folder.empty()) {
+    // A Windows path's backslashes as they are: it is a folder to find.
+    w += "this run was in ";
+    w += widoczne(folder.substr(0, kNajdluzszaSciezka), true);
+    w += "; run npc-check";
+  } else {
+    w += "run npc-check";
+  }
+  w += " in the game's data folder, the one holding komendy.txt and ";
+  w.append(npc);
+  return w;
+}
+
 std::string argumenty() {
   return std::string(kPrzedrostek) +
          "npc-check " NPC_CHECK_WERSJA
@@ -174,14 +189,14 @@ std::string_view bez_podpowiedzi(bool w_linii_raportu) {
   return w_linii_raportu ? kLinia.substr(0, kLinia.size() - 1) : kLinia.substr(1);
 }
 
-std::string widoczne(std::string_view t) {
+std::string widoczne(std::string_view t, bool folder) {
   static constexpr char kCyfry[] = "0123456789abcdef";
   std::string w;
   w.reserve(t.size());
   for (std::size_t i = 0; i < t.size();) {
     const unsigned char c = static_cast<unsigned char>(t[i]);
     if (c >= 0x20 && c < 0x7F) {
-      if (c == '\\' || c == '"') w += '\\';
+      if ((c == '\\' && !folder) || c == '"') w += '\\';
       w += static_cast<char>(c);
       ++i;
       continue;

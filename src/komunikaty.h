@@ -65,6 +65,10 @@ std::string prawie_naglowek(std::string_view plik, std::int64_t nr, std::string_
                             bool uciety);
 // Arguments were given.
 std::string argumenty();
+// A list was not there: the run was in `folder` (empty: unknown), which is
+// not the game's data folder; `npc` is the NPC folder as the system writes
+// it.
+std::string zly_folder(std::string_view folder, std::string_view npc);
 // Memory ran out while the hints were made: they are left out. The line as
 // written, as linia lays it out; nothing is allocated for it.
 std::string_view bez_podpowiedzi(bool w_linii_raportu);
@@ -76,7 +80,8 @@ std::string_view bez_podpowiedzi(bool w_linii_raportu);
 // zero-width spaces, direction overrides, ...) as \u{200b}, a backslash
 // and a double quote after a backslash. Other valid UTF-8, Polish letters
 // among it, stays as it is.
-std::string widoczne(std::string_view t);
+// With `folder`, a backslash is shown as it is: a Windows path to find.
+std::string widoczne(std::string_view t, bool folder = false);
 // A path as a diagnostic shows it: as widoczne, its first
 // kNajdluzszaSciezka bytes and "..." when it is longer. Longer than any
 // system opens: a name of megabytes is not a line to read on a terminal,

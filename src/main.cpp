@@ -230,15 +230,24 @@ int uruchom(bool z_argumentami) {
     p.powiedz(komunikat::raport_nieutworzony(b, zostal));
   }
   p.pisz(komunikat::kUruchomione);
+  // A list that is not there most often means a run in the wrong folder:
+  // it is said where the run was.
+  const bool brak_npc = !lista_otwarta && b_npc.powod == Powod::kBrakPliku;
+  const bool brak_komend = !komendy_otwarte && b_komend.powod == Powod::kBrakPliku;
+  const auto gdzie = [&] {
+    p.powiedz(komunikat::zly_folder(dysk::folder_roboczy(), dysk::folder_npc()));
+  };
   if (!lista_otwarta) {
     p.pisz(komunikat::kBrakListyNpc);
     p.powiedz(komunikat::nie_przeczytany(kListaNpc, b_npc));
     if (!komendy_otwarte) p.powiedz(komunikat::nie_przeczytany(kListaKomend, b_komend));
+    if (brak_npc || brak_komend) gdzie();
     return p.koniec(1);
   }
   if (!komendy_otwarte) {
     p.pisz(komunikat::kBrakListyKomend);
     p.powiedz(komunikat::nie_przeczytany(kListaKomend, b_komend));
+    if (brak_komend) gdzie();
     return p.koniec(2);
   }
 

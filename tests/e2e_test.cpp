@@ -40,6 +40,12 @@ const std::string kFolder = "it is a folder";
 const std::string kNieZwykly =
     Posix() ? "it is not a regular file (a FIFO, device or socket)" : "*";
 const std::string kUtf16 = "it is UTF-16 text; save it as ANSI or UTF-8";
+// A list that is not there: where the run was, as an absolute path, and
+// what to do.
+const std::string kGdzie =
+    std::string("npc-check: this run was in ") + (Posix() ? "/" : "*:\\") +
+    "*; run npc-check in the game's data folder, the one holding komendy.txt and " +
+    (Posix() ? "npc/" : "npc\\");
 const std::string kUrzadzenie = "Windows keeps this name for a device";
 
 // A folder with the command list 'abc def' and one NPC file, npc/a.txt,
@@ -143,7 +149,7 @@ std::vector<Wiersz> Kodowania() {
        {},
        1,
        kBezListyNpc,
-       {NieCzytany("npc/lista.ini", kUtf16), NieCzytany("komendy.txt", kNieMa)}},
+       {NieCzytany("npc/lista.ini", kUtf16), NieCzytany("komendy.txt", kNieMa), kGdzie}},
       ZPlikami("Utf16LeCommandList", Utf16("abc", true), kListaAB, a, 2, kBezListyKomend,
                {NieCzytany("komendy.txt", kUtf16)}),
       ZPlikami("Utf16BeCommandList", Utf16("abc", false), kListaAB, a, 2, kBezListyKomend,
@@ -294,19 +300,19 @@ std::vector<Wiersz> Przypadki() {
        {},
        1,
        kStart + "\nNie udalo sie otworzyc listy npc",
-       {NieCzytany("npc/lista.ini", kNieMa)}},
+       {NieCzytany("npc/lista.ini", kNieMa), kGdzie}},
       {"NoListsAtAll",
        {},
        {},
        1,
        kStart + "\nNie udalo sie otworzyc listy npc",
-       {NieCzytany("npc/lista.ini", kNieMa), NieCzytany("komendy.txt", kNieMa)}},
+       {NieCzytany("npc/lista.ini", kNieMa), NieCzytany("komendy.txt", kNieMa), kGdzie}},
       {"NoCommandList",
        {{"npc/lista.ini", ""}},
        {},
        2,
        kStart + "\nNie udalo sie otworzyc listy komend",
-       {NieCzytany("komendy.txt", kNieMa)}},
+       {NieCzytany("komendy.txt", kNieMa), kGdzie}},
       {"CommandListIsFolder",
        {{"npc/lista.ini", ""}},
        {"komendy.txt"},
@@ -496,7 +502,7 @@ std::vector<Wiersz> Przypadki() {
        {},
        1,
        kBezListyNpc,
-       {NieCzytany("npc/lista.ini", kNieMa), NieCzytany("komendy.txt", kNieMa)}},
+       {NieCzytany("npc/lista.ini", kNieMa), NieCzytany("komendy.txt", kNieMa), kGdzie}},
       // A name that goes on under a file: there is no such file.
       {"NameUnderAFile",
        {{"komendy.txt", "abc"},
