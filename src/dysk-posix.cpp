@@ -241,6 +241,17 @@ std::string folder_roboczy() {
   }
 }
 
+void pisz_diagnostyke(std::string_view tekst) {
+  std::fwrite(tekst.data(), 1, tekst.size(), stderr);
+  std::fflush(stderr);
+}
+
+std::string tekst_utf8(std::string_view t) {
+  return std::string(t);
+}
+
+void na_koniec(std::string_view) {}
+
 const char* folder_npc() {
   return "npc/";
 }

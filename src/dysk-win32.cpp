@@ -10,12 +10,15 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "dysk-wspolne.h"
 #include "dysk.h"
+#include "okno.h"
 #include "urzadzenia.h"
 
 namespace {
@@ -59,16 +62,29 @@ Blad z_win32(DWORD kod, Powod inaczej = Powod::kInny) {
   return Blad{p, blad::Zrodlo::kWin32, static_cast<int>(kod)};
 }
 
+// Whether `t` is not all ASCII and is valid UTF-8, so that it reads as
+// UTF-8 and, differently, in the ANSI code page (unless that is UTF-8).
+bool dwa_odczyty(std::string_view t) {
+  bool ascii = true;
+  for (const char c : t) {
+    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+  }
+  return !ascii && GetACP() != CP_UTF8 &&
+         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, t.data(), static_cast<int>(t.size()),
+                             nullptr, 0) > 0;
+}
+
 // `sciezka` as UTF-16: read as UTF-8 when its bytes are valid UTF-8 and
-// not all ASCII (a list saved as UTF-8, with a BOM or without), otherwise
-// in the ANSI code page (a list saved as CP1250 on a Polish Windows). Text
-// in a code page of more than ASCII is seldom valid UTF-8 by chance.
-bool szeroka_nazwa(const char* sciezka, std::wstring& wynik, Blad& blad) {
+// not all ASCII (a list saved as UTF-8, with a BOM or without), otherwise,
+// or with `ansi`, in the ANSI code page (a list saved as CP1250 on a Polish
+// Windows). Text in a code page of more than ASCII is seldom valid UTF-8 by
+// chance; where it is (STRÓŻ, WIĘŹ in CP1250), the caller tries both.
+bool szeroka_nazwa(const char* sciezka, std::wstring& wynik, Blad& blad, bool ansi = false) {
   bool ascii = true;
   for (const char* p = sciezka; *p != '\0'; ++p) {
     if (static_cast<unsigned char>(*p) >= 0x80) ascii = false;
   }
-  if (!ascii) {
+  if (!ascii && !ansi) {
     const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, sciezka, -1, nullptr, 0);
     if (n > 0) {
       wynik.assign(static_cast<std::size_t>(n), L'\0');
@@ -90,9 +106,9 @@ bool szeroka_nazwa(const char* sciezka, std::wstring& wynik, Blad& blad) {
 // (starting \\?\ ), which the system opens whatever its length. The full
 // path is made first, as the system makes it for a short one: / becomes \,
 // and the trailing spaces and dots of a name are dropped.
-bool pelna_sciezka(const char* sciezka, std::wstring& wynik, Blad& blad) {
+bool pelna_sciezka(const char* sciezka, std::wstring& wynik, Blad& blad, bool ansi = false) {
   std::wstring szeroka;
-  if (!szeroka_nazwa(sciezka, szeroka, blad)) return false;
+  if (!szeroka_nazwa(sciezka, szeroka, blad, ansi)) return false;
   DWORD m = GetFullPathNameW(szeroka.c_str(), 0, nullptr, nullptr);
   if (m == 0) {
     blad = z_win32(GetLastError());
@@ -156,6 +172,50 @@ dysk::Tozsamosc tozsamosc_uchwytu(HANDLE h) {
   return z_informacji(info);
 }
 
+// `t` from the code page `strona` (CP_UTF8 or CP_ACP) as UTF-16.
+std::wstring szerokie(std::string_view t, UINT strona) {
+  if (t.empty()) return std::wstring();
+  const int n = MultiByteToWideChar(strona, 0, t.data(), static_cast<int>(t.size()), nullptr, 0);
+  if (n <= 0) return std::wstring();
+  std::wstring w(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(strona, 0, t.data(), static_cast<int>(t.size()), &w[0], n);
+  return w;
+}
+
+std::string utf8(std::wstring_view w) {
+  if (w.empty()) return std::string();
+  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                    nullptr, nullptr);
+  if (n <= 0) return std::string();
+  std::string t(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), &t[0], n, nullptr, nullptr);
+  return t;
+}
+
+bool konsola_uchwytu(HANDLE h) {
+  DWORD tryb;
+  return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &tryb) != 0;
+}
+
+// A console gets characters: each text decoded as the tool decodes names,
+// valid UTF-8 as UTF-8 and anything else in the ANSI code page, so that it
+// reads right whatever code page the console has (852 on a Polish one).
+// The console's code page is not changed: it outlives the run.
+bool do_konsoli(HANDLE h, std::string_view tekst) {
+  if (tekst.empty()) return true;
+  const bool jako_utf8 = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, tekst.data(),
+                                             static_cast<int>(tekst.size()), nullptr, 0) > 0;
+  const std::wstring w = szerokie(tekst, jako_utf8 ? CP_UTF8 : CP_ACP);
+  std::size_t zapisane = 0;
+  while (zapisane < w.size()) {
+    const DWORD ile = static_cast<DWORD>(std::min<std::size_t>(w.size() - zapisane, 1u << 14));
+    DWORD n = 0;
+    if (!WriteConsoleW(h, w.data() + zapisane, ile, &n, nullptr) || n == 0) return false;
+    zapisane += n;
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace dysk {
@@ -176,10 +236,17 @@ bool Wejscie::otworz(const char* sciezka, Blad& blad) {
   if (!pelna_sciezka(sciezka, pelna, blad)) return false;
   // Only what the name leads to is looked at first: a pipe or device could
   // wait on being opened.
-  const DWORD atrybuty = GetFileAttributesW(pelna.c_str());
+  DWORD atrybuty = GetFileAttributesW(pelna.c_str());
   if (atrybuty == INVALID_FILE_ATTRIBUTES) {
     blad = z_win32(GetLastError());
-    return false;
+    // Not there as UTF-8: the same bytes as ANSI text may name a file.
+    if (blad.powod != Powod::kBrakPliku || !dwa_odczyty(sciezka)) return false;
+    Blad inny;
+    std::wstring ansi;
+    if (!pelna_sciezka(sciezka, ansi, inny, true)) return false;
+    atrybuty = GetFileAttributesW(ansi.c_str());
+    if (atrybuty == INVALID_FILE_ATTRIBUTES) return false;
+    pelna = ansi;
   }
   if (!zwykly_wg_atrybutow(atrybuty, blad)) return false;
   const HANDLE h = CreateFileW(pelna.c_str(), GENERIC_READ,
@@ -323,6 +390,16 @@ int deskryptor(std::FILE* plik) {
 }
 
 bool pisz_wyjscie(std::string_view tekst, Blad& blad, std::size_t& zapisane) {
+  zapisane = 0;
+  const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (konsola_uchwytu(h)) {
+    if (!do_konsoli(h, tekst)) {
+      blad = z_win32(GetLastError(), Powod::kZapis);
+      return false;
+    }
+    zapisane = tekst.size();
+    return true;
+  }
   // A text-mode stream, so that "\n" becomes CR LF; flushed at once.
   errno = 0;
   SetLastError(ERROR_SUCCESS);
@@ -356,6 +433,31 @@ std::string folder_roboczy() {
   return wynik;
 }
 
+void na_koniec(std::string_view prosba) {
+  okno::Konsola k;
+  DWORD procesy[2];
+  k.procesy = GetConsoleProcessList(procesy, 2);
+  const HWND w = GetConsoleWindow();
+  k.widoczne = w != nullptr && IsWindowVisible(w);
+  const HANDLE wejscie = GetStdHandle(STD_INPUT_HANDLE);
+  k.wejscie_konsola = konsola_uchwytu(wejscie);
+  k.wyjscie_konsola = konsola_uchwytu(GetStdHandle(STD_OUTPUT_HANDLE));
+  k.bledy_konsola = konsola_uchwytu(GetStdHandle(STD_ERROR_HANDLE));
+  if (!okno::czekac(k)) return;
+  pisz_diagnostyke(prosba);
+  // Enter, or the window closed (its handler ends the process), or the
+  // console gone.
+  FlushConsoleInputBuffer(wejscie);
+  for (;;) {
+    wchar_t znak[64];
+    DWORD n = 0;
+    if (!ReadConsoleW(wejscie, znak, 64, &n, nullptr) || n == 0) return;
+    for (DWORD i = 0; i < n; ++i) {
+      if (znak[i] == L'\r' || znak[i] == L'\n') return;
+    }
+  }
+}
+
 const char* folder_npc() {
   return "npc\\";
 }
@@ -373,18 +475,40 @@ bool konsola() {
 }
 
 std::string opis(const Blad& b) {
-  if (b.zrodlo == blad::Zrodlo::kErrno) return std::strerror(b.kod);
+  // In UTF-8, as all of standard error: "Odmowa dostępu".
+  if (b.zrodlo == blad::Zrodlo::kErrno) return tekst_utf8(std::strerror(b.kod));
   if (b.zrodlo != blad::Zrodlo::kWin32) return std::string();
-  char bufor[512];
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           static_cast<DWORD>(b.kod), 0, bufor, sizeof(bufor), nullptr);
+  wchar_t bufor[512];
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           static_cast<DWORD>(b.kod), 0, bufor, 512, nullptr);
   // The system's message ends in a line break and often a full stop.
-  while (n > 0 && (bufor[n - 1] == '\r' || bufor[n - 1] == '\n' || bufor[n - 1] == ' ' ||
-                   bufor[n - 1] == '.')) {
+  while (n > 0 && (bufor[n - 1] == L'\r' || bufor[n - 1] == L'\n' || bufor[n - 1] == L' ' ||
+                   bufor[n - 1] == L'.')) {
     --n;
   }
   if (n == 0) return "Windows error " + std::to_string(b.kod);
-  return std::string(bufor, n);
+  return utf8(std::wstring_view(bufor, n));
+}
+
+std::string tekst_utf8(std::string_view t) {
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, t.data(), static_cast<int>(t.size()),
+                          nullptr, 0) > 0 ||
+      t.empty()) {
+    return std::string(t);
+  }
+  return utf8(szerokie(t, CP_ACP));
+}
+
+void pisz_diagnostyke(std::string_view tekst) {
+  const HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+  if (konsola_uchwytu(h)) {
+    do_konsoli(h, tekst);
+    return;
+  }
+  // A file or a pipe gets UTF-8, whatever the code page: a build log is
+  // one encoding.
+  std::fwrite(tekst.data(), 1, tekst.size(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace dysk

@@ -4,7 +4,6 @@
 #include "dysk.h"
 
 #include <cerrno>
-#include <cstdio>
 
 #include "dysk-wspolne.h"
 
@@ -38,11 +37,6 @@ Powod powod_errno(int numer, Powod inaczej) {
 
 Blad blad_strumienia(int numer) {
   return numer == 0 ? wspolne::bez_kodu(Powod::kZapis) : wspolne::z_errno(numer, Powod::kZapis);
-}
-
-void pisz_diagnostyke(std::string_view tekst) {
-  std::fwrite(tekst.data(), 1, tekst.size(), stderr);
-  std::fflush(stderr);
 }
 
 }  // namespace dysk

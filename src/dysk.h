@@ -102,7 +102,15 @@ int deskryptor(std::FILE* plik);
 bool pisz_wyjscie(std::string_view tekst, Blad& blad, std::size_t& zapisane);
 
 // Writes `tekst` to standard error at once; failures there are not told.
+// On Windows a console gets it as characters (UTF-8 read as UTF-8, other
+// bytes in the ANSI code page), a file or pipe as its bytes.
 void pisz_diagnostyke(std::string_view tekst);
+
+// A name from a file as text for standard error: on Windows, bytes that are
+// not valid UTF-8 are ANSI text (CP1250 on a Polish Windows) and come back
+// as the same letters in UTF-8; on POSIX systems names are bytes, and come
+// back as they are.
+std::string tekst_utf8(std::string_view t);
 
 // Whether standard output and standard error show interleaved: both go to
 // a console, or both to one file or pipe.
@@ -114,6 +122,11 @@ std::string folder_roboczy();
 
 // The NPC folder as this system writes it in a path: "npc/", or "npc\".
 const char* folder_npc();
+
+// At the very end of a run: on Windows, in a console window made for this
+// run alone (okno::czekac), writes `prosba` to it and waits for Enter or
+// the window's closing. Elsewhere, and in every other case, nothing.
+void na_koniec(std::string_view prosba);
 
 // The reason for a failed write to a C stream, from its errno.
 Blad blad_strumienia(int numer);

@@ -184,6 +184,12 @@ std::string argumenty() {
          "as its README says";
 }
 
+std::string_view zamknij_okno(bool w_linii_raportu) {
+  static constexpr std::string_view kLinia =
+      "\nPress Enter to close this window; the report is also in output.txt.\n";
+  return w_linii_raportu ? kLinia.substr(0, kLinia.size() - 1) : kLinia.substr(1);
+}
+
 std::string_view bez_podpowiedzi(bool w_linii_raportu) {
   static constexpr std::string_view kLinia = "\nnpc-check: the hints were dropped: out of memory\n";
   return w_linii_raportu ? kLinia.substr(0, kLinia.size() - 1) : kLinia.substr(1);
@@ -238,12 +244,12 @@ std::string widoczne(std::string_view t, bool folder) {
 }
 
 std::string sciezka(std::string_view t) {
-  if (t.size() <= kNajdluzszaSciezka) return widoczne(t);
-  return widoczne(t.substr(0, kNajdluzszaSciezka)) + "...";
+  if (t.size() <= kNajdluzszaSciezka) return widoczne(dysk::tekst_utf8(t));
+  return widoczne(dysk::tekst_utf8(t.substr(0, kNajdluzszaSciezka))) + "...";
 }
 
 std::string cytat(std::string_view t, bool uciety) {
-  std::string w = "\"" + widoczne(t);
+  std::string w = "\"" + widoczne(dysk::tekst_utf8(t));
   if (uciety) w += "...";
   return w + "\"";
 }

@@ -63,6 +63,9 @@ std::string wyjscie_przerwane(const Blad& b);
 // followed.
 std::string prawie_naglowek(std::string_view plik, std::int64_t nr, std::string_view wiersz,
                             bool uciety);
+// A console window made for this run alone: it waits for Enter. As
+// written, with its line breaks.
+std::string_view zamknij_okno(bool w_linii_raportu);
 // Arguments were given.
 std::string argumenty();
 // A list was not there: the run was in `folder` (empty: unknown), which is
@@ -82,7 +85,8 @@ std::string_view bez_podpowiedzi(bool w_linii_raportu);
 // among it, stays as it is.
 // With `folder`, a backslash is shown as it is: a Windows path to find.
 std::string widoczne(std::string_view t, bool folder = false);
-// A path as a diagnostic shows it: as widoczne, its first
+// A path as a diagnostic shows it: as dysk::tekst_utf8 reads it (on
+// Windows, ANSI bytes as their letters), then as widoczne, its first
 // kNajdluzszaSciezka bytes and "..." when it is longer. Longer than any
 // system opens: a name of megabytes is not a line to read on a terminal,
 // nor one to copy several times over.

@@ -294,5 +294,9 @@ int uruchom(bool z_argumentami) {
 
 int main(int argc, char** /*argv*/) {
   dysk::przygotuj_proces();
-  return uruchom(argc > 1);
+  const int status = uruchom(argc > 1);
+  // A window double-clicked open stays until it has been read. The report
+  // leaves the console inside its last line.
+  dysk::na_koniec(komunikat::zamknij_okno(true));
+  return status;
 }

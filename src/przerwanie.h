@@ -12,8 +12,10 @@
 // its end, so that the handler only ever sees it whole. A section must be
 // short, or end soon once czeka() says a signal waits.
 //
-// On Windows, Ctrl+C and closing the console end the process as before:
-// their handler would run on a thread of its own, beside the run.
+// On Windows, Ctrl+C, Ctrl+Break and closing the console window do the
+// same: their handler runs on a thread of its own, beside the run, so it
+// waits (a bounded time) for the section in progress to end, writes out,
+// and ends the process with STATUS_CONTROL_C_EXIT.
 
 #ifndef NPC_CHECK_PRZERWANIE_H_
 #define NPC_CHECK_PRZERWANIE_H_
@@ -36,6 +38,12 @@ void wyjdz();  // a signal that came inside: zrzut, and the process ends now
 
 // Whether a signal came inside the section and waits for its end.
 bool czeka();
+
+// Windows: what the console's control handler does for the event `typ`
+// before the process ends: waits for the section (at most 3 s), writes
+// out, and returns the status to end with. Called on the handler's thread.
+// Elsewhere there are no such events: it returns 0.
+unsigned zdarzenie_konsoli(unsigned long typ);
 
 // Writes all `n` bytes of `tekst` to the descriptor `fd`, with only calls
 // that are safe in a signal handler; a failure is not told.

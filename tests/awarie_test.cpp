@@ -146,25 +146,25 @@ std::string RaportNazwUtf8() {
          "\nB=2\tFl=0\tyyy\t Zla komenda\nIlosc bledow: 2";
 }
 
-// 200,000 bad lines, each with a command of its own of 90 bytes: far more
+// `ile` bad lines, each with a command of its own of 90 bytes: far more
 // names than the hints count one by one.
 std::string MnostwoNazw(int i) {
   std::string n = std::to_string(i);
   return std::string(90 - n.size(), 'n') + n;
 }
-void MnostwoNazwPodstawa(const fs::path& f) {
+void MnostwoNazwPodstawa(const fs::path& f, int ile = 200000) {
   Zapisz(f, "komendy.txt", "abc");
   Zapisz(f, "npc/lista.ini", "x=a.txt\n");
   std::string s = "[dialog]\n";
-  for (int i = 0; i < 200000; ++i) s += std::to_string(i) + "=" + MnostwoNazw(i) + "\n";
+  for (int i = 0; i < ile; ++i) s += std::to_string(i) + "=" + MnostwoNazw(i) + "\n";
   Zapisz(f, "npc/a.txt", s);
 }
-std::string MnostwoNazwRaport() {
+std::string MnostwoNazwRaport(int ile = 200000) {
   std::string s = kStart + "\n> npc/a.txt";
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < ile; ++i) {
     s += "\nB=" + std::to_string(i) + "\tFl=0\t" + MnostwoNazw(i) + "\t Zla komenda";
   }
-  return s + "\nIlosc bledow: 200000";
+  return s + "\nIlosc bledow: " + std::to_string(ile);
 }
 
 // A run with at most `bajty` of address space.
@@ -809,28 +809,16 @@ std::vector<Wiersz> Przypadki() {
        Warunek::kStrace},
 
       // Too little memory for the hints costs only the hints: the report is
-      // whole and closed before they are made, and the status is 0. At 5 MB
-      // the hints run out of memory themselves, and say so; at 8 MB they
-      // are made from what could be counted.
-      {"HintsInLittleMemoryLeaveTheReportWhole5MB",
+      // whole and closed before they are made, and the status is 0. (Here
+      // they are made from what could be counted; with a little less
+      // memory they run out themselves, and one line says so.)
+      {"HintsInLittleMemoryLeaveTheReportWhole",
        {},
        {},
        0,
-       MnostwoNazwRaport,
+       [] { return MnostwoNazwRaport(); },
        {},
-       MnostwoNazwPodstawa,
-       ZPamiecia(5000 * 1024),
-       Warunek::kBezSanitizerow,
-       nullptr,
-       0,
-       true},
-      {"HintsInLittleMemoryLeaveTheReportWhole8MB",
-       {},
-       {},
-       0,
-       MnostwoNazwRaport,
-       {},
-       MnostwoNazwPodstawa,
+       [](const fs::path& f) { MnostwoNazwPodstawa(f); },
        ZPamiecia(8000 * 1024),
        Warunek::kBezSanitizerow,
        nullptr,
@@ -1080,5 +1068,42 @@ TEST_P(Awarie, ReportStaysAndStandardErrorSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Awarie, testing::ValuesIn(Przypadki()), NazwaWiersza());
+
+}  // namespace
+
+namespace {
+
+// Whatever the memory, the hints never cost the report: at every limit
+// where the check itself fits, up to where the hints fit, the run ends
+// with status 0 and output.txt whole, and standard error holds only
+// diagnostics (the hints, those that could be made, or the line that they
+// were dropped: here at about 5 MB).
+TEST(Pamiec, HintsNeverCostTheReport) {
+#ifdef NPC_CHECK_SANITIZED
+  GTEST_SKIP() << "memory limits need a build without sanitizers";
+#endif
+  if (!Posix()) GTEST_SKIP() << kTylkoPosix;
+  const fs::path folder = NowyFolder("HintsNeverCostTheReport");
+  MnostwoNazwPodstawa(folder, 100000);
+  const std::string raport = MnostwoNazwRaport(100000);
+  int uruchomione = 0;
+  for (long kb = 4000; kb <= 7000; kb += 250) {
+    SCOPED_TRACE(std::to_string(kb) + " KB");
+    const Wynik w = Uruchom(folder, ZPamiecia(kb * 1024));
+    // Too little for the program that starts the tool, for the tool to
+    // load, or for the check itself: no hints to judge.
+    if (w.status == -1 ||
+        w.bledy.find("error while loading shared libraries") != std::string::npos ||
+        w.bledy.find("part-way: out of memory") != std::string::npos) {
+      continue;
+    }
+    ++uruchomione;
+    EXPECT_EQ(w.status, 0);
+    EXPECT_TRUE(w.raport == raport) << "output.txt holds " << w.raport.size() << " bytes";
+    SameDiagnostyki(w.bledy);
+  }
+  EXPECT_GT(uruchomione, 0);
+  if (!HasFailure()) UsunFolder(folder);
+}
 
 }  // namespace
