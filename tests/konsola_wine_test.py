@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""npc-check.exe on a real console: Wine on a pseudo terminal, in the Polish
+locale (code page 1250), as a user on a Polish Windows sees it.
+
+konsola_wine_test.py TOOL_EXE
+
+- Polish names, in UTF-8 and in CP1250, read right on the console and in
+  standard error, while output.txt keeps the list's bytes; a CP1250 name
+  that is valid UTF-8 too is found.
+- Started from a terminal, the run does not wait for Enter.
+- Ctrl+C in the middle of a long report: output.txt holds every message
+  the console showed, and the run ends as Ctrl+C ends a program.
+
+Exits 77 (skipped), saying why, where Wine or the Polish locale is missing.
+"""
+import os
+import pty
+import re
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+tool = os.path.abspath(sys.argv[1])
+
+if shutil.which("wine") is None:
+    print("skipped: Wine is not installed (Debian: apt-get install wine wine64)")
+    sys.exit(SKIP)
+locales = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.lower()
+if not re.search(r"^pl_pl\.utf-?8$", locales, re.M):
+    print("skipped: no pl_PL.UTF-8 locale (localedef -i pl_PL -f UTF-8 pl_PL.UTF-8)")
+    sys.exit(SKIP)
+
+ENV = dict(os.environ, LC_ALL="pl_PL.UTF-8", WINEDEBUG="-all")
+failures = []
+
+
+def on_console(folder, ctrl_c_after=None, deadline=120):
+    """Runs the tool in `folder` on a pseudo terminal; what the console
+    showed, as text without its terminal controls, and the exit status.
+    With `ctrl_c_after`, types Ctrl+C once that many report lines showed."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(folder)
+        os.execvpe("wine", ["wine", tool], ENV)
+    shown = b""
+    typed = False
+    end = time.monotonic() + deadline
+    while True:
+        left = end - time.monotonic()
+        if left <= 0:
+            os.kill(pid, 9)
+            failures.append(f"{folder}: the run did not end in {deadline} s")
+            break
+        ready, _, _ = select.select([fd], [], [], left)
+        if not ready:
+            continue
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        shown += chunk
+        if ctrl_c_after is not None and not typed and shown.count(b"Zla komenda") >= ctrl_c_after:
+            os.write(fd, b"\x03")
+            typed = True
+    _, status = os.waitpid(pid, 0)
+    os.close(fd)
+    text = shown.decode("utf-8", "replace")
+    text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07", "", text).replace("\r", "")
+    return text, status
+
+
+with tempfile.TemporaryDirectory() as scratch:
+    # 1. Polish names. The list names żółw.ini in UTF-8, brak_żółw.ini in
+    # CP1250 (missing), and STRÓŻ.ini in CP1250, whose bytes are valid
+    # UTF-8 too.
+    polskie = os.path.join(scratch, "polskie")
+    os.makedirs(os.path.join(polskie, "npc"))
+    with open(os.path.join(polskie, "komendy.txt"), "wb") as f:
+        f.write(b"abc\n")
+    with open(os.path.join(polskie, "npc", "lista.ini"), "wb") as f:
+        f.write(b"a=\xc5\xbc\xc3\xb3\xc5\x82w.ini\nb=brak_\xbf\xf3\xb3w.ini\nc=STR\xd3\xaf.ini\n")
+    with open(os.path.join(polskie, "npc", "żółw.ini"), "wb") as f:
+        f.write(b"[dialog]\n1=m\xc3\xb3w\n")
+    with open(os.path.join(polskie, "npc", "STRÓŻ.ini"), "wb") as f:
+        f.write(b"[dialog]\n1=abc\n")
+    text, status = on_console(polskie)
+    lines = [l for l in text.split("\n") if l.strip()]
+    want = [
+        "Uruchomione",
+        "> npc/żółw.ini",
+        "B=1\tFl=0\tmów\t Zla komenda",
+        "Nie udalo sie otworzyc: npc/brak_żółw.ini",
+        "npc-check: npc/brak_żółw.ini: cannot be read: no such file",
+        "Ilosc bledow: 2",
+        'npc-check: npc/żółw.ini:2: unknown command "mów" (1 line in 1 file)',
+    ]
+    # A console shows a tab as spaces.
+    if [re.sub(r"\s+", " ", l) for l in lines] != [re.sub(r"\s+", " ", l) for l in want]:
+        failures.append("the console showed:\n" + "\n".join(lines) + "\nnot:\n" + "\n".join(want))
+    if "Press Enter" in text:
+        failures.append("a run from a terminal asked for Enter")
+    if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
+        failures.append(f"status {status} for the Polish names")
+    with open(os.path.join(polskie, "output.txt"), "rb") as f:
+        report = f.read()
+    want_report = (b"Uruchomione\r\n> npc/\xc5\xbc\xc3\xb3\xc5\x82w.ini\r\nB=1\tFl=0\tm\xc3\xb3w\t Zla komenda"
+                   b"\r\nNie udalo sie otworzyc: npc/brak_\xbf\xf3\xb3w.ini\r\nIlosc bledow: 2")
+    if report != want_report:
+        failures.append(f"output.txt holds {report!r}, not {want_report!r}")
+
+    # 4. Ctrl+C in a long report.
+    dlugi = os.path.join(scratch, "dlugi")
+    os.makedirs(os.path.join(dlugi, "npc"))
+    with open(os.path.join(dlugi, "komendy.txt"), "wb") as f:
+        f.write(b"abc\n")
+    with open(os.path.join(dlugi, "npc", "lista.ini"), "wb") as f:
+        f.write(b"x=a.txt\n")
+    n = 20000
+    with open(os.path.join(dlugi, "npc", "a.txt"), "wb") as f:
+        f.write(b"[dialog]\n" + b"".join(b"%d=zz%d\n" % (i, i) for i in range(n)))
+    text, status = on_console(dlugi, ctrl_c_after=200)
+    with open(os.path.join(dlugi, "output.txt"), "rb") as f:
+        report = f.read()
+    on_screen = text.count("Zla komenda")
+    in_file = report.count(b"Zla komenda")
+    full = b"Uruchomione\r\n> npc/a.txt" + b"".join(
+        b"\r\nB=%d\tFl=0\tzz%d\t Zla komenda" % (i, i) for i in range(n))
+    print(f"Ctrl+C: the console showed {on_screen} bad lines, output.txt holds {in_file}")
+    if on_screen >= n:
+        failures.append("Ctrl+C did not stop the run")
+    if in_file < on_screen:
+        failures.append(f"output.txt holds {in_file} bad lines, the console showed {on_screen}")
+    if not full.startswith(report) or not report.endswith(b"Zla komenda"):
+        failures.append("output.txt is not the report's start, ending with a whole message")
+    # STATUS_CONTROL_C_EXIT, 0xC000013A, of which Wine passes the low byte.
+    if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0x3A:
+        failures.append(f"status {status} after Ctrl+C, not STATUS_CONTROL_C_EXIT")
+
+for f in failures:
+    print(f)
+sys.exit(1 if failures else 0)
