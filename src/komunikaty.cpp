@@ -184,6 +184,43 @@ std::string argumenty() {
          "as its README says";
 }
 
+namespace {
+
+std::string ile(std::uint64_t n, const char* jedno, const char* wiele) {
+  return std::to_string(n) + " " + (n == 1 ? jedno : wiele);
+}
+
+}  // namespace
+
+std::string nieznana(const Nieznana& n) {
+  const char* const co_najmniej = n.co_najmniej ? "at least " : "";
+  std::string l = sciezka(n.sciezka) + ":" + std::to_string(n.nr) + ": unknown command " +
+                  cytat(n.nazwa, n.ucieta) + " (" + co_najmniej + ile(n.linie, "line", "lines") +
+                  " in " + co_najmniej + ile(n.pliki, "file", "files") + ")";
+  if (!n.propozycja.empty()) l += "; did you mean " + cytat(n.propozycja) + "?";
+  return l;
+}
+
+std::string bez_propozycji(std::uint64_t ile_nazw) {
+  return "no suggestion for " + ile(ile_nazw, "unknown command", "unknown commands") +
+         ": the command list is too large to compare with all of it";
+}
+
+std::string wiecej_nieznanych(std::uint64_t reszta, std::uint64_t linii, bool niepoliczone) {
+  std::string l = niepoliczone ? "at least " : "";
+  l += ile(reszta, "more unknown command", "more unknown commands");
+  l += " on " + ile(linii, "line", "lines");
+  if (niepoliczone) l += " (too many to count one by one)";
+  l += "; the report lists every one";
+  return l;
+}
+
+std::string podpowiedz(std::string_view linia) {
+  std::string w(kPrzedrostek);
+  w.append(linia);
+  return w;
+}
+
 std::string_view zamknij_okno(bool w_linii_raportu) {
   static constexpr std::string_view kLinia =
       "\nPress Enter to close this window; the report is also in output.txt.\n";

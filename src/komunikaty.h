@@ -76,6 +76,30 @@ std::string zly_folder(std::string_view folder, std::string_view npc);
 // written, as linia lays it out; nothing is allocated for it.
 std::string_view bez_podpowiedzi(bool w_linii_raportu);
 
+// --- The hints, after the report, without their "npc-check: " (see
+// podpowiedz) ---
+
+// An unknown command: where it is first used, on how many lines and in how
+// many files, and what it was probably meant to be.
+struct Nieznana {
+  std::string_view sciezka;  // of its first file
+  std::int64_t nr = 0;       // its first line there
+  std::string_view nazwa;    // its name, or the start of it
+  bool ucieta = false;       // more of the name followed
+  std::uint64_t linie = 0;
+  std::uint64_t pliki = 0;
+  bool co_najmniej = false;     // the counts are what it is sure to have
+  std::string_view propozycja;  // empty: none
+};
+std::string nieznana(const Nieznana& n);
+// `ile` names got no suggestion: their comparisons ran out of work.
+std::string bez_propozycji(std::uint64_t ile);
+// The names not shown: `reszta` of them, on `linii` lines; `niepoliczone`:
+// not every name was counted one by one.
+std::string wiecej_nieznanych(std::uint64_t reszta, std::uint64_t linii, bool niepoliczone);
+// A hint as a diagnostic: "npc-check: " before it.
+std::string podpowiedz(std::string_view linia);
+
 // `t` as a diagnostic shows it, so that what is shown is what is in the
 // file and nothing reaches the terminal as a control: C0 controls, DEL, C1
 // controls and bytes that are not valid UTF-8 as \xNN (tab, CR and line

@@ -67,7 +67,7 @@ struct Przebieg {
     powiedz(raport.zamknij());
     if (!podpowiedz) return status;
     try {
-      for (const std::string& l : podpowiedzi.linie(komendy)) powiedz("npc-check: " + l);
+      for (const std::string& l : podpowiedzi.linie(komendy)) powiedz(komunikat::podpowiedz(l));
     } catch (const std::bad_alloc&) {
       dysk::pisz_diagnostyke(komunikat::bez_podpowiedzi(konsola && raport_zaczety));
     }

@@ -261,14 +261,6 @@ std::size_t Podpowiedzi::odleglosc(std::string_view a, std::string_view b, std::
   return std::min(jeden[m], za_duzo);
 }
 
-namespace {
-
-std::string ile(std::uint64_t n, const char* jedno, const char* wiele) {
-  return std::to_string(n) + " " + (n == 1 ? jedno : wiele);
-}
-
-}  // namespace
-
 std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint64_t* praca) const {
   std::vector<std::string> wynik;
   if (praca != nullptr) *praca = 0;
@@ -352,11 +344,6 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     const Najblizszy& n = najblizsze[j];
     if (praca != nullptr) *praca += n.praca;
     const std::uint64_t linie = pewne(kolejnosc[j]);
-    const char* const co_najmniej = w.zawyzone > 0 ? "at least " : "";
-    std::string l = komunikat::sciezka(sciezki_[w.sciezka]) + ":" + std::to_string(w.nr) +
-                    ": unknown command " + komunikat::cytat(w.nazwa, w.dlugosc > kNajdluzsza) +
-                    " (" + co_najmniej + ile(linie, "line", "lines") + " in " + co_najmniej +
-                    ile(w.pliki, "file", "files") + ")";
     std::string_view propozycja;
     if (n.ucieta) {
       ++uciete;
@@ -365,23 +352,22 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     } else if (n.ile_wielkosc == 0 && n.ile == 1) {
       propozycja = n.nazwa;
     }
-    if (!propozycja.empty()) l += "; did you mean " + komunikat::cytat(propozycja) + "?";
-    wynik.push_back(std::move(l));
+    komunikat::Nieznana opis;
+    opis.sciezka = sciezki_[w.sciezka];
+    opis.nr = w.nr;
+    opis.nazwa = w.nazwa;
+    opis.ucieta = w.dlugosc > kNajdluzsza;
+    opis.linie = linie;
+    opis.pliki = w.pliki;
+    opis.co_najmniej = w.zawyzone > 0;
+    opis.propozycja = propozycja;
+    wynik.push_back(komunikat::nieznana(opis));
     pokazane += linie;
   }
-  if (uciete > 0) {
-    wynik.push_back("no suggestion for " + ile(uciete, "unknown command", "unknown commands") +
-                    ": the command list is too large to compare with all of it");
-  }
+  if (uciete > 0) wynik.push_back(komunikat::bez_propozycji(uciete));
   if (wpisy_.size() > k || niepoliczone_) {
-    const std::uint64_t reszta = wpisy_.size() - k;
-    std::string l = niepoliczone_
-                        ? "at least " + ile(reszta, "more unknown command", "more unknown commands")
-                        : ile(reszta, "more unknown command", "more unknown commands");
-    l += " on " + ile(linii_ - pokazane, "line", "lines");
-    if (niepoliczone_) l += " (too many to count one by one)";
-    l += "; the report lists every one";
-    wynik.push_back(std::move(l));
+    wynik.push_back(
+        komunikat::wiecej_nieznanych(wpisy_.size() - k, linii_ - pokazane, niepoliczone_));
   }
   return wynik;
 }

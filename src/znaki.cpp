@@ -90,6 +90,8 @@ char32_t mala(char32_t k) {
 }  // namespace
 
 bool rowne_bez_wielkosci(std::string_view a, std::string_view b) {
+  // Every pair folded here is as long in UTF-8 in both cases.
+  if (a.size() != b.size()) return false;
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     char32_t x, y;
