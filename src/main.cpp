@@ -7,7 +7,8 @@
 // be read; 2 when komendy.txt cannot be read.
 //
 // This file wires a run: the files and their rules are in dysk, czytnik and
-// reguly, every line written in komunikaty.
+// reguly, the check of one NPC file in sprawdzenie, every line written in
+// komunikaty.
 
 #include <cstdint>
 #include <iterator>
@@ -23,6 +24,7 @@
 #include "raport.h"
 #include "reguly.h"
 #include "rozbior.h"
+#include "sprawdzenie.h"
 
 namespace {
 
@@ -99,9 +101,31 @@ void za_dluga_nazwa(Przebieg& p, std::string_view nazwa) {
   ++p.bledy;
 }
 
-// Checks one NPC file: from its line "[dialog]" on, each dialogue line
-// whose command is not in the command list is reported under a header line
-// naming the file, and counted.
+// The bad lines of the NPC file being checked: each counted and hinted,
+// and reported under a header line naming the file, written once.
+class ZleLinie : public sprawdzenie::Ujscie {
+ public:
+  ZleLinie(Przebieg& p, const std::string& sciezka) : p_(p), sciezka_(sciezka) {}
+
+  void zla(const reguly::LiniaDialogu& linia, std::int64_t nr) override {
+    ++p_.bledy;
+    p_.podpowiedzi.nieznana(linia.komenda, p_.komendy.skrot_wyscielonej(linia.komenda), nr);
+    if (!naglowek_) {
+      p_.pisz(komunikat::naglowek_pliku(sciezka_));
+      naglowek_ = true;
+    }
+    p_.pisz(komunikat::zla_komenda(p_.wiadomosc, reguly::pola(linia.klucz), linia.komenda));
+  }
+
+ private:
+  Przebieg& p_;
+  const std::string& sciezka_;
+  bool naglowek_ = false;
+};
+
+// Checks one NPC file (sprawdzenie) and says what became of it: a file not
+// read, or read part-way, counts as one error; a file whose dialogue header
+// only looked like one is named.
 void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
   Blad b;
   if (!p.plik_npc.otworz(sciezka.c_str(), b)) {
@@ -114,76 +138,18 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
     return;
   }
   p.podpowiedzi.plik(sciezka, p.plik_npc.tozsamosc());
-  bool w_dialogu = false;
-  bool naglowek = false;
-  std::int64_t nr = 0;         // the line's number, from 1
-  std::int64_t nr_prawie = 0;  // the first that only looks like the dialogue's start
-  // The start of that line, enough to show: a line may be of any length.
-  constexpr std::size_t kPoczatek = 60;
-  std::string prawie;
-  bool prawie_dluzszy = false;
-  // A dialogue line whose command is not in the list.
-  const auto zla = [&](const reguly::LiniaDialogu& linia, std::int64_t nr_linii) {
-    ++p.bledy;
-    p.podpowiedzi.nieznana(linia.komenda, p.komendy.skrot_wyscielonej(linia.komenda), nr_linii);
-    if (!naglowek) {
-      p.pisz(komunikat::naglowek_pliku(sciezka));
-      naglowek = true;
-    }
-    p.pisz(komunikat::zla_komenda(p.wiadomosc, reguly::pola(linia.klucz), linia.komenda));
-  };
-  try {
-    std::string_view wiersz;
-    while (p.plik_npc.czytaj(wiersz)) {
-      ++nr;
-      if (reguly::naglowek_dialogu(wiersz)) {
-        w_dialogu = true;
-        break;
-      }
-      if (nr_prawie == 0 && reguly::prawie_naglowek(wiersz)) {
-        nr_prawie = nr;
-        prawie.assign(wiersz.substr(0, kPoczatek));
-        prawie_dluzszy = wiersz.size() > kPoczatek;
-      }
-    }
-    // The dialogue: a block's whole lines at once, and one at a time a line
-    // that spans blocks or a block with a NUL byte.
-    while (w_dialogu) {
-      std::string_view tekst;
-      if (p.plik_npc.linie(tekst)) {
-        p.rozbior.zacznij(tekst);
-        while (const std::size_t ile = p.rozbior.dalej()) {
-          std::size_t zle[Rozbior::kPartia];
-          const std::size_t k = p.komendy.nieznane(p.rozbior.komendy(), ile, zle);
-          for (std::size_t j = 0; j < k; ++j) {
-            const std::size_t i = zle[j];
-            zla({p.rozbior.klucz(i), p.rozbior.komendy()[i]},
-                nr + 1 + static_cast<std::int64_t>(p.rozbior.numer(i)));
-          }
-        }
-        nr += static_cast<std::int64_t>(p.rozbior.linii());
-        continue;
-      }
-      if (!p.plik_npc.czytaj(wiersz)) break;
-      ++nr;
-      reguly::LiniaDialogu linia;
-      if (reguly::rozbierz(wiersz, linia) && !p.komendy.zawiera_wyscielona(linia.komenda)) {
-        zla(linia, nr);
-      }
-    }
-  } catch (const std::bad_alloc&) {
-    // A line too long to hold, split or report.
-    p.wiadomosc = std::string();
-    nie_przeczytany_npc(p, sciezka, kBrakPamieci, true);
-    return;
-  }
-  if (p.plik_npc.blad(b)) {
+  ZleLinie zle(p, sciezka);
+  sprawdzenie::Plik plik;
+  if (!sprawdzenie::sprawdz(p.plik_npc, p.komendy, p.rozbior, zle, plik, b)) {
+    // A line too long to report leaves its message's storage behind.
+    if (b.powod == Powod::kBrakPamieci) p.wiadomosc = std::string();
     nie_przeczytany_npc(p, sciezka, b, true);
     return;
   }
   p.plik_npc.zamknij();
-  if (!w_dialogu && nr_prawie != 0) {
-    p.powiedz(komunikat::prawie_naglowek(sciezka, nr_prawie, prawie, prawie_dluzszy));
+  if (!plik.w_dialogu && plik.nr_prawie != 0) {
+    p.powiedz(
+        komunikat::prawie_naglowek(sciezka, plik.nr_prawie, plik.prawie, plik.prawie_dluzszy));
   }
 }
 

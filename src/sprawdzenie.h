@@ -1,0 +1,60 @@
+// sprawdzenie: the check of one NPC file, read through a Czytnik.
+//
+// Lines are ignored up to the one that is exactly "[dialog]"; the first
+// line before it that only looks like it ("[Dialog]", " [dialog] ") is
+// remembered. From that line on, to the end of the file, each line that
+// splits at "=" into a key and a value is a dialogue line; the first word
+// of its value is its command, and a dialogue line whose command is not in
+// the command set goes to the Ujscie, with its number (lines counted from
+// 1 over the whole file), in file order.
+//
+// The file is read a block of whole lines at a time, each block split in
+// one scan (Rozbior) and its commands looked up many at once; a line that
+// spans blocks, or a block that holds a NUL byte, is split alone
+// (reguly::rozbierz). Both split as Parser does.
+
+#ifndef NPC_CHECK_SPRAWDZENIE_H_
+#define NPC_CHECK_SPRAWDZENIE_H_
+
+#include <cstdint>
+#include <string>
+
+#include "blad.h"
+#include "reguly.h"
+
+class Czytnik;
+class ListaKomend;
+class Rozbior;
+
+namespace sprawdzenie {
+
+// Where the bad lines go: the report, the error count and the hints.
+class Ujscie {
+ public:
+  virtual ~Ujscie() = default;
+  // A dialogue line whose command is not in the set, on line `nr`. Its
+  // views are valid until the call returns.
+  virtual void zla(const reguly::LiniaDialogu& linia, std::int64_t nr) = 0;
+};
+
+// What the check learnt of the file besides its bad lines.
+struct Plik {
+  bool w_dialogu = false;       // the line "[dialog]" was met
+  std::int64_t nr_prawie = 0;   // the first line that only looks like it; 0: none
+  std::string prawie;           // the start of that line, kPoczatek bytes at most
+  bool prawie_dluzszy = false;  // more of it followed
+};
+
+// How much of a near miss is kept: a line may be of any length.
+inline constexpr std::size_t kPoczatek = 60;
+
+// Checks the file open in `plik`, from where it stands, to its end. False,
+// with the reason in `blad`, when reading stopped part-way: a read failed,
+// or a line (or what the Ujscie does with it) did not fit in memory
+// (Powod::kBrakPamieci); the bad lines before it have gone to the Ujscie.
+bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Rozbior& rozbior, Ujscie& ujscie,
+             Plik& wynik, Blad& blad);
+
+}  // namespace sprawdzenie
+
+#endif  // NPC_CHECK_SPRAWDZENIE_H_

@@ -1,0 +1,153 @@
+// The check of one NPC file, in process: which lines are dialogue, which of
+// them are bad and with what number, the near miss of a header, and a
+// file that fails part-way, in blocks of every size.
+
+#include "sprawdzenie.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "czytnik.h"
+#include "komendy.h"
+#include "rozbior.h"
+
+namespace {
+
+struct Zla {
+  std::string klucz, komenda;
+  std::int64_t nr;
+  bool operator==(const Zla& o) const {
+    return klucz == o.klucz && komenda == o.komenda && nr == o.nr;
+  }
+};
+std::ostream& operator<<(std::ostream& os, const Zla& z) {
+  return os << "{'" << z.klucz << "', '" << z.komenda << "', " << z.nr << "}";
+}
+
+// Keeps what it is told; throws std::bad_alloc at call `zawiedz` (from 1).
+class Zbierz : public sprawdzenie::Ujscie {
+ public:
+  explicit Zbierz(std::size_t zawiedz = 0) : zawiedz_(zawiedz) {}
+  void zla(const reguly::LiniaDialogu& l, std::int64_t nr) override {
+    if (++wywolan_ == zawiedz_) throw std::bad_alloc();
+    zle.push_back({std::string(l.klucz), std::string(l.komenda), nr});
+  }
+  std::vector<Zla> zle;
+
+ private:
+  std::size_t zawiedz_;
+  std::size_t wywolan_ = 0;
+};
+
+struct Znane {
+  Znane() {
+    Czytnik c;
+    c.otworz_pamiec("abc def\n");
+    Blad b;
+    EXPECT_TRUE(komendy.wczytaj(c, b));
+  }
+  ListaKomend komendy;
+};
+
+TEST(Sprawdzenie, BadLinesNumberedInEveryBlockSize) {
+  const std::string dlugi(5000, 'q');
+  const struct {
+    const char* nazwa;
+    std::string tekst;
+    std::vector<Zla> zle;
+    bool w_dialogu;
+    std::int64_t nr_prawie;
+  } przypadki[] = {
+      {"NoDialogue", "x=zzz\n[main]\n", {}, false, 0},
+      {"NearMissNamed", "a=1\n[Dialog]\n1=zzz\n [dialog]\n", {}, false, 2},
+      {"BeforeHeaderNotChecked",
+       "x=zzz\n[dialog]\n5 2=zzz qq\n5=abc x\n5 = def\n=abc\n5=\n5==abc\n[other]\nx=q\n",
+       {{"5 2", "zzz", 3}, {"5", "=abc", 8}, {"x", "q", 10}},
+       true,
+       0},
+      {"SecondHeaderChangesNothing", "[dialog]\n[dialog]\n1=zzz\n", {{"1", "zzz", 3}}, true, 0},
+      {"CrLfAndLastLineWithoutLineFeed",
+       "[dialog]\r\n1=abc\r\n2=zzz\r\n3=yyy",
+       {{"2", "zzz", 3}, {"3", "yyy", 4}},
+       true,
+       0},
+      {"NulEndsItsLine",
+       std::string("[dialog]\n1=ab\0c\n2=abc\0zz\n", 24),
+       {{"1", "ab", 2}},
+       true,
+       0},
+      {"LongLinesAcrossBlocks",
+       "[dialog]\n1=" + dlugi + "\n" + dlugi + "=zzz\n3=abc\n",
+       {{"1", dlugi, 2}, {dlugi, "zzz", 3}},
+       true,
+       0},
+  };
+  Znane z;
+  for (const auto& p : przypadki) {
+    for (const std::size_t blok : {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{64},
+                                   Czytnik::kRozmiarBloku}) {
+      SCOPED_TRACE(std::string(p.nazwa) + ", blocks of " + std::to_string(blok));
+      Czytnik c;
+      ASSERT_TRUE(c.otworz_pamiec(p.tekst, blok));
+      Rozbior r;
+      Zbierz zbierz;
+      sprawdzenie::Plik plik;
+      Blad b;
+      EXPECT_TRUE(sprawdzenie::sprawdz(c, z.komendy, r, zbierz, plik, b));
+      EXPECT_EQ(zbierz.zle, p.zle);
+      EXPECT_EQ(plik.w_dialogu, p.w_dialogu);
+      EXPECT_EQ(plik.nr_prawie, p.nr_prawie);
+    }
+  }
+}
+
+TEST(Sprawdzenie, NearMissKeptAsItsStart) {
+  Znane z;
+  const std::string tekst = "[Dialog]" + std::string(100, ' ') + "\n";
+  Czytnik c;
+  ASSERT_TRUE(c.otworz_pamiec(tekst));
+  Rozbior r;
+  Zbierz zbierz;
+  sprawdzenie::Plik plik;
+  Blad b;
+  EXPECT_TRUE(sprawdzenie::sprawdz(c, z.komendy, r, zbierz, plik, b));
+  EXPECT_EQ(plik.prawie, tekst.substr(0, sprawdzenie::kPoczatek));
+  EXPECT_TRUE(plik.prawie_dluzszy);
+}
+
+// A read that fails part-way, or a bad line that does not fit in memory:
+// the check stops there, saying why, and what came before was told.
+TEST(Sprawdzenie, StopsPartWayWithItsReason) {
+  Znane z;
+  std::string tekst = "[dialog]\n1=zzz\n";
+  for (int i = 2; i < 200; ++i) tekst += std::to_string(i) + "=q" + std::to_string(i) + "\n";
+  {
+    Czytnik c;
+    ASSERT_TRUE(c.otworz_pamiec(tekst, 16, 3));
+    Rozbior r;
+    Zbierz zbierz;
+    sprawdzenie::Plik plik;
+    Blad b;
+    EXPECT_FALSE(sprawdzenie::sprawdz(c, z.komendy, r, zbierz, plik, b));
+    EXPECT_EQ(b.powod, Powod::kOdczyt);
+    ASSERT_FALSE(zbierz.zle.empty());
+    EXPECT_EQ(zbierz.zle[0], (Zla{"1", "zzz", 2}));
+    EXPECT_LT(zbierz.zle.size(), 198u);
+  }
+  {
+    Czytnik c;
+    ASSERT_TRUE(c.otworz_pamiec(tekst));
+    Rozbior r;
+    Zbierz zbierz(3);
+    sprawdzenie::Plik plik;
+    Blad b;
+    EXPECT_FALSE(sprawdzenie::sprawdz(c, z.komendy, r, zbierz, plik, b));
+    EXPECT_EQ(b.powod, Powod::kBrakPamieci);
+    EXPECT_EQ(zbierz.zle, (std::vector<Zla>{{"1", "zzz", 2}, {"2", "q2", 3}}));
+  }
+}
+
+}  // namespace
