@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "czytnik.h"
+#include "pamiec.h"
 #include "reguly.h"
 #include "rozbior.h"
 
@@ -27,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
   const std::string_view dwa = plik.substr(0, 2);
   const bool utf16 = dwa == "\xFF\xFE" || dwa == "\xFE\xFF" ||
                      (dwa.size() == 2 && (dwa[0] == '\0') != (dwa[1] == '\0'));
-  if (c.otworz_pamiec(plik, blok) == utf16) std::abort();
+  Pamiec m(plik, blok);
+  Blad otwarcie;
+  if (c.otworz(m, otwarcie) == utf16) std::abort();
   if (utf16) return 0;
   const std::string_view wejscie = plik.substr(plik.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
 

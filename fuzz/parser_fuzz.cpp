@@ -11,6 +11,7 @@
 
 #include "czytnik.h"
 #include "komendy.h"
+#include "pamiec.h"
 #include "parser.h"
 #include "reguly.h"
 #include "slowa.h"
@@ -136,13 +137,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
   if (s == ' ') {
     const std::size_t blok = 1 + dane[0] / 4 % 16;
     Czytnik c;
-    if (!c.otworz_pamiec(tekst, blok)) return 0;
+    Pamiec m(tekst, blok);
+    Blad otwarcie;
+    if (!c.otworz(m, otwarcie)) return 0;
     std::string_view pierwsza;
     Parser slowa_p;
     slowa_p = c.czytaj(pierwsza) ? pierwsza : std::string_view();
     ListaKomend lista(1 + dane[0] / 64);
     Blad b;
-    c.otworz_pamiec(tekst, blok);
+    Pamiec m2(tekst, blok);
+    c.otworz(m2, otwarcie);
     sprawdz(lista.wczytaj(c, b));
     // Asked with padding that would match if it were read as the name.
     const auto zawiera = [&](const std::string& nazwa) {

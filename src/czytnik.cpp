@@ -36,7 +36,14 @@ Czytnik::~Czytnik() {
 bool Czytnik::otworz(const char* sciezka, Blad& blad) {
   zamknij();
   if (!plik.otworz(sciezka, blad)) return false;
-  z_pliku = true;
+  zrodlo = &plik;
+  blok.resize(kRozmiarBloku + slowa::kZapas);
+  return zacznij(blad);
+}
+
+bool Czytnik::otworz(Zrodlo& z, Blad& blad) {
+  zamknij();
+  zrodlo = &z;
   blok.resize(kRozmiarBloku + slowa::kZapas);
   return zacznij(blad);
 }
@@ -51,7 +58,7 @@ bool Czytnik::zacznij(Blad& blad) {
   linia_skonczona = false;
   cr = false;
   while (kon < 3 && !koniec) {
-    const std::ptrdiff_t n = plik.czytaj(blok.data() + kon, rozmiar_bloku() - kon, blad);
+    const std::ptrdiff_t n = zrodlo->czytaj(blok.data() + kon, rozmiar_bloku() - kon, blad);
     if (n < 0) {
       zamknij();
       return false;
@@ -69,35 +76,13 @@ bool Czytnik::zacznij(Blad& blad) {
   return true;
 }
 
-bool Czytnik::otworz_pamiec(std::string_view dane, std::size_t rozmiar, std::size_t zawiedz) {
-  zamknij();
-  const std::size_t pomin = znacznik_poczatku(dane);
-  if (pomin == kNieczytelny || zawiedz == 1) return false;
-  rozmiar_pamieci = rozmiar > 0 ? rozmiar : 1;
-  bloki_pamieci = 0;
-  zawiedz_przy = zawiedz;
-  blok.resize(rozmiar_pamieci + slowa::kZapas);
-  pamiec_cala = dane;
-  pamiec = dane.substr(pomin);
-  koniec = false;
-  return true;
-}
-
 bool Czytnik::przewin(Blad& blad) {
-  if (z_pliku) {
-    if (!plik.przewin(blad)) {
-      zamknij();
-      return false;
-    }
-    skladana.clear();
-    return zacznij(blad);
+  if (zrodlo == nullptr || !zrodlo->przewin(blad)) {
+    zamknij();
+    return false;
   }
-  // The blocks read before count on: a failure may come in any pass.
-  const std::size_t przeczytane = bloki_pamieci;
-  const std::string_view dane = pamiec_cala;
-  otworz_pamiec(dane, rozmiar_pamieci, zawiedz_przy);
-  bloki_pamieci = przeczytane;
-  return true;
+  skladana.clear();
+  return zacznij(blad);
 }
 
 bool Czytnik::kawalek(std::string_view& k) {
@@ -159,8 +144,7 @@ bool Czytnik::blad(Blad& b) const {
 
 void Czytnik::zamknij() {
   plik.zamknij();
-  z_pliku = false;
-  pamiec = std::string_view();
+  zrodlo = nullptr;
   poz = kon = 0;
   koniec = true;
   zawiodl = false;
@@ -175,24 +159,13 @@ void Czytnik::zamknij() {
 bool Czytnik::doladuj() {
   poz = kon = 0;
   if (koniec) return false;
-  if (z_pliku) {
-    const std::ptrdiff_t n = plik.czytaj(blok.data(), rozmiar_bloku(), blad_odczytu);
-    if (n < 0) {
-      zawiodl = true;
-      koniec = true;
-      return false;
-    }
-    kon = static_cast<std::size_t>(n);
-  } else {
-    if (++bloki_pamieci == zawiedz_przy) {
-      blad_odczytu = Blad{Powod::kOdczyt};
-      zawiodl = true;
-      koniec = true;
-      return false;
-    }
-    kon = pamiec.copy(blok.data(), rozmiar_bloku());
-    pamiec.remove_prefix(kon);
+  const std::ptrdiff_t n = zrodlo->czytaj(blok.data(), rozmiar_bloku(), blad_odczytu);
+  if (n < 0) {
+    zawiodl = true;
+    koniec = true;
+    return false;
   }
+  kon = static_cast<std::size_t>(n);
   if (kon == 0) {
     koniec = true;
     return false;

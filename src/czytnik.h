@@ -47,6 +47,10 @@ class Czytnik {
   // the reason, when it is not a regular file, cannot be opened or read at
   // all, or is UTF-16; nothing is open then.
   bool otworz(const char* sciezka, Blad& blad);
+  // Reads from `zrodlo`, from where it stands, as from a file; it must
+  // outlive the reading. False, as for a file, when its first read fails
+  // or it starts as UTF-16.
+  bool otworz(Zrodlo& zrodlo, Blad& blad);
 
   // Gives the next line in `linia`, valid until the next call; false at the
   // end of the file, on a read error, and when no file is open.
@@ -103,19 +107,11 @@ class Czytnik {
   // Closes the file, if one is open.
   void zamknij();
 
-  // Which file is open; unknown when none is, or for otworz_pamiec.
+  // Which file is open; unknown when none is, or for another Zrodlo.
   const dysk::Tozsamosc& tozsamosc() const { return plik.tozsamosc(); }
 
   // The size of the block a file is read in.
   static constexpr std::size_t kRozmiarBloku = 64 * 1024;
-
-  // Reads `dane` as if it were a file's contents, in blocks of the given
-  // size; `dane` must outlive the reading. False, as for a file, when `dane`
-  // starts as UTF-16. The read of block `zawiedz_przy` (from 1; 0: none)
-  // fails as a failing disk's would (kOdczyt): the first fails the
-  // opening, a later one ends the lines there. For tests and fuzzing.
-  bool otworz_pamiec(std::string_view dane, std::size_t rozmiar = kRozmiarBloku,
-                     std::size_t zawiedz_przy = 0);
 
  private:
   bool doladuj();
@@ -134,7 +130,7 @@ class Czytnik {
   static std::string_view do_nul(std::string_view linia);
 
   dysk::Wejscie plik;
-  bool z_pliku = false;
+  Zrodlo* zrodlo = nullptr;  // &plik, or another's; null when none is open
   std::vector<char> blok;
   std::size_t poz = 0;  // next unread byte in blok
   std::size_t kon = 0;  // one past the last valid byte in blok
@@ -142,13 +138,8 @@ class Czytnik {
   bool blok_ma_nul = false;
   bool zawiodl = false;  // the last read failed
   Blad blad_odczytu;
-  std::string_view pamiec;
-  std::string_view pamiec_cala;  // what otworz_pamiec was given
-  std::size_t rozmiar_pamieci = kRozmiarBloku;
-  std::size_t bloki_pamieci = 0;  // blocks of it read so far
-  std::size_t zawiedz_przy = 0;   // the block whose read fails; 0: none
-  bool linia_skonczona = false;   // kawalek gave the line's last piece
-  bool cr = false;                // kawalek held back a CR at a block's end
+  bool linia_skonczona = false;  // kawalek gave the line's last piece
+  bool cr = false;               // kawalek held back a CR at a block's end
   // A line that spans blocks, and then its padding.
   class Skladana {
    public:

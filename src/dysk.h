@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "blad.h"
+#include "zrodlo.h"
 
 namespace dysk {
 
@@ -39,7 +40,7 @@ void przygotuj_proces();
 // a socket, and on Windows a name the system keeps for a device, give their
 // reason instead. Deciding this never blocks and never reads from what the
 // name leads to. On Windows a path of any length is opened.
-class Wejscie {
+class Wejscie : public Zrodlo {
  public:
   Wejscie() = default;
   ~Wejscie() { zamknij(); }
@@ -50,10 +51,10 @@ class Wejscie {
   bool otworz(const char* sciezka, Blad& blad);
   // Reads up to `n` bytes into `dokad`: how many, 0 at the end of the file;
   // -1 on a failed read, with the reason.
-  std::ptrdiff_t czytaj(char* dokad, std::size_t n, Blad& blad);
+  std::ptrdiff_t czytaj(char* dokad, std::size_t n, Blad& blad) override;
   // Back to the first byte, to read the file again. False, with the
   // reason, when the system refuses.
-  bool przewin(Blad& blad);
+  bool przewin(Blad& blad) override;
   void zamknij();
   // Which file is open; unknown when none is.
   const Tozsamosc& tozsamosc() const { return ktory; }

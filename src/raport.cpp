@@ -23,15 +23,45 @@ bool Raport::otworz(const char* sciezka, const dysk::Chroniony* chronione, std::
   std::FILE* nowy = dysk::utworz_raport(sciezka, chronione, ile, blad, zostal);
   if (nowy == nullptr) return false;
   std::setvbuf(nowy, nullptr, _IONBF, 0);
+  strumien.otworz(nowy);
+  zacznij(strumien);
+  return true;
+}
+
+void Raport::otworz(PlikRaportu& cel) {
+  zamknij();
+  zacznij(cel);
+}
+
+void Raport::zacznij(PlikRaportu& cel) {
   przerwanie::wejdz();
-  plik = nowy;
-  deskryptor = dysk::deskryptor(plik);
+  plik = &cel;
+  deskryptor = cel.deskryptor();
   w_buforze = 0;
-  zapisy = 0;
   otwarty = this;
   przerwanie::przygotuj(&Raport::zrzut);
   przerwanie::wyjdz();
-  return true;
+}
+
+bool Raport::Strumien::zapisz(std::string_view tekst, Blad& blad) {
+  errno = 0;
+  if (std::fwrite(tekst.data(), 1, tekst.size(), f_) == tekst.size() && !std::ferror(f_)) {
+    return true;
+  }
+  blad = dysk::blad_strumienia(errno);
+  return false;
+}
+
+bool Raport::Strumien::zamknij(Blad& blad) {
+  if (f_ == nullptr) return true;
+  errno = 0;
+  const bool dobrze = std::fflush(f_) == 0 && !std::ferror(f_);
+  const int numer = errno;
+  const bool zamkniety = std::fclose(f_) == 0;
+  f_ = nullptr;
+  if (zamkniety && dobrze) return true;
+  blad = dysk::blad_strumienia(dobrze ? errno : numer);
+  return false;
 }
 
 Raport::Nowe Raport::pisz(std::string_view wiadomosc) {
@@ -77,15 +107,10 @@ bool Raport::do_pliku(std::string_view wiadomosc) {
 }
 
 bool Raport::oproznij(std::string_view tekst) {
-  errno = 0;
-  const bool zawodzi = ++zapisy == zawiedz_przy;
-  if (!zawodzi && std::fwrite(tekst.data(), 1, tekst.size(), plik) == tekst.size() &&
-      !std::ferror(plik)) {
-    return true;
-  }
+  if (plik->zapisz(tekst, blad_pliku)) return true;
   // What reached the file stays there; nothing more is written to it.
-  blad_pliku = zawodzi ? Blad{Powod::kBrakMiejsca} : dysk::blad_strumienia(errno);
-  std::fclose(plik);
+  Blad zamkniecie;
+  plik->zamknij(zamkniecie);
   plik = nullptr;
   deskryptor = -1;
   return false;
@@ -99,13 +124,7 @@ Raport::Nowe Raport::zamknij() {
     nowe.plik = &blad_pliku;
   } else {
     w_buforze = 0;
-    errno = 0;
-    const bool dobrze = std::fflush(plik) == 0 && !std::ferror(plik);
-    const int numer = errno;
-    if (std::fclose(plik) != 0 || !dobrze) {
-      blad_pliku = dysk::blad_strumienia(dobrze ? errno : numer);
-      nowe.plik = &blad_pliku;
-    }
+    if (!plik->zamknij(blad_pliku)) nowe.plik = &blad_pliku;
     plik = nullptr;
     deskryptor = -1;
   }

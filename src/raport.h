@@ -27,6 +27,24 @@
 #include "blad.h"
 #include "dysk.h"
 
+// Where the report file's bytes go: output.txt for the tool, a test's own
+// for a test, which may fail where it chooses. Each buffer of messages is
+// written whole, or the write fails.
+class PlikRaportu {
+ public:
+  virtual ~PlikRaportu() = default;
+  // Writes all of `tekst`, in text mode; false, with the reason, when
+  // that fails.
+  virtual bool zapisz(std::string_view tekst, Blad& blad) = 0;
+  // Completes and closes the file; false, with the reason, when what was
+  // written may not all be there.
+  virtual bool zamknij(Blad& blad) = 0;
+  // The descriptor a signal handler writes the buffer to; -1: none.
+  virtual int deskryptor() const = 0;
+  // Which file it is; unknown when that cannot be told.
+  virtual dysk::Tozsamosc tozsamosc() const = 0;
+};
+
 class Raport {
  public:
   Raport() = default;
@@ -41,9 +59,13 @@ class Raport {
   bool otworz(const char* sciezka, const dysk::Chroniony* chronione, std::size_t ile, Blad& blad,
               bool& zostal);
 
+  // Writes the report file's part to `cel` instead of a file of its own;
+  // `cel` must outlive the Raport's use of it.
+  void otworz(PlikRaportu& cel);
+
   // Which file the report file is, while it is open; unknown otherwise.
   dysk::Tozsamosc tozsamosc() const {
-    return plik != nullptr ? dysk::tozsamosc(plik) : dysk::Tozsamosc();
+    return plik != nullptr ? plik->tozsamosc() : dysk::Tozsamosc();
   }
 
   // Failures first met by one write or close; null where there was none.
@@ -65,10 +87,6 @@ class Raport {
   // told like a failed write.
   Nowe zamknij();
 
-  // For tests: the report file's write number `n` (from 1; 0: none) fails
-  // as a full disk's would, as does closing it when no write is left.
-  void zawiedz_przy_zapisie(std::size_t n) { zawiedz_przy = n; }
-
  private:
   // Writes `tekst` to the report file; false, with the file closed and
   // the reason in blad_pliku, when that fails.
@@ -80,8 +98,26 @@ class Raport {
   // What the file's buffer holds, written out from a signal handler.
   static void zrzut();
 
-  std::FILE* plik = nullptr;
-  int deskryptor = -1;  // plik's, for the signal handler
+  // output.txt as a C stream, unbuffered: each buffer goes to the file
+  // whole, in one write.
+  class Strumien : public PlikRaportu {
+   public:
+    void otworz(std::FILE* f) { f_ = f; }
+    bool zapisz(std::string_view tekst, Blad& blad) override;
+    bool zamknij(Blad& blad) override;
+    int deskryptor() const override { return f_ != nullptr ? dysk::deskryptor(f_) : -1; }
+    dysk::Tozsamosc tozsamosc() const override {
+      return f_ != nullptr ? dysk::tozsamosc(f_) : dysk::Tozsamosc();
+    }
+
+   private:
+    std::FILE* f_ = nullptr;
+  };
+  void zacznij(PlikRaportu& cel);
+
+  Strumien strumien;
+  PlikRaportu* plik = nullptr;  // &strumien, or another; null when none is open
+  int deskryptor = -1;          // plik's, for the signal handler
   // The report file's messages gather here and reach the file a buffer at
   // a time: a copy per message instead of a stream call per message, which
   // cost a fifth of a run that reports every other line. The stream itself
@@ -91,8 +127,6 @@ class Raport {
   bool wyjscie_dziala = true;
   Blad blad_wyjscia;
   Blad blad_pliku;
-  std::size_t zapisy = 0;        // writes to the report file so far
-  std::size_t zawiedz_przy = 0;  // see zawiedz_przy_zapisie
 };
 
 #endif  // NPC_CHECK_RAPORT_H_

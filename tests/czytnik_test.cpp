@@ -1,6 +1,8 @@
 #include "czytnik.h"
 
 #include <gtest/gtest.h>
+
+#include "pamiec.h"
 #ifdef _WIN32
 #include <process.h>
 #define getpid _getpid
@@ -24,8 +26,10 @@ namespace fs = std::filesystem;
 // (Czytnik::linie), and split here as it splits them.
 std::vector<std::string> Linie(std::string_view dane, std::size_t blok = Czytnik::kRozmiarBloku,
                                bool razem = false) {
+  Pamiec m(dane, blok);
   Czytnik c;
-  EXPECT_TRUE(c.otworz_pamiec(dane, blok));
+  Blad otwarcie;
+  EXPECT_TRUE(c.otworz(m, otwarcie));
   std::vector<std::string> wynik;
   std::string_view l;
   for (;;) {
@@ -141,8 +145,10 @@ TEST(Czytnik, AFailedReadEndsTheLinesWithItsReason) {
       {4, {"ab", "cd", "ef", "gh"}},  // after the last byte, before the end
   };
   for (const auto& p : przypadki) {
+    Pamiec m(dane, 4, p.zawiedz_przy);
     Czytnik c;
-    ASSERT_TRUE(c.otworz_pamiec(dane, 4, p.zawiedz_przy));
+    Blad otwarcie;
+    ASSERT_TRUE(c.otworz(m, otwarcie));
     V linie;
     std::string_view l;
     while (c.czytaj(l)) linie.emplace_back(l);
@@ -152,10 +158,13 @@ TEST(Czytnik, AFailedReadEndsTheLinesWithItsReason) {
     EXPECT_EQ(b.powod, Powod::kOdczyt);
   }
   // The first read failing: not opened at all.
+  Pamiec zawodna(dane, 4, 1);
   Czytnik c;
-  EXPECT_FALSE(c.otworz_pamiec(dane, 4, 1));
+  Blad otwarcie;
+  EXPECT_FALSE(c.otworz(zawodna, otwarcie));
   // None failing: every line, and no reason.
-  ASSERT_TRUE(c.otworz_pamiec(dane, 4, 0));
+  Pamiec dobra(dane, 4, 0);
+  ASSERT_TRUE(c.otworz(dobra, otwarcie));
   std::string_view l;
   int ile = 0;
   while (c.czytaj(l)) ++ile;
@@ -179,8 +188,10 @@ TEST(Czytnik, RefusesUtf16) {
       std::string("a\0", 2),
   };
   for (const std::string& dane : przypadki) {
+    Pamiec m(dane, 1);
     Czytnik c;
-    EXPECT_FALSE(c.otworz_pamiec(dane, 1)) << testing::PrintToString(dane);
+    Blad otwarcie;
+    EXPECT_FALSE(c.otworz(m, otwarcie)) << testing::PrintToString(dane);
     std::string_view l;
     EXPECT_FALSE(c.czytaj(l));
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "czytnik.h"
+#include "pamiec.h"
 #include "slowa.h"
 
 namespace {
@@ -19,9 +20,10 @@ namespace {
 // The set of `tekst`'s first line, read in blocks of `blok` bytes, with
 // names longer than `skladana` written straight into place.
 void Wczytaj(ListaKomend& lista, const std::string& tekst, std::size_t blok) {
+  Pamiec m(tekst, blok);
   Czytnik c;
-  ASSERT_TRUE(c.otworz_pamiec(tekst, blok));
   Blad b;
+  ASSERT_TRUE(c.otworz(m, b));
   ASSERT_TRUE(lista.wczytaj(c, b));
 }
 
@@ -195,18 +197,20 @@ TEST(ListaKomend, AFailedReadInAnyPassFailsTheList) {
   // The first line is 5 blocks of 4 bytes, read 3 times: 15 reads.
   const std::string tekst = "say ask give_item\nrest\n";
   for (std::size_t zawiedz = 2; zawiedz <= 15; ++zawiedz) {
+    Pamiec m(tekst, 4, zawiedz);
     Czytnik c;
-    ASSERT_TRUE(c.otworz_pamiec(tekst, 4, zawiedz));
-    ListaKomend lista;
     Blad b;
+    ASSERT_TRUE(c.otworz(m, b));
+    ListaKomend lista;
     EXPECT_FALSE(lista.wczytaj(c, b)) << "the read of block " << zawiedz << " failed";
     EXPECT_EQ(b.powod, Powod::kOdczyt) << zawiedz;
   }
   // What follows the first line is never read.
+  Pamiec m(tekst, 4, 16);
   Czytnik c;
-  ASSERT_TRUE(c.otworz_pamiec(tekst, 4, 16));
-  ListaKomend lista;
   Blad b;
+  ASSERT_TRUE(c.otworz(m, b));
+  ListaKomend lista;
   EXPECT_TRUE(lista.wczytaj(c, b));
   EXPECT_TRUE(Zawiera(lista, "give_item"));
 }

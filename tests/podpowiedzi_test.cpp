@@ -12,15 +12,17 @@
 #include "dysk.h"
 #include "komendy.h"
 #include "komunikaty.h"
+#include "pamiec.h"
 #include "slowa.h"
 
 namespace {
 
 struct Znane {
   explicit Znane(const std::string& lista) {
+    Pamiec m(lista);
     Czytnik c;
-    c.otworz_pamiec(lista);
     Blad b;
+    EXPECT_TRUE(c.otworz(m, b));
     EXPECT_TRUE(komendy.wczytaj(c, b));
   }
   ListaKomend komendy;

@@ -81,6 +81,29 @@ class WyjscieDoPliku {
   int dawne = -1;
 };
 
+// A report file whose write number `zawiedz` (from 1) fails as a full
+// disk's does; what reached it before is kept in `tresc`.
+class Zawodny : public PlikRaportu {
+ public:
+  explicit Zawodny(std::size_t zawiedz) : zawiedz_(zawiedz) {}
+  bool zapisz(std::string_view tekst, Blad& blad) override {
+    if (++zapisy_ == zawiedz_) {
+      blad = Blad{Powod::kBrakMiejsca};
+      return false;
+    }
+    tresc.append(tekst);
+    return true;
+  }
+  bool zamknij(Blad&) override { return true; }
+  int deskryptor() const override { return -1; }
+  dysk::Tozsamosc tozsamosc() const override { return dysk::Tozsamosc(); }
+  std::string tresc;
+
+ private:
+  std::size_t zawiedz_;
+  std::size_t zapisy_ = 0;
+};
+
 // The text-mode bytes of `tekst`: CR LF for each line feed on Windows.
 std::string ZKoncami(const std::string& tekst) {
 #ifdef _WIN32
@@ -99,19 +122,16 @@ TEST(Raport, AFailedWriteKeepsWhatReachedTheFileAndIsToldOnce) {
   const fs::path folder = fs::temp_directory_path() / ("npc-check-raport-" + std::to_string(Pid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
-  const fs::path plik = folder / "output.txt";
   const std::string wiadomosc = "\nB=1\tFl=0\tzzz\t Zla komenda";  // 26 bytes
   constexpr int kIle = 6000;                                       // about 2.4 buffers of 64 KiB
   std::string wszystko = "Uruchomione";
   int powiedziane = 0;
   Powod powod = Powod::kInny;
+  Zawodny plik(2);
   {
     const WyjscieDoPliku wyjscie(folder / "stdout.bin");
     Raport r;
-    Blad b;
-    bool zostal = false;
-    ASSERT_TRUE(r.otworz(plik.string().c_str(), nullptr, 0, b, zostal));
-    r.zawiedz_przy_zapisie(2);
+    r.otworz(plik);
     const auto licz = [&](const Raport::Nowe& n) {
       EXPECT_EQ(n.wyjscie, nullptr);
       if (n.plik != nullptr) {
@@ -132,10 +152,10 @@ TEST(Raport, AFailedWriteKeepsWhatReachedTheFileAndIsToldOnce) {
       << "standard output lost messages: " << Czytaj(folder / "stdout.bin").size() << " bytes of "
       << ZKoncami(wszystko).size();
   // The first buffer reached the file; nothing after the failed write did.
-  const std::string raport = Czytaj(plik);
+  const std::string& raport = plik.tresc;
   EXPECT_GT(raport.size(), 0u);
-  EXPECT_LE(raport.size(), ZKoncami(wszystko).size() / 2);
-  EXPECT_TRUE(ZKoncami(wszystko).compare(0, raport.size(), raport) == 0)
+  EXPECT_LE(raport.size(), wszystko.size() / 2);
+  EXPECT_TRUE(wszystko.compare(0, raport.size(), raport) == 0)
       << "output.txt is not the start of the report";
   if (!HasFailure()) fs::remove_all(folder);
 }
@@ -146,18 +166,16 @@ TEST(Raport, ACloseThatFailsIsTold) {
   fs::remove_all(folder);
   fs::create_directories(folder);
   Raport::Nowe przy_zamknieciu;
+  Zawodny plik(1);  // the report fits in the buffer: its one write
   {
     const WyjscieDoPliku wyjscie(folder / "stdout.bin");
     Raport r;
-    Blad b;
-    bool zostal = false;
-    ASSERT_TRUE(r.otworz((folder / "output.txt").string().c_str(), nullptr, 0, b, zostal));
-    r.zawiedz_przy_zapisie(1);  // the report fits in the buffer: its one write
+    r.otworz(plik);
     EXPECT_EQ(r.pisz("Uruchomione").plik, nullptr);
     przy_zamknieciu = r.zamknij();
     EXPECT_NE(przy_zamknieciu.plik, nullptr) << "a report lost at its close was not told";
   }
-  EXPECT_EQ(Czytaj(folder / "output.txt"), "");
+  EXPECT_EQ(plik.tresc, "");
   EXPECT_EQ(Czytaj(folder / "stdout.bin"), "Uruchomione");
   if (!HasFailure()) fs::remove_all(folder);
 }

@@ -12,6 +12,7 @@
 
 #include "czytnik.h"
 #include "komendy.h"
+#include "pamiec.h"
 #include "rozbior.h"
 
 namespace {
@@ -44,9 +45,10 @@ class Zbierz : public sprawdzenie::Ujscie {
 
 struct Znane {
   Znane() {
+    Pamiec m("abc def\n");
     Czytnik c;
-    c.otworz_pamiec("abc def\n");
     Blad b;
+    EXPECT_TRUE(c.otworz(m, b));
     EXPECT_TRUE(komendy.wczytaj(c, b));
   }
   ListaKomend komendy;
@@ -90,8 +92,10 @@ TEST(Sprawdzenie, BadLinesNumberedInEveryBlockSize) {
     for (const std::size_t blok : {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{64},
                                    Czytnik::kRozmiarBloku}) {
       SCOPED_TRACE(std::string(p.nazwa) + ", blocks of " + std::to_string(blok));
+      Pamiec m(p.tekst, blok);
       Czytnik c;
-      ASSERT_TRUE(c.otworz_pamiec(p.tekst, blok));
+      Blad otwarcie;
+      ASSERT_TRUE(c.otworz(m, otwarcie));
       Rozbior r;
       Zbierz zbierz;
       sprawdzenie::Plik plik;
@@ -107,8 +111,10 @@ TEST(Sprawdzenie, BadLinesNumberedInEveryBlockSize) {
 TEST(Sprawdzenie, NearMissKeptAsItsStart) {
   Znane z;
   const std::string tekst = "[Dialog]" + std::string(100, ' ') + "\n";
+  Pamiec m(tekst);
   Czytnik c;
-  ASSERT_TRUE(c.otworz_pamiec(tekst));
+  Blad otwarcie;
+  ASSERT_TRUE(c.otworz(m, otwarcie));
   Rozbior r;
   Zbierz zbierz;
   sprawdzenie::Plik plik;
@@ -125,8 +131,10 @@ TEST(Sprawdzenie, StopsPartWayWithItsReason) {
   std::string tekst = "[dialog]\n1=zzz\n";
   for (int i = 2; i < 200; ++i) tekst += std::to_string(i) + "=q" + std::to_string(i) + "\n";
   {
+    Pamiec m(tekst, 16, 3);
     Czytnik c;
-    ASSERT_TRUE(c.otworz_pamiec(tekst, 16, 3));
+    Blad otwarcie;
+    ASSERT_TRUE(c.otworz(m, otwarcie));
     Rozbior r;
     Zbierz zbierz;
     sprawdzenie::Plik plik;
@@ -138,8 +146,10 @@ TEST(Sprawdzenie, StopsPartWayWithItsReason) {
     EXPECT_LT(zbierz.zle.size(), 198u);
   }
   {
+    Pamiec m(tekst);
     Czytnik c;
-    ASSERT_TRUE(c.otworz_pamiec(tekst));
+    Blad otwarcie;
+    ASSERT_TRUE(c.otworz(m, otwarcie));
     Rozbior r;
     Zbierz zbierz(3);
     sprawdzenie::Plik plik;
