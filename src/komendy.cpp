@@ -93,7 +93,7 @@ class ListaKomend::Skrot {
     dlugosc += c.size();
     while (!c.empty()) {
       if (w_buforze == 8) {
-        h = mum(slowa::slowo(bufor) ^ k.k1, h ^ k.k2);
+        h = skroty::mum(slowa::slowo(bufor) ^ k.k1, h ^ k.k2);
         w_buforze = 0;
       }
       const std::size_t ile = std::min(8 - w_buforze, c.size());
@@ -105,7 +105,7 @@ class ListaKomend::Skrot {
   std::uint64_t wynik() const {
     std::uint64_t t = 0;
     std::memcpy(&t, bufor, w_buforze);
-    return mum(t ^ k.k2, h ^ dlugosc ^ k.k1);
+    return skroty::mum(t ^ k.k2, h ^ dlugosc ^ k.k1);
   }
 
  private:
@@ -125,12 +125,7 @@ ListaKomend::ListaKomend(std::size_t najdluzsza)
   klucze.k2 = splitmix(ziarno);
   std::uint32_t k[8];
   for (std::uint32_t& x : k) x = static_cast<std::uint32_t>(splitmix(ziarno));
-#ifdef NPC_CHECK_SSE2
-  klucze_nh.a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k));
-  klucze_nh.b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + 4));
-#else
-  std::memcpy(klucze_nh.k, k, sizeof(k));
-#endif
+  klucze_nh = skroty::klucze_nh(k);
   mnoznik = splitmix(ziarno) | 1;
 }
 
@@ -172,9 +167,9 @@ std::size_t ListaKomend::najdluzsze_szukanie() const {
   dla_kazdej([&](std::string_view nazwa) {
     if (nazwa.size() > kKrotka) return;
     Slot s;
-    jako_slot(nazwa.data(), nazwa.size(), s);
+    skroty::jako_slot(nazwa.data(), nazwa.size(), s);
     std::size_t ile = 1;
-    for (std::uint64_t i = skrot_slotu(s); !rowne(krotkie[indeks[i] - 1], s);
+    for (std::uint64_t i = skrot_slotu(s); !skroty::rowne(krotkie[indeks[i] - 1], s);
          i = (i + 1) & maska_szybkiej) {
       ++ile;
     }
@@ -199,7 +194,7 @@ void ListaKomend::zbuduj_szybka() {
   std::uint32_t nr = 0;
   dla_kazdej([&](std::string_view nazwa) {
     if (nazwa.size() > kKrotka) return;
-    jako_slot(nazwa.data(), nazwa.size(), k[nr]);  // the arena is padded
+    skroty::jako_slot(nazwa.data(), nazwa.size(), k[nr]);  // the arena is padded
     std::uint64_t i = skrot_slotu(k[nr]);
     while (ix[i] != 0) i = (i + 1) & m;
     ix[i] = ++nr;
@@ -330,8 +325,9 @@ bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
           const std::uint64_t b = b_olbrzyma;
           const unsigned char* nazwa = a.get() + poczatek_olbrzyma;
           const std::size_t n = static_cast<std::size_t>(kursor - poczatek_olbrzyma);
-          if (kursor != koniec_olbrzyma || skrot(klucze, reinterpret_cast<const char*>(nazwa), n,
-                                                 false) != olbrzymy[nr_olbrzyma++].skrot) {
+          if (kursor != koniec_olbrzyma ||
+              skroty::skrot(klucze, reinterpret_cast<const char*>(nazwa), n, false) !=
+                  olbrzymy[nr_olbrzyma++].skrot) {
             zmieniony = true;
             return;
           }
@@ -342,7 +338,7 @@ bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
           return;
         }
         const std::size_t n = skladana.size();
-        const std::uint64_t b = skrot(klucze, skladana.data(), n, false) & m;
+        const std::uint64_t b = skroty::skrot(klucze, skladana.data(), n, false) & m;
         if (!jest(b, reinterpret_cast<const unsigned char*>(skladana.data()), n)) {
           if (wyp[b] + dlugosc_wpisu(n) > pocz[b + 1]) {
             zmieniony = true;

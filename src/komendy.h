@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "blad.h"
-#include "cechy.h"
+#include "skroty.h"
 #include "slowa.h"
 
 class Czytnik;
@@ -52,7 +52,7 @@ class ListaKomend {
   // past its end can be read (a line as Czytnik gives it): it is read a
   // word at a time.
   std::uint64_t skrot_wyscielonej(std::string_view nazwa) const {
-    return nazwa.empty() ? 0 : skrot(klucze, nazwa.data(), nazwa.size(), true);
+    return nazwa.empty() ? 0 : skroty::skrot(klucze, nazwa.data(), nazwa.size(), true);
   }
 
   // Whether `nazwa`, padded as above, is one of the names. Every dialogue
@@ -105,75 +105,23 @@ class ListaKomend {
 
   // Names of up to this many bytes are also kept whole, in a table of
   // their own, while the list has at most kNajwiecejKrotkich of them.
-  static constexpr std::size_t kKrotka = 32;
+  static constexpr std::size_t kKrotka = skroty::kKrotka;
   static constexpr std::size_t kNajwiecejKrotkich = std::size_t{1} << 17;
 
  private:
-  struct Klucze {
-    std::uint64_t k0, k1, k2;
-  };
+  using Klucze = skroty::Klucze;
   class Skrot;
 
   void oproznij();
 
-  // A short name as the short names' table holds it: its bytes, then
-  // zero bytes. As no name holds a NUL byte, equal slots are equal names.
-  // With SSE2, two registers of sixteen bytes, which are masked, hashed and
-  // compared without going through the general registers.
-#ifdef NPC_CHECK_SSE2
-  struct Slot {
-    __m128i a, b;
-  };
-  static void jako_slot(const char* p, std::size_t n, Slot& s) {
-    const unsigned char* m = slowa::kMaskaDlugosci + kKrotka - n;
-    s.a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(m)));
-    s.b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
-                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 16)));
-  }
-  static bool rowne(const Slot& x, const Slot& y) {
-    return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x.a, y.a), _mm_cmpeq_epi8(x.b, y.b))) ==
-           0xFFFF;
-  }
-  // The NH hash (below) of the slot's eight 32-bit words, two products
-  // to a register.
-  std::uint64_t nh(const Slot& s) const {
-    const __m128i a = _mm_add_epi32(s.a, klucze_nh.a);
-    const __m128i b = _mm_add_epi32(s.b, klucze_nh.b);
-    const __m128i iloczyny =
-        _mm_add_epi64(_mm_mul_epu32(a, _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 3, 1, 1))),
-                      _mm_mul_epu32(b, _mm_shuffle_epi32(b, _MM_SHUFFLE(3, 3, 1, 1))));
-    return static_cast<std::uint64_t>(
-        _mm_cvtsi128_si64(_mm_add_epi64(iloczyny, _mm_unpackhi_epi64(iloczyny, iloczyny))));
-  }
-#else
-  struct Slot {
-    std::uint64_t w[4];
-  };
-  static void jako_slot(const char* p, std::size_t n, Slot& s) {
-    slowa::wypelnione(p, n, s.w);
-  }
-  static bool rowne(const Slot& x, const Slot& y) {
-    return ((x.w[0] ^ y.w[0]) | (x.w[1] ^ y.w[1]) | (x.w[2] ^ y.w[2]) | (x.w[3] ^ y.w[3])) == 0;
-  }
-  std::uint64_t nh(const Slot& s) const {
-    std::uint64_t h = 0;
-    for (int i = 0; i < 4; ++i) {
-      const std::uint32_t lo = static_cast<std::uint32_t>(s.w[i]) + klucze_nh.k[2 * i];
-      const std::uint32_t hi = static_cast<std::uint32_t>(s.w[i] >> 32) + klucze_nh.k[2 * i + 1];
-      h += static_cast<std::uint64_t>(lo) * hi;
-    }
-    return h;
-  }
-#endif
-
+  using Slot = skroty::Slot;
   // Where a short name's search starts. NH, keyed anew for each run: the
   // words of the name, each pair with its keys added, multiplied and
   // summed. Two names that differ have the same sum for at most one in
   // 2^32 of the keys, so no list can be made in advance whose names pile
   // up; the sum is then mixed, every bit of it into the top bits taken.
   std::uint64_t skrot_slotu(const Slot& s) const {
-    return mum(nh(s) ^ klucze.k1, mnoznik) >> przesuniecie;
+    return skroty::mum(skroty::nh(s, klucze_nh) ^ klucze.k1, mnoznik) >> przesuniecie;
   }
 
   // The lookup of a name of 1 to kKrotka bytes: the index, a quarter full
@@ -182,11 +130,11 @@ class ListaKomend {
   // cache for the lists games have.
   bool w_szybkiej(const char* p, std::size_t n) const {
     Slot s;
-    jako_slot(p, n, s);
+    skroty::jako_slot(p, n, s);
     for (std::uint64_t i = skrot_slotu(s);; i = (i + 1) & maska_szybkiej) {
       const std::uint32_t e = indeks[i];
       if (e == 0) return false;
-      if (rowne(krotkie[e - 1], s)) return true;
+      if (skroty::rowne(krotkie[e - 1], s)) return true;
     }
   }
 
@@ -197,57 +145,12 @@ class ListaKomend {
     const unsigned char* const koniec = arena.get() + poczatki[b + 1];
     while (p < koniec) {
       const std::string_view w = wpis(p);
-      if (w.size() == n && rowne(w.data(), nazwa.data(), n)) return true;
+      if (w.size() == n && skroty::rowne(w.data(), nazwa.data(), n)) return true;
     }
     return false;
   }
 
   void zbuduj_szybka();
-
-  // The product's two halves folded together: every bit of each input
-  // moves every bit of the result, which no plain multiply does (its low
-  // half hangs on the inputs' low bits only).
-  static std::uint64_t mum(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t wysokie;
-    const std::uint64_t niskie = cechy::iloczyn128(a, b, wysokie);
-    return niskie ^ wysokie;
-  }
-
-  // Eight bytes at a time, each word taken into the state by a multiply
-  // whose halves are folded; the last word, masked, with the length. Keyed,
-  // so that names that share a bucket in one run do not in the next.
-  static std::uint64_t skrot(const Klucze& k, const char* p, std::size_t n, bool wyscielony) {
-    std::uint64_t h = k.k0;
-    std::size_t i = 0;
-    for (; n - i > 8; i += 8) h = mum(slowa::slowo(p + i) ^ k.k1, h ^ k.k2);
-    const std::size_t reszta = n - i;  // 1 to 8
-    std::uint64_t t = 0;
-#ifdef NPC_CHECK_SLOWAMI
-    if (wyscielony) {
-      t = slowa::slowo(p + i) & (~std::uint64_t{0} >> (8 * (8 - reszta)));
-    } else {
-      std::memcpy(&t, p + i, reszta);
-    }
-#else
-    (void)wyscielony;
-    std::memcpy(&t, p + i, reszta);
-#endif
-    return mum(t ^ k.k2, h ^ n ^ k.k1);
-  }
-
-  // Whether the n bytes at a and b are the same; both padded.
-  static bool rowne(const char* a, const char* b, std::size_t n) {
-#ifdef NPC_CHECK_SLOWAMI
-    std::size_t i = 0;
-    for (; n - i > 8; i += 8) {
-      if (slowa::slowo(a + i) != slowa::slowo(b + i)) return false;
-    }
-    const std::uint64_t roznica = slowa::slowo(a + i) ^ slowa::slowo(b + i);
-    return (roznica & (~std::uint64_t{0} >> (8 * (8 - (n - i))))) == 0;
-#else
-    return std::memcmp(a, b, n) == 0;
-#endif
-  }
 
   // The rest of an entry's length, of more than one byte.
   static const unsigned char* dalsza_dlugosc(const unsigned char* p, std::uint64_t& dl);
@@ -275,15 +178,7 @@ class ListaKomend {
   std::uint64_t maska_szybkiej = 0;
   unsigned przesuniecie = 63;
   std::uint64_t mnoznik = 1;
-#ifdef NPC_CHECK_SSE2
-  struct {
-    __m128i a, b;
-  } klucze_nh{};
-#else
-  struct {
-    std::uint32_t k[8];
-  } klucze_nh{};
-#endif
+  skroty::KluczeNh klucze_nh{};
   std::size_t ile_nazw = 0;
   std::size_t najdluzsza_skladana;
 };

@@ -7,13 +7,6 @@
 
 namespace {
 
-#if defined(NPC_CHECK_SSE2)
-// The bits of the 16 bytes of v that equal c, the first byte lowest.
-inline std::uint64_t rowne16(__m128i v, __m128i c) {
-  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c))));
-}
-#endif
-
 // The 64 bits of mask m from position p on. The two words' shift is one
 // instruction where the compiler has it (cechy.h).
 inline std::uint64_t od(const std::uint64_t* m, std::size_t p) {
@@ -56,33 +49,10 @@ void Rozbior::oznacz() {
   std::uint64_t* const lf = maski.data();
   std::uint64_t* const rownosc = lf + slow;
   std::uint64_t* const koniec_komendy = rownosc + slow;
-#if defined(NPC_CHECK_SSE2)
-  const __m128i kLf = _mm_set1_epi8('\n');
-  const __m128i kRowna = _mm_set1_epi8('=');
-  const __m128i kSpacja = _mm_set1_epi8(' ');
-#endif
   for (std::size_t w = 0; w < okien; ++w) {
     const char* const okno = t + 64 * w;  // the last reads into the padding
-    std::uint64_t l = 0;
-    std::uint64_t r = 0;
-    std::uint64_t k = 0;
-#if defined(NPC_CHECK_SSE2)
-    for (unsigned i = 0; i < 4; ++i) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(okno + 16 * i));
-      const __m128i rowne = _mm_cmpeq_epi8(v, kRowna);
-      l |= rowne16(v, kLf) << (16 * i);
-      r |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(rowne))) << (16 * i);
-      k |= static_cast<std::uint64_t>(static_cast<unsigned>(
-               _mm_movemask_epi8(_mm_or_si128(rowne, _mm_cmpeq_epi8(v, kSpacja)))))
-           << (16 * i);
-    }
-#else
-    for (unsigned i = 0; i < 64; ++i) {
-      l |= static_cast<std::uint64_t>(okno[i] == '\n') << i;
-      r |= static_cast<std::uint64_t>(okno[i] == '=') << i;
-      k |= static_cast<std::uint64_t>(okno[i] == '=' || okno[i] == ' ') << i;
-    }
-#endif
+    std::uint64_t l, r, k;
+    slowa::maski_okna(okno, l, r, k);
     lf[w] = l;
     rownosc[w] = r;
     koniec_komendy[w] = k;

@@ -1,0 +1,143 @@
+// skroty: the keyed hashes and compares of the command set, and the one
+// place where its vector code is. Keyed anew for each set, so that no list
+// made in advance piles its names into one bucket or one place.
+//
+// Names are read a word, or sixteen bytes, at a time: a name given as
+// padded may have slowa::kZapas bytes past its end read.
+
+#ifndef NPC_CHECK_SKROTY_H_
+#define NPC_CHECK_SKROTY_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "cechy.h"
+#include "slowa.h"
+
+namespace skroty {
+
+// Names of up to this many bytes fit a Slot.
+inline constexpr std::size_t kKrotka = 32;
+
+struct Klucze {
+  std::uint64_t k0, k1, k2;
+};
+
+// The product's two halves folded together: every bit of each input moves
+// every bit of the result, which no plain multiply does (its low half hangs
+// on the inputs' low bits only).
+inline std::uint64_t mum(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t wysokie;
+  const std::uint64_t niskie = cechy::iloczyn128(a, b, wysokie);
+  return niskie ^ wysokie;
+}
+
+// Eight bytes at a time, each word taken into the state by a multiply whose
+// halves are folded; the last word, masked, with the length. `n` is 1 or
+// more.
+inline std::uint64_t skrot(const Klucze& k, const char* p, std::size_t n, bool wyscielony) {
+  std::uint64_t h = k.k0;
+  std::size_t i = 0;
+  for (; n - i > 8; i += 8) h = mum(slowa::slowo(p + i) ^ k.k1, h ^ k.k2);
+  const std::size_t reszta = n - i;  // 1 to 8
+  std::uint64_t t = 0;
+#ifdef NPC_CHECK_SLOWAMI
+  if (wyscielony) {
+    t = slowa::slowo(p + i) & (~std::uint64_t{0} >> (8 * (8 - reszta)));
+  } else {
+    std::memcpy(&t, p + i, reszta);
+  }
+#else
+  (void)wyscielony;
+  std::memcpy(&t, p + i, reszta);
+#endif
+  return mum(t ^ k.k2, h ^ n ^ k.k1);
+}
+
+// Whether the n bytes at a and b are the same; both padded.
+inline bool rowne(const char* a, const char* b, std::size_t n) {
+#ifdef NPC_CHECK_SLOWAMI
+  std::size_t i = 0;
+  for (; n - i > 8; i += 8) {
+    if (slowa::slowo(a + i) != slowa::slowo(b + i)) return false;
+  }
+  const std::uint64_t roznica = slowa::slowo(a + i) ^ slowa::slowo(b + i);
+  return (roznica & (~std::uint64_t{0} >> (8 * (8 - (n - i))))) == 0;
+#else
+  return std::memcmp(a, b, n) == 0;
+#endif
+}
+
+// A short name as the short names' table holds it: its bytes, then zero
+// bytes. As no name holds a NUL byte, equal slots are equal names. With
+// SSE2, two registers of sixteen bytes, which are masked, hashed and
+// compared without going through the general registers.
+//
+// nh is the NH hash of the slot's eight 32-bit words: each pair with its
+// keys added, multiplied, and the products summed. Two names that differ
+// have the same sum for at most one in 2^32 of the keys.
+#ifdef NPC_CHECK_SSE2
+struct Slot {
+  __m128i a, b;
+};
+struct KluczeNh {
+  __m128i a, b;
+};
+inline void jako_slot(const char* p, std::size_t n, Slot& s) {
+  const unsigned char* m = slowa::kMaskaDlugosci + kKrotka - n;
+  s.a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(m)));
+  s.b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 16)));
+}
+inline bool rowne(const Slot& x, const Slot& y) {
+  return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x.a, y.a), _mm_cmpeq_epi8(x.b, y.b))) ==
+         0xFFFF;
+}
+inline KluczeNh klucze_nh(const std::uint32_t (&k)[8]) {
+  return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(k)),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + 4))};
+}
+// Two products to a register.
+inline std::uint64_t nh(const Slot& s, const KluczeNh& k) {
+  const __m128i a = _mm_add_epi32(s.a, k.a);
+  const __m128i b = _mm_add_epi32(s.b, k.b);
+  const __m128i iloczyny =
+      _mm_add_epi64(_mm_mul_epu32(a, _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 3, 1, 1))),
+                    _mm_mul_epu32(b, _mm_shuffle_epi32(b, _MM_SHUFFLE(3, 3, 1, 1))));
+  return static_cast<std::uint64_t>(
+      _mm_cvtsi128_si64(_mm_add_epi64(iloczyny, _mm_unpackhi_epi64(iloczyny, iloczyny))));
+}
+#else
+struct Slot {
+  std::uint64_t w[4];
+};
+struct KluczeNh {
+  std::uint32_t k[8];
+};
+inline void jako_slot(const char* p, std::size_t n, Slot& s) {
+  slowa::wypelnione(p, n, s.w);
+}
+inline bool rowne(const Slot& x, const Slot& y) {
+  return ((x.w[0] ^ y.w[0]) | (x.w[1] ^ y.w[1]) | (x.w[2] ^ y.w[2]) | (x.w[3] ^ y.w[3])) == 0;
+}
+inline KluczeNh klucze_nh(const std::uint32_t (&k)[8]) {
+  KluczeNh w;
+  std::memcpy(w.k, k, sizeof(w.k));
+  return w;
+}
+inline std::uint64_t nh(const Slot& s, const KluczeNh& k) {
+  std::uint64_t h = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::uint32_t lo = static_cast<std::uint32_t>(s.w[i]) + k.k[2 * i];
+    const std::uint32_t hi = static_cast<std::uint32_t>(s.w[i] >> 32) + k.k[2 * i + 1];
+    h += static_cast<std::uint64_t>(lo) * hi;
+  }
+  return h;
+}
+#endif
+
+}  // namespace skroty
+
+#endif  // NPC_CHECK_SKROTY_H_
