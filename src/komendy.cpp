@@ -204,180 +204,234 @@ void ListaKomend::zbuduj_szybka() {
   maska_szybkiej = m;
 }
 
-bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
-  oproznij();
+// The third pass: each name into its bucket, unless the bucket has it
+// already. A name of up to najdluzsza_skladana bytes is put together first;
+// a longer one (an olbrzym) is written straight into place, where the
+// second pass left room for it. Any sign that the file changed since the
+// first pass (a name where none was, longer, or with another hash) marks
+// the list `zmieniony`.
+class ListaKomend::Ukladanie {
+ public:
+  Ukladanie(const ListaKomend& lista, Kubelki& k, const std::vector<Olbrzym>& olbrzymy)
+      : lista_(lista), k_(k), olbrzymy_(olbrzymy), wyp_(k.pocz.begin(), k.pocz.end() - 1) {}
 
-  // 1. How many names, and how many bytes they take with their lengths.
-  std::uint64_t nazw = 0;
-  std::uint64_t bajtow = 0;
-  std::uint64_t dl = 0;
-  if (!przejdz(
-          plik, blad, [&](std::string_view c) { dl += c.size(); },
-          [&] {
-            ++nazw;
-            bajtow += dlugosc_wpisu(dl);
-            dl = 0;
-          })) {
-    return false;
+  // The next piece of a name.
+  void czesc(std::string_view c) {
+    if (zmieniony_) return;
+    if (!olbrzym_) {
+      if (skladana_.size() + c.size() <= lista_.najdluzsza_skladana) {
+        skladana_.append(c.data(), c.size());
+        return;
+      }
+      zacznij_olbrzyma();
+      if (zmieniony_) return;
+    }
+    pisz(c);
   }
-  std::size_t kubelkow = 16;
-  while (kubelkow < 2 * nazw && kubelkow < kNajwiecejKubelkow) kubelkow *= 2;
-  const std::uint64_t m = kubelkow - 1;
 
-  // 2. How many bytes each bucket takes. The names too long to be put
-  // together in memory keep their hashes, so that the last pass can write
-  // them straight into place.
-  std::vector<std::uint64_t> pocz(kubelkow + 1, 0);
-  struct Olbrzym {
-    std::uint64_t skrot;
-    std::uint64_t dl;
-  };
-  std::vector<Olbrzym> olbrzymy;
-  if (!plik.przewin(blad)) return false;
-  {
-    Skrot s(klucze);
-    dl = 0;
-    if (!przejdz(
-            plik, blad,
-            [&](std::string_view c) {
-              s.dodaj(c);
-              dl += c.size();
-            },
-            [&] {
-              const std::uint64_t h = s.wynik();
-              pocz[(h & m) + 1] += dlugosc_wpisu(dl);
-              if (dl > najdluzsza_skladana) olbrzymy.push_back({h, dl});
-              s = Skrot(klucze);
-              dl = 0;
-            })) {
-      return false;
+  // The end of a name.
+  void koniec() {
+    if (zmieniony_) return;
+    if (olbrzym_) {
+      skoncz_olbrzyma();
+    } else {
+      umiesc_skladana();
     }
   }
-  for (std::size_t b = 1; b <= kubelkow; ++b) pocz[b] += pocz[b - 1];
-  if (pocz[kubelkow] != bajtow) {
-    blad = kZmieniony;
-    return false;
+
+  // Whether the pass ended as the others did.
+  bool zgodne() const { return !zmieniony_ && !olbrzym_ && nr_olbrzyma_ == olbrzymy_.size(); }
+  std::size_t ile() const { return ile_; }
+  // Where each bucket's names end, past which its room is unused.
+  const std::vector<std::uint64_t>& wypelnienie() const { return wyp_; }
+
+ private:
+  // A name too long to put together: its length, from the second pass,
+  // goes first, then what was put together of it so far.
+  void zacznij_olbrzyma() {
+    if (nr_olbrzyma_ >= olbrzymy_.size()) {
+      zmieniony_ = true;
+      return;
+    }
+    const Olbrzym& o = olbrzymy_[nr_olbrzyma_];
+    olbrzym_ = true;
+    b_olbrzyma_ = o.skrot & k_.maska;
+    kursor_ = wyp_[b_olbrzyma_];
+    if (kursor_ + dlugosc_wpisu(o.dl) > k_.pocz[b_olbrzyma_ + 1]) {
+      zmieniony_ = true;
+      return;
+    }
+    poczatek_olbrzyma_ = kursor_ + zapisz_dlugosc(k_.arena.get() + kursor_, o.dl);
+    kursor_ = poczatek_olbrzyma_;
+    koniec_olbrzyma_ = poczatek_olbrzyma_ + o.dl;
+    pisz(skladana_);
+    skladana_.clear();
   }
 
-  // 3. Each name into its bucket, unless the bucket has it already.
-  std::unique_ptr<unsigned char[]> a(new unsigned char[bajtow + slowa::kZapas]);
-  std::memset(a.get() + bajtow, 0, slowa::kZapas);
-  std::vector<std::uint64_t> wyp(pocz.begin(), pocz.end() - 1);  // where each bucket goes on
-  const auto jest = [&](std::uint64_t b, const unsigned char* nazwa, std::size_t n) {
-    for (const unsigned char* p = a.get() + pocz[b]; p < a.get() + wyp[b];) {
+  void skoncz_olbrzyma() {
+    olbrzym_ = false;
+    const std::uint64_t b = b_olbrzyma_;
+    const unsigned char* nazwa = k_.arena.get() + poczatek_olbrzyma_;
+    const std::size_t n = static_cast<std::size_t>(kursor_ - poczatek_olbrzyma_);
+    if (kursor_ != koniec_olbrzyma_ ||
+        skroty::skrot(lista_.klucze, reinterpret_cast<const char*>(nazwa), n, false) !=
+            olbrzymy_[nr_olbrzyma_++].skrot) {
+      zmieniony_ = true;
+      return;
+    }
+    if (!jest(b, nazwa, n)) {
+      wyp_[b] = kursor_;
+      ++ile_;
+    }
+  }
+
+  void umiesc_skladana() {
+    const std::size_t n = skladana_.size();
+    const std::uint64_t b = skroty::skrot(lista_.klucze, skladana_.data(), n, false) & k_.maska;
+    if (!jest(b, reinterpret_cast<const unsigned char*>(skladana_.data()), n)) {
+      if (wyp_[b] + dlugosc_wpisu(n) > k_.pocz[b + 1]) {
+        zmieniony_ = true;
+        return;
+      }
+      wyp_[b] += zapisz_dlugosc(k_.arena.get() + wyp_[b], n);
+      std::memcpy(k_.arena.get() + wyp_[b], skladana_.data(), n);
+      wyp_[b] += n;
+      ++ile_;
+    }
+    skladana_.clear();
+  }
+
+  // A piece of the olbrzym, straight into place.
+  void pisz(std::string_view c) {
+    if (kursor_ + c.size() > koniec_olbrzyma_) {
+      zmieniony_ = true;
+      return;
+    }
+    std::memcpy(k_.arena.get() + kursor_, c.data(), c.size());
+    kursor_ += c.size();
+  }
+
+  // Whether bucket b holds the name already.
+  bool jest(std::uint64_t b, const unsigned char* nazwa, std::size_t n) const {
+    for (const unsigned char* p = k_.arena.get() + k_.pocz[b]; p < k_.arena.get() + wyp_[b];) {
       const std::string_view w = wpis(p);
       if (w.size() == n && std::memcmp(w.data(), nazwa, n) == 0) return true;
     }
     return false;
-  };
-  if (!plik.przewin(blad)) return false;
-  std::string skladana;
-  std::size_t ile = 0;
-  bool zmieniony = false;
-  bool olbrzym = false;  // the name is being written straight into place
-  std::uint64_t b_olbrzyma = 0;
-  std::uint64_t poczatek_olbrzyma = 0;  // where its bytes start
-  std::uint64_t koniec_olbrzyma = 0;
-  std::uint64_t kursor = 0;
-  std::size_t nr_olbrzyma = 0;
-  const auto pisz = [&](std::string_view c) {
-    if (kursor + c.size() > koniec_olbrzyma) {
-      zmieniony = true;
-      return;
-    }
-    std::memcpy(a.get() + kursor, c.data(), c.size());
-    kursor += c.size();
-  };
-  const bool przeszedl = przejdz(
-      plik, blad,
-      [&](std::string_view c) {
-        if (zmieniony) return;
-        if (!olbrzym) {
-          if (skladana.size() + c.size() <= najdluzsza_skladana) {
-            skladana.append(c.data(), c.size());
-            return;
-          }
-          if (nr_olbrzyma >= olbrzymy.size()) {
-            zmieniony = true;
-            return;
-          }
-          // Its length, from the second pass, goes first.
-          const Olbrzym& o = olbrzymy[nr_olbrzyma];
-          olbrzym = true;
-          b_olbrzyma = o.skrot & m;
-          kursor = wyp[b_olbrzyma];
-          if (kursor + dlugosc_wpisu(o.dl) > pocz[b_olbrzyma + 1]) {
-            zmieniony = true;
-            return;
-          }
-          poczatek_olbrzyma = kursor + zapisz_dlugosc(a.get() + kursor, o.dl);
-          kursor = poczatek_olbrzyma;
-          koniec_olbrzyma = poczatek_olbrzyma + o.dl;
-          pisz(skladana);
-          skladana.clear();
-        }
-        pisz(c);
-      },
+  }
+
+  const ListaKomend& lista_;
+  Kubelki& k_;
+  const std::vector<Olbrzym>& olbrzymy_;
+  std::vector<std::uint64_t> wyp_;  // where each bucket goes on
+  std::string skladana_;
+  std::size_t ile_ = 0;
+  bool zmieniony_ = false;
+  bool olbrzym_ = false;  // the name is being written straight into place
+  std::uint64_t b_olbrzyma_ = 0;
+  std::uint64_t poczatek_olbrzyma_ = 0;  // where its bytes start
+  std::uint64_t koniec_olbrzyma_ = 0;
+  std::uint64_t kursor_ = 0;
+  std::size_t nr_olbrzyma_ = 0;
+};
+
+// The first pass: how many names, and how many bytes they take with their
+// lengths.
+bool ListaKomend::policz(Czytnik& plik, Blad& blad, std::uint64_t& nazw, std::uint64_t& bajtow) {
+  nazw = bajtow = 0;
+  std::uint64_t dl = 0;
+  return przejdz(
+      plik, blad, [&](std::string_view c) { dl += c.size(); },
       [&] {
-        if (zmieniony) return;
-        if (olbrzym) {
-          olbrzym = false;
-          const std::uint64_t b = b_olbrzyma;
-          const unsigned char* nazwa = a.get() + poczatek_olbrzyma;
-          const std::size_t n = static_cast<std::size_t>(kursor - poczatek_olbrzyma);
-          if (kursor != koniec_olbrzyma ||
-              skroty::skrot(klucze, reinterpret_cast<const char*>(nazwa), n, false) !=
-                  olbrzymy[nr_olbrzyma++].skrot) {
-            zmieniony = true;
-            return;
-          }
-          if (!jest(b, nazwa, n)) {
-            wyp[b] = kursor;
-            ++ile;
-          }
-          return;
-        }
-        const std::size_t n = skladana.size();
-        const std::uint64_t b = skroty::skrot(klucze, skladana.data(), n, false) & m;
-        if (!jest(b, reinterpret_cast<const unsigned char*>(skladana.data()), n)) {
-          if (wyp[b] + dlugosc_wpisu(n) > pocz[b + 1]) {
-            zmieniony = true;
-            return;
-          }
-          wyp[b] += zapisz_dlugosc(a.get() + wyp[b], n);
-          std::memcpy(a.get() + wyp[b], skladana.data(), n);
-          wyp[b] += n;
-          ++ile;
-        }
-        skladana.clear();
+        ++nazw;
+        bajtow += dlugosc_wpisu(dl);
+        dl = 0;
       });
-  if (!przeszedl) return false;
-  if (zmieniony || olbrzym || nr_olbrzyma != olbrzymy.size()) {
+}
+
+// The second pass: how many bytes each bucket takes, as where each starts.
+// The names too long to be put together in memory keep their hashes, so
+// that the last pass can write them straight into place.
+bool ListaKomend::zmierz_kubelki(Czytnik& plik, Blad& blad, Kubelki& k,
+                                 std::vector<Olbrzym>& olbrzymy) const {
+  Skrot s(klucze);
+  std::uint64_t dl = 0;
+  if (!przejdz(
+          plik, blad,
+          [&](std::string_view c) {
+            s.dodaj(c);
+            dl += c.size();
+          },
+          [&] {
+            const std::uint64_t h = s.wynik();
+            k.pocz[(h & k.maska) + 1] += dlugosc_wpisu(dl);
+            if (dl > najdluzsza_skladana) olbrzymy.push_back({h, dl});
+            s = Skrot(klucze);
+            dl = 0;
+          })) {
+    return false;
+  }
+  for (std::size_t b = 1; b < k.pocz.size(); ++b) k.pocz[b] += k.pocz[b - 1];
+  return true;
+}
+
+// The room kept for names given twice closed up; a list of many names
+// given many times keeps only what its names take.
+void ListaKomend::domknij(Kubelki& k, const std::vector<std::uint64_t>& wyp, std::uint64_t bajtow) {
+  const std::size_t kubelkow = k.pocz.size() - 1;
+  std::uint64_t w = 0;
+  for (std::size_t b = 0; b < kubelkow; ++b) {
+    const std::uint64_t dlugosc = wyp[b] - k.pocz[b];
+    if (k.pocz[b] != w) std::memmove(k.arena.get() + w, k.arena.get() + k.pocz[b], dlugosc);
+    k.pocz[b] = w;
+    w += dlugosc;
+  }
+  k.pocz[kubelkow] = w;
+  std::memset(k.arena.get() + w, 0, slowa::kZapas);
+  if (w + (std::uint64_t{16} << 20) < bajtow) {
+    std::unique_ptr<unsigned char[]> mniejsza(new unsigned char[w + slowa::kZapas]);
+    std::memcpy(mniejsza.get(), k.arena.get(), w + slowa::kZapas);
+    k.arena = std::move(mniejsza);
+  }
+}
+
+bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
+  oproznij();
+  std::uint64_t nazw = 0;
+  std::uint64_t bajtow = 0;
+  if (!policz(plik, blad, nazw, bajtow)) return false;
+
+  std::size_t kubelkow = 16;
+  while (kubelkow < 2 * nazw && kubelkow < kNajwiecejKubelkow) kubelkow *= 2;
+  Kubelki k;
+  k.maska = kubelkow - 1;
+  k.pocz.assign(kubelkow + 1, 0);
+  std::vector<Olbrzym> olbrzymy;
+  if (!plik.przewin(blad) || !zmierz_kubelki(plik, blad, k, olbrzymy)) return false;
+  if (k.pocz[kubelkow] != bajtow) {
     blad = kZmieniony;
     return false;
   }
 
-  // The room kept for names given twice is closed up.
-  std::uint64_t w = 0;
-  for (std::size_t b = 0; b < kubelkow; ++b) {
-    const std::uint64_t dlugosc = wyp[b] - pocz[b];
-    if (pocz[b] != w) std::memmove(a.get() + w, a.get() + pocz[b], dlugosc);
-    pocz[b] = w;
-    w += dlugosc;
+  k.arena.reset(new unsigned char[bajtow + slowa::kZapas]);
+  std::memset(k.arena.get() + bajtow, 0, slowa::kZapas);
+  if (!plik.przewin(blad)) return false;
+  Ukladanie ukladanie(*this, k, olbrzymy);
+  if (!przejdz(
+          plik, blad, [&](std::string_view c) { ukladanie.czesc(c); },
+          [&] { ukladanie.koniec(); })) {
+    return false;
   }
-  pocz[kubelkow] = w;
-  wyp = std::vector<std::uint64_t>();
-  // A list of many names given many times keeps only what its names take.
-  std::memset(a.get() + w, 0, slowa::kZapas);
-  if (w + (std::uint64_t{16} << 20) < bajtow) {
-    std::unique_ptr<unsigned char[]> mniejsza(new unsigned char[w + slowa::kZapas]);
-    std::memcpy(mniejsza.get(), a.get(), w + slowa::kZapas);
-    a = std::move(mniejsza);
+  if (!ukladanie.zgodne()) {
+    blad = kZmieniony;
+    return false;
   }
-  arena = std::move(a);
-  poczatki = std::move(pocz);
-  maska = m;
-  ile_nazw = ile;
+  domknij(k, ukladanie.wypelnienie(), bajtow);
+
+  arena = std::move(k.arena);
+  poczatki = std::move(k.pocz);
+  maska = k.maska;
+  ile_nazw = ukladanie.ile();
   zbuduj_szybka();
   return true;
 }

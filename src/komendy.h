@@ -111,6 +111,22 @@ class ListaKomend {
  private:
   using Klucze = skroty::Klucze;
   class Skrot;
+  class Ukladanie;
+  // The buckets as wczytaj builds them: where each starts in the arena.
+  struct Kubelki {
+    std::vector<std::uint64_t> pocz;
+    std::unique_ptr<unsigned char[]> arena;
+    std::uint64_t maska = 0;
+  };
+  // A name too long to be put together in memory: its hash and length.
+  struct Olbrzym {
+    std::uint64_t skrot;
+    std::uint64_t dl;
+  };
+  // The steps of wczytaj, each a pass over the line or what follows one.
+  static bool policz(Czytnik& plik, Blad& blad, std::uint64_t& nazw, std::uint64_t& bajtow);
+  bool zmierz_kubelki(Czytnik& plik, Blad& blad, Kubelki& k, std::vector<Olbrzym>& olbrzymy) const;
+  static void domknij(Kubelki& k, const std::vector<std::uint64_t>& wyp, std::uint64_t bajtow);
 
   void oproznij();
 
