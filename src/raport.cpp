@@ -14,7 +14,8 @@ Raport* volatile otwarty = nullptr;
 
 void Raport::zrzut() {
   const Raport* r = otwarty;
-  if (r != nullptr && r->deskryptor != -1) przerwanie::pisz(r->deskryptor, r->bufor, r->w_buforze);
+  if (r != nullptr && r->deskryptor_ != -1)
+    przerwanie::pisz(r->deskryptor_, r->bufor_, r->w_buforze_);
 }
 
 bool Raport::otworz(const char* sciezka, const dysk::Chroniony* chronione, std::size_t ile,
@@ -23,8 +24,8 @@ bool Raport::otworz(const char* sciezka, const dysk::Chroniony* chronione, std::
   std::FILE* nowy = dysk::utworz_raport(sciezka, chronione, ile, blad, zostal);
   if (nowy == nullptr) return false;
   std::setvbuf(nowy, nullptr, _IONBF, 0);
-  strumien.otworz(nowy);
-  zacznij(strumien);
+  strumien_.otworz(nowy);
+  zacznij(strumien_);
   return true;
 }
 
@@ -35,9 +36,9 @@ void Raport::otworz(PlikRaportu& cel) {
 
 void Raport::zacznij(PlikRaportu& cel) {
   przerwanie::wejdz();
-  plik = &cel;
-  deskryptor = cel.deskryptor();
-  w_buforze = 0;
+  plik_ = &cel;
+  deskryptor_ = cel.deskryptor();
+  w_buforze_ = 0;
   otwarty = this;
   przerwanie::przygotuj(&Raport::zrzut);
   przerwanie::wyjdz();
@@ -74,19 +75,19 @@ Raport::Nowe Raport::pisz(std::string_view poczatek, std::string_view reszta) {
   for (const std::string_view czesc : {poczatek, reszta}) {
     if (czesc.empty()) continue;
     bool do_raportu = true;
-    if (wyjscie_dziala) {
+    if (wyjscie_dziala_) {
       std::size_t zapisane = 0;
-      if (!dysk::pisz_wyjscie(czesc, blad_wyjscia, zapisane)) {
-        if (blad_wyjscia.powod == Powod::kPrzerwany) {
+      if (!dysk::pisz_wyjscie(czesc, blad_wyjscia_, zapisane)) {
+        if (blad_wyjscia_.powod == Powod::kPrzerwany) {
           // The report file gets what the console got, in part or whole.
           do_raportu = zapisane > 0;
         } else {
-          wyjscie_dziala = false;
-          if (blad_wyjscia.powod != Powod::kZerwanyPotok) nowe.wyjscie = &blad_wyjscia;
+          wyjscie_dziala_ = false;
+          if (blad_wyjscia_.powod != Powod::kZerwanyPotok) nowe.wyjscie = &blad_wyjscia_;
         }
       }
     }
-    if (plik != nullptr && do_raportu && !do_pliku(czesc)) nowe.plik = &blad_pliku;
+    if (plik_ != nullptr && do_raportu && !do_pliku(czesc)) nowe.plik = &blad_pliku_;
     // A signal that waits ends the run here, with what the console got.
     if (przerwanie::czeka()) break;
   }
@@ -95,38 +96,38 @@ Raport::Nowe Raport::pisz(std::string_view poczatek, std::string_view reszta) {
 }
 
 bool Raport::do_pliku(std::string_view wiadomosc) {
-  if (wiadomosc.size() > sizeof(bufor) - w_buforze) {
-    if (!oproznij(std::string_view(bufor, w_buforze))) return false;
-    w_buforze = 0;
+  if (wiadomosc.size() > sizeof(bufor_) - w_buforze_) {
+    if (!oproznij(std::string_view(bufor_, w_buforze_))) return false;
+    w_buforze_ = 0;
     // A message longer than the whole buffer goes straight on.
-    if (wiadomosc.size() > sizeof(bufor)) return oproznij(wiadomosc);
+    if (wiadomosc.size() > sizeof(bufor_)) return oproznij(wiadomosc);
   }
-  std::memcpy(bufor + w_buforze, wiadomosc.data(), wiadomosc.size());
-  w_buforze += wiadomosc.size();
+  std::memcpy(bufor_ + w_buforze_, wiadomosc.data(), wiadomosc.size());
+  w_buforze_ += wiadomosc.size();
   return true;
 }
 
 bool Raport::oproznij(std::string_view tekst) {
-  if (plik->zapisz(tekst, blad_pliku)) return true;
+  if (plik_->zapisz(tekst, blad_pliku_)) return true;
   // What reached the file stays there; nothing more is written to it.
   Blad zamkniecie;
-  plik->zamknij(zamkniecie);
-  plik = nullptr;
-  deskryptor = -1;
+  plik_->zamknij(zamkniecie);
+  plik_ = nullptr;
+  deskryptor_ = -1;
   return false;
 }
 
 Raport::Nowe Raport::zamknij() {
   Nowe nowe;
-  if (plik == nullptr) return nowe;
+  if (plik_ == nullptr) return nowe;
   przerwanie::wejdz();
-  if (!oproznij(std::string_view(bufor, w_buforze))) {
-    nowe.plik = &blad_pliku;
+  if (!oproznij(std::string_view(bufor_, w_buforze_))) {
+    nowe.plik = &blad_pliku_;
   } else {
-    w_buforze = 0;
-    if (!plik->zamknij(blad_pliku)) nowe.plik = &blad_pliku;
-    plik = nullptr;
-    deskryptor = -1;
+    w_buforze_ = 0;
+    if (!plik_->zamknij(blad_pliku_)) nowe.plik = &blad_pliku_;
+    plik_ = nullptr;
+    deskryptor_ = -1;
   }
   otwarty = nullptr;
   przerwanie::wyjdz();

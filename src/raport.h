@@ -65,7 +65,7 @@ class Raport {
 
   // Which file the report file is, while it is open; unknown otherwise.
   dysk::Tozsamosc tozsamosc() const {
-    return plik != nullptr ? plik->tozsamosc() : dysk::Tozsamosc();
+    return plik_ != nullptr ? plik_->tozsamosc() : dysk::Tozsamosc();
   }
 
   // Failures first met by one write or close; null where there was none.
@@ -89,7 +89,7 @@ class Raport {
 
  private:
   // Writes `tekst` to the report file; false, with the file closed and
-  // the reason in blad_pliku, when that fails.
+  // the reason in blad_pliku_, when that fails.
   bool oproznij(std::string_view tekst);
   // Adds a message to the report file's buffer, which goes to the file
   // when full; a message longer than the whole buffer goes on at once.
@@ -115,18 +115,18 @@ class Raport {
   };
   void zacznij(PlikRaportu& cel);
 
-  Strumien strumien;
-  PlikRaportu* plik = nullptr;  // &strumien, or another; null when none is open
-  int deskryptor = -1;          // plik's, for the signal handler
+  Strumien strumien_;
+  PlikRaportu* plik_ = nullptr;  // &strumien_, or another; null when none is open
+  int deskryptor_ = -1;          // plik_'s, for the signal handler
   // The report file's messages gather here and reach the file a buffer at
   // a time: a copy per message instead of a stream call per message, which
   // cost a fifth of a run that reports every other line. The stream itself
   // is unbuffered, so that each buffer goes to the file whole, in one write.
-  char bufor[64 * 1024];
-  std::size_t w_buforze = 0;  // bytes of messages not yet in the file
-  bool wyjscie_dziala = true;
-  Blad blad_wyjscia;
-  Blad blad_pliku;
+  char bufor_[64 * 1024];
+  std::size_t w_buforze_ = 0;  // bytes of messages not yet in the file
+  bool wyjscie_dziala_ = true;
+  Blad blad_wyjscia_;
+  Blad blad_pliku_;
 };
 
 #endif  // NPC_CHECK_RAPORT_H_

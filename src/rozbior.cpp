@@ -35,22 +35,22 @@ inline std::size_t nastepny(const std::uint64_t* m, std::size_t p, std::size_t d
 }  // namespace
 
 void Rozbior::zacznij(std::string_view tekst) {
-  t = tekst.data();
-  n = tekst.size();
-  s = 0;
+  tekst_ = tekst.data();
+  dlugosc_ = tekst.size();
+  nastepna_ = 0;
   linii_ = 0;
-  if (n != 0) oznacz();
+  if (dlugosc_ != 0) oznacz();
 }
 
 void Rozbior::oznacz() {
-  const std::size_t okien = (n + 63) / 64;
-  slow = okien + 2;
-  if (maski.size() < 3 * slow) maski.resize(3 * slow);
-  std::uint64_t* const lf = maski.data();
-  std::uint64_t* const rownosc = lf + slow;
-  std::uint64_t* const koniec_komendy = rownosc + slow;
+  const std::size_t okien = (dlugosc_ + 63) / 64;
+  slow_ = okien + 2;
+  if (maski_.size() < 3 * slow_) maski_.resize(3 * slow_);
+  std::uint64_t* const lf = maski_.data();
+  std::uint64_t* const rownosc = lf + slow_;
+  std::uint64_t* const koniec_komendy = rownosc + slow_;
   for (std::size_t w = 0; w < okien; ++w) {
-    const char* const okno = t + 64 * w;  // the last reads into the padding
+    const char* const okno = tekst_ + 64 * w;  // the last reads into the padding
     std::uint64_t l, r, k;
     slowa::maski_okna(okno, l, r, k);
     lf[w] = l;
@@ -61,13 +61,13 @@ void Rozbior::oznacz() {
 
 std::size_t Rozbior::dalej() {
   // In locals, which the stores of the batch cannot change.
-  const char* const t = this->t;
-  const std::size_t n = this->n;
-  std::size_t s = this->s;
+  const char* const t = tekst_;
+  const std::size_t n = dlugosc_;
+  std::size_t s = nastepna_;
   std::size_t nr = linii_;
-  const std::uint64_t* const lf = maski.data();
-  const std::uint64_t* const rownosc = lf + slow;
-  const std::uint64_t* const koniec_komendy = rownosc + slow;
+  const std::uint64_t* const lf = maski_.data();
+  const std::uint64_t* const rownosc = lf + slow_;
+  const std::uint64_t* const koniec_komendy = rownosc + slow_;
   std::size_t ile = 0;
   for (; s < n && ile < kPartia; ++nr) {
     // The line is [s, e), and le its end for the split, before a CR. The
@@ -90,7 +90,7 @@ std::size_t Rozbior::dalej() {
     numery_[ile] = nr;
     ++ile;
   }
-  this->s = s;
+  nastepna_ = s;
   linii_ = nr;
   return ile;
 }

@@ -45,12 +45,12 @@ class Rozbior {
  private:
   void oznacz();
 
-  const char* t = nullptr;
-  std::size_t n = 0;
-  std::size_t s = 0;  // where the next line starts
+  const char* tekst_ = nullptr;
+  std::size_t dlugosc_ = 0;
+  std::size_t nastepna_ = 0;  // where the next line starts
   std::size_t linii_ = 0;
-  std::vector<std::uint64_t> maski;
-  std::size_t slow = 0;  // the words of each mask
+  std::vector<std::uint64_t> maski_;
+  std::size_t slow_ = 0;  // the words of each mask
   std::string_view komendy_[kPartia];
   std::string_view klucze_[kPartia];
   std::size_t numery_[kPartia];
