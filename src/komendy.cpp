@@ -117,42 +117,43 @@ class ListaKomend::Skrot {
 };
 
 ListaKomend::ListaKomend(std::size_t najdluzsza)
-    : najdluzsza_skladana(najdluzsza > 0 ? najdluzsza : 1) {
+    : najdluzsza_skladana_(najdluzsza > 0 ? najdluzsza : 1) {
   oproznij();
   std::uint64_t ziarno = ziarno_przebiegu();
-  klucze.k0 = splitmix(ziarno);
-  klucze.k1 = splitmix(ziarno);
-  klucze.k2 = splitmix(ziarno);
+  klucze_.k0 = splitmix(ziarno);
+  klucze_.k1 = splitmix(ziarno);
+  klucze_.k2 = splitmix(ziarno);
   std::uint32_t k[8];
   for (std::uint32_t& x : k) x = static_cast<std::uint32_t>(splitmix(ziarno));
-  klucze_nh = skroty::klucze_nh(k);
-  mnoznik = splitmix(ziarno) | 1;
+  klucze_nh_ = skroty::klucze_nh(k);
+  mnoznik_ = splitmix(ziarno) | 1;
 }
 
 void ListaKomend::oproznij() {
-  arena.reset(new unsigned char[slowa::kZapas]());
-  poczatki.assign(17, 0);
-  maska = 15;
-  krotkie.reset();
-  indeks.reset();
-  maska_szybkiej = 0;
-  ile_nazw = 0;
+  arena_.reset(new unsigned char[slowa::kZapas]());
+  poczatki_.assign(17, 0);
+  maska_ = 15;
+  krotkie_.reset();
+  indeks_.reset();
+  maska_szybkiej_ = 0;
+  ile_nazw_ = 0;
 }
 
 const unsigned char* ListaKomend::dalsza_dlugosc(const unsigned char* p, std::uint64_t& dl) {
   dl &= 0x7f;
-  for (int przesuniecie = 7;; przesuniecie += 7) {
+  for (int przesuniecie_ = 7;; przesuniecie_ += 7) {
     const unsigned char c = *p++;
-    dl |= static_cast<std::uint64_t>(c & 0x7f) << przesuniecie;
+    dl |= static_cast<std::uint64_t>(c & 0x7f) << przesuniecie_;
     if (c < 0x80) return p;
   }
 }
 
 std::size_t ListaKomend::najdluzszy_kubelek() const {
   std::size_t najwiecej = 0;
-  for (std::size_t b = 0; b + 1 < poczatki.size(); ++b) {
+  for (std::size_t b = 0; b + 1 < poczatki_.size(); ++b) {
     std::size_t ile = 0;
-    for (const unsigned char* p = arena.get() + poczatki[b]; p < arena.get() + poczatki[b + 1];) {
+    for (const unsigned char* p = arena_.get() + poczatki_[b];
+         p < arena_.get() + poczatki_[b + 1];) {
       wpis(p);
       ++ile;
     }
@@ -163,14 +164,14 @@ std::size_t ListaKomend::najdluzszy_kubelek() const {
 
 std::size_t ListaKomend::najdluzsze_szukanie() const {
   std::size_t najwiecej = 0;
-  if (!indeks) return 0;
+  if (!indeks_) return 0;
   dla_kazdej([&](std::string_view nazwa) {
     if (nazwa.size() > kKrotka) return;
     Slot s;
     skroty::jako_slot(nazwa.data(), nazwa.size(), s);
     std::size_t ile = 1;
-    for (std::uint64_t i = skrot_slotu(s); !skroty::rowne(krotkie[indeks[i] - 1], s);
-         i = (i + 1) & maska_szybkiej) {
+    for (std::uint64_t i = skrot_slotu(s); !skroty::rowne(krotkie_[indeks_[i] - 1], s);
+         i = (i + 1) & maska_szybkiej_) {
       ++ile;
     }
     najwiecej = std::max(najwiecej, ile);
@@ -190,22 +191,22 @@ void ListaKomend::zbuduj_szybka() {
   std::unique_ptr<Slot[]> k(new Slot[std::max<std::size_t>(krotkich, 1)]);
   std::unique_ptr<std::uint32_t[]> ix(new std::uint32_t[miejsc]());
   const std::uint64_t m = miejsc - 1;
-  przesuniecie = 64 - bitow;
+  przesuniecie_ = 64 - bitow;
   std::uint32_t nr = 0;
   dla_kazdej([&](std::string_view nazwa) {
     if (nazwa.size() > kKrotka) return;
-    skroty::jako_slot(nazwa.data(), nazwa.size(), k[nr]);  // the arena is padded
+    skroty::jako_slot(nazwa.data(), nazwa.size(), k[nr]);  // the arena_ is padded
     std::uint64_t i = skrot_slotu(k[nr]);
     while (ix[i] != 0) i = (i + 1) & m;
     ix[i] = ++nr;
   });
-  krotkie = std::move(k);
-  indeks = std::move(ix);
-  maska_szybkiej = m;
+  krotkie_ = std::move(k);
+  indeks_ = std::move(ix);
+  maska_szybkiej_ = m;
 }
 
 // The third pass: each name into its bucket, unless the bucket has it
-// already. A name of up to najdluzsza_skladana bytes is put together first;
+// already. A name of up to najdluzsza_skladana_ bytes is put together first;
 // a longer one (an olbrzym) is written straight into place, where the
 // second pass left room for it. Any sign that the file changed since the
 // first pass (a name where none was, longer, or with another hash) marks
@@ -219,7 +220,7 @@ class ListaKomend::Ukladanie {
   void czesc(std::string_view c) {
     if (zmieniony_) return;
     if (!olbrzym_) {
-      if (skladana_.size() + c.size() <= lista_.najdluzsza_skladana) {
+      if (skladana_.size() + c.size() <= lista_.najdluzsza_skladana_) {
         skladana_.append(c.data(), c.size());
         return;
       }
@@ -274,7 +275,7 @@ class ListaKomend::Ukladanie {
     const unsigned char* nazwa = k_.arena.get() + poczatek_olbrzyma_;
     const std::size_t n = static_cast<std::size_t>(kursor_ - poczatek_olbrzyma_);
     if (kursor_ != koniec_olbrzyma_ ||
-        skroty::skrot(lista_.klucze, reinterpret_cast<const char*>(nazwa), n, false) !=
+        skroty::skrot(lista_.klucze_, reinterpret_cast<const char*>(nazwa), n, false) !=
             olbrzymy_[nr_olbrzyma_++].skrot) {
       zmieniony_ = true;
       return;
@@ -287,7 +288,7 @@ class ListaKomend::Ukladanie {
 
   void umiesc_skladana() {
     const std::size_t n = skladana_.size();
-    const std::uint64_t b = skroty::skrot(lista_.klucze, skladana_.data(), n, false) & k_.maska;
+    const std::uint64_t b = skroty::skrot(lista_.klucze_, skladana_.data(), n, false) & k_.maska;
     if (!jest(b, reinterpret_cast<const unsigned char*>(skladana_.data()), n)) {
       if (wyp_[b] + dlugosc_wpisu(n) > k_.pocz[b + 1]) {
         zmieniony_ = true;
@@ -354,7 +355,7 @@ bool ListaKomend::policz(Czytnik& plik, Blad& blad, std::uint64_t& nazw, std::ui
 // that the last pass can write them straight into place.
 bool ListaKomend::zmierz_kubelki(Czytnik& plik, Blad& blad, Kubelki& k,
                                  std::vector<Olbrzym>& olbrzymy) const {
-  Skrot s(klucze);
+  Skrot s(klucze_);
   std::uint64_t dl = 0;
   if (!przejdz(
           plik, blad,
@@ -365,8 +366,8 @@ bool ListaKomend::zmierz_kubelki(Czytnik& plik, Blad& blad, Kubelki& k,
           [&] {
             const std::uint64_t h = s.wynik();
             k.pocz[(h & k.maska) + 1] += dlugosc_wpisu(dl);
-            if (dl > najdluzsza_skladana) olbrzymy.push_back({h, dl});
-            s = Skrot(klucze);
+            if (dl > najdluzsza_skladana_) olbrzymy.push_back({h, dl});
+            s = Skrot(klucze_);
             dl = 0;
           })) {
     return false;
@@ -428,10 +429,10 @@ bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
   }
   domknij(k, ukladanie.wypelnienie(), bajtow);
 
-  arena = std::move(k.arena);
-  poczatki = std::move(k.pocz);
-  maska = k.maska;
-  ile_nazw = ukladanie.ile();
+  arena_ = std::move(k.arena);
+  poczatki_ = std::move(k.pocz);
+  maska_ = k.maska;
+  ile_nazw_ = ukladanie.ile();
   zbuduj_szybka();
   return true;
 }

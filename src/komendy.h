@@ -33,10 +33,10 @@ class Czytnik;
 
 class ListaKomend {
  public:
-  // Names longer than `najdluzsza_skladana` bytes, which may span many
+  // Names longer than `najdluzsza_skladana_` bytes, which may span many
   // blocks of the file, are written straight into place rather than put
   // together first.
-  explicit ListaKomend(std::size_t najdluzsza_skladana = 64 * 1024);
+  explicit ListaKomend(std::size_t najdluzsza_skladana_ = 64 * 1024);
   ListaKomend(const ListaKomend&) = delete;
   ListaKomend& operator=(const ListaKomend&) = delete;
 
@@ -52,7 +52,7 @@ class ListaKomend {
   // past its end can be read (a line as Czytnik gives it): it is read a
   // word at a time.
   std::uint64_t skrot_wyscielonej(std::string_view nazwa) const {
-    return nazwa.empty() ? 0 : skroty::skrot(klucze, nazwa.data(), nazwa.size(), true);
+    return nazwa.empty() ? 0 : skroty::skrot(klucze_, nazwa.data(), nazwa.size(), true);
   }
 
   // Whether `nazwa`, padded as above, is one of the names. Every dialogue
@@ -60,7 +60,7 @@ class ListaKomend {
   bool zawiera_wyscielona(std::string_view nazwa) const {
     const std::size_t n = nazwa.size();
     // n - 1 wraps for the empty name, which the buckets answer.
-    if (n - 1 < kKrotka && indeks) return w_szybkiej(nazwa.data(), n);
+    if (n - 1 < kKrotka && indeks_) return w_szybkiej(nazwa.data(), n);
     return n != 0 && w_kubelkach(nazwa, skrot_wyscielonej(nazwa));
   }
 
@@ -80,8 +80,8 @@ class ListaKomend {
   // while it returns true.
   template <class F>
   void dla_kazdej(F&& f) const {
-    const unsigned char* p = arena.get();
-    const unsigned char* const koniec = arena.get() + poczatki.back();
+    const unsigned char* p = arena_.get();
+    const unsigned char* const koniec = arena_.get() + poczatki_.back();
     while (p < koniec) {
       if constexpr (std::is_same_v<decltype(f(std::string_view())), bool>) {
         if (!f(wpis(p))) return;
@@ -92,7 +92,7 @@ class ListaKomend {
   }
 
   // How many distinct names it holds.
-  std::size_t ile() const { return ile_nazw; }
+  std::size_t ile() const { return ile_nazw_; }
 
   // The most names in one bucket: what the slowest lookup of a long name
   // compares, and of any name in a list too large for the short names'
@@ -112,7 +112,7 @@ class ListaKomend {
   using Klucze = skroty::Klucze;
   class Skrot;
   class Ukladanie;
-  // The buckets as wczytaj builds them: where each starts in the arena.
+  // The buckets as wczytaj builds them: where each starts in the arena_.
   struct Kubelki {
     std::vector<std::uint64_t> pocz;
     std::unique_ptr<unsigned char[]> arena;
@@ -137,7 +137,7 @@ class ListaKomend {
   // 2^32 of the keys, so no list can be made in advance whose names pile
   // up; the sum is then mixed, every bit of it into the top bits taken.
   std::uint64_t skrot_slotu(const Slot& s) const {
-    return skroty::mum(skroty::nh(s, klucze_nh) ^ klucze.k1, mnoznik) >> przesuniecie;
+    return skroty::mum(skroty::nh(s, klucze_nh_) ^ klucze_.k1, mnoznik_) >> przesuniecie_;
   }
 
   // The lookup of a name of 1 to kKrotka bytes: the index, a quarter full
@@ -147,18 +147,18 @@ class ListaKomend {
   bool w_szybkiej(const char* p, std::size_t n) const {
     Slot s;
     skroty::jako_slot(p, n, s);
-    for (std::uint64_t i = skrot_slotu(s);; i = (i + 1) & maska_szybkiej) {
-      const std::uint32_t e = indeks[i];
+    for (std::uint64_t i = skrot_slotu(s);; i = (i + 1) & maska_szybkiej_) {
+      const std::uint32_t e = indeks_[i];
       if (e == 0) return false;
-      if (skroty::rowne(krotkie[e - 1], s)) return true;
+      if (skroty::rowne(krotkie_[e - 1], s)) return true;
     }
   }
 
   bool w_kubelkach(std::string_view nazwa, std::uint64_t h) const {
     const std::size_t n = nazwa.size();
-    const std::size_t b = static_cast<std::size_t>(h & maska);
-    const unsigned char* p = arena.get() + poczatki[b];
-    const unsigned char* const koniec = arena.get() + poczatki[b + 1];
+    const std::size_t b = static_cast<std::size_t>(h & maska_);
+    const unsigned char* p = arena_.get() + poczatki_[b];
+    const unsigned char* const koniec = arena_.get() + poczatki_[b + 1];
     while (p < koniec) {
       const std::string_view w = wpis(p);
       if (w.size() == n && skroty::rowne(w.data(), nazwa.data(), n)) return true;
@@ -180,23 +180,23 @@ class ListaKomend {
     return w;
   }
 
-  Klucze klucze{};
-  // Bucket b holds the entries at arena[poczatki[b] .. poczatki[b + 1]):
-  // each a name's length, seven bits a byte, then its bytes. The arena is
+  Klucze klucze_{};
+  // Bucket b holds the entries at arena_[poczatki_[b] .. poczatki_[b + 1]):
+  // each a name's length, seven bits a byte, then its bytes. The arena_ is
   // padded.
-  std::vector<std::uint64_t> poczatki;
-  std::unique_ptr<unsigned char[]> arena;
-  std::uint64_t maska = 0;
+  std::vector<std::uint64_t> poczatki_;
+  std::unique_ptr<unsigned char[]> arena_;
+  std::uint64_t maska_ = 0;
   // The short names, each once, and where each is: its number, from 1, in
   // the index at its hash or after it; 0 for a free place.
-  std::unique_ptr<Slot[]> krotkie;
-  std::unique_ptr<std::uint32_t[]> indeks;
-  std::uint64_t maska_szybkiej = 0;
-  unsigned przesuniecie = 63;
-  std::uint64_t mnoznik = 1;
-  skroty::KluczeNh klucze_nh{};
-  std::size_t ile_nazw = 0;
-  std::size_t najdluzsza_skladana;
+  std::unique_ptr<Slot[]> krotkie_;
+  std::unique_ptr<std::uint32_t[]> indeks_;
+  std::uint64_t maska_szybkiej_ = 0;
+  unsigned przesuniecie_ = 63;
+  std::uint64_t mnoznik_ = 1;
+  skroty::KluczeNh klucze_nh_{};
+  std::size_t ile_nazw_ = 0;
+  std::size_t najdluzsza_skladana_;
 };
 
 #endif  // NPC_CHECK_KOMENDY_H_
