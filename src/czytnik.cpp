@@ -35,16 +35,16 @@ Czytnik::~Czytnik() {
 
 bool Czytnik::otworz(const char* sciezka, Blad& blad) {
   zamknij();
-  if (!plik.otworz(sciezka, blad)) return false;
-  zrodlo = &plik;
-  blok.resize(kRozmiarBloku + slowa::kZapas);
+  if (!plik_.otworz(sciezka, blad)) return false;
+  zrodlo_ = &plik_;
+  blok_.resize(kRozmiarBloku + slowa::kZapas);
   return zacznij(blad);
 }
 
 bool Czytnik::otworz(Zrodlo& z, Blad& blad) {
   zamknij();
-  zrodlo = &z;
-  blok.resize(kRozmiarBloku + slowa::kZapas);
+  zrodlo_ = &z;
+  blok_.resize(kRozmiarBloku + slowa::kZapas);
   return zacznij(blad);
 }
 
@@ -52,85 +52,85 @@ bool Czytnik::otworz(Zrodlo& z, Blad& blad) {
 // a byte order mark. A file that opens but cannot be read at all counts as
 // one that cannot be opened.
 bool Czytnik::zacznij(Blad& blad) {
-  poz = kon = 0;
-  koniec = false;
-  zawiodl = false;
-  linia_skonczona = false;
-  cr = false;
-  while (kon < 3 && !koniec) {
-    const std::ptrdiff_t n = zrodlo->czytaj(blok.data() + kon, rozmiar_bloku() - kon, blad);
+  poz_ = kon_ = 0;
+  koniec_ = false;
+  zawiodl_ = false;
+  linia_skonczona_ = false;
+  cr_ = false;
+  while (kon_ < 3 && !koniec_) {
+    const std::ptrdiff_t n = zrodlo_->czytaj(blok_.data() + kon_, rozmiar_bloku() - kon_, blad);
     if (n < 0) {
       zamknij();
       return false;
     }
-    if (n == 0) koniec = true;
-    kon += static_cast<std::size_t>(n);
+    if (n == 0) koniec_ = true;
+    kon_ += static_cast<std::size_t>(n);
   }
-  poz = znacznik_poczatku(std::string_view(blok.data(), kon));
-  if (poz == kNieczytelny) {
+  poz_ = znacznik_poczatku(std::string_view(blok_.data(), kon_));
+  if (poz_ == kNieczytelny) {
     zamknij();
     blad = Blad{Powod::kUtf16};
     return false;
   }
-  blok_ma_nul = std::memchr(blok.data(), '\0', kon) != nullptr;
+  blok_ma_nul_ = std::memchr(blok_.data(), '\0', kon_) != nullptr;
   return true;
 }
 
 bool Czytnik::przewin(Blad& blad) {
-  if (zrodlo == nullptr || !zrodlo->przewin(blad)) {
+  if (zrodlo_ == nullptr || !zrodlo_->przewin(blad)) {
     zamknij();
     return false;
   }
-  skladana.clear();
+  skladana_.clear();
   return zacznij(blad);
 }
 
 bool Czytnik::kawalek(std::string_view& k) {
   static constexpr char kCr = '\r';
-  if (linia_skonczona) return false;
-  if (poz >= kon && !doladuj()) {
-    linia_skonczona = true;
+  if (linia_skonczona_) return false;
+  if (poz_ >= kon_ && !doladuj()) {
+    linia_skonczona_ = true;
     // The last line, without a line feed, keeps a CR at its end.
-    if (cr && !zawiodl) {
-      cr = false;
+    if (cr_ && !zawiodl_) {
+      cr_ = false;
       k = std::string_view(&kCr, 1);
       return true;
     }
     return false;
   }
-  const char* p = blok.data() + poz;
-  const char* lf = static_cast<const char*>(std::memchr(p, '\n', kon - poz));
-  std::size_t n = lf != nullptr ? static_cast<std::size_t>(lf - p) : kon - poz;
-  if (cr) {
+  const char* p = blok_.data() + poz_;
+  const char* lf = static_cast<const char*>(std::memchr(p, '\n', kon_ - poz_));
+  std::size_t n = lf != nullptr ? static_cast<std::size_t>(lf - p) : kon_ - poz_;
+  if (cr_) {
     // A CR held back at the end of the last block: dropped when the line
     // feed follows, given now otherwise.
-    cr = false;
+    cr_ = false;
     if (lf == p) {
-      ++poz;
-      linia_skonczona = true;
+      ++poz_;
+      linia_skonczona_ = true;
       return false;
     }
     k = std::string_view(&kCr, 1);
     return true;
   }
-  if (blok_ma_nul) {
+  if (blok_ma_nul_) {
     const void* nul = std::memchr(p, '\0', n);
     if (nul != nullptr) {
       // The line is used up to its first NUL byte, and ends there.
       k = std::string_view(p, static_cast<std::size_t>(static_cast<const char*>(nul) - p));
-      linia_skonczona = true;
+      linia_skonczona_ = true;
       return true;
     }
   }
   if (lf != nullptr) {
-    poz += n + 1;
-    linia_skonczona = true;
+    poz_ += n + 1;
+    linia_skonczona_ = true;
     k = bez_cr(std::string_view(p, n));
     return true;
   }
-  poz = kon;
+  poz_ = kon_;
   if (n > 0 && p[n - 1] == '\r') {
-    cr = true;
+    cr_ = true;
     --n;
   }
   k = std::string_view(p, n);
@@ -138,40 +138,40 @@ bool Czytnik::kawalek(std::string_view& k) {
 }
 
 bool Czytnik::blad(Blad& b) const {
-  if (zawiodl) b = blad_odczytu;
-  return zawiodl;
+  if (zawiodl_) b = blad_odczytu_;
+  return zawiodl_;
 }
 
 void Czytnik::zamknij() {
-  plik.zamknij();
-  zrodlo = nullptr;
-  poz = kon = 0;
-  koniec = true;
-  zawiodl = false;
-  linia_skonczona = false;
-  cr = false;
+  plik_.zamknij();
+  zrodlo_ = nullptr;
+  poz_ = kon_ = 0;
+  koniec_ = true;
+  zawiodl_ = false;
+  linia_skonczona_ = false;
+  cr_ = false;
   // A long line's storage is not kept past its file.
-  skladana.zwolnij();
+  skladana_.zwolnij();
 }
 
-// Loads the next piece of input into blok; false when there is none, at the
+// Loads the next piece of input into blok_; false when there is none, at the
 // end of the input or on a failed read.
 bool Czytnik::doladuj() {
-  poz = kon = 0;
-  if (koniec) return false;
-  const std::ptrdiff_t n = zrodlo->czytaj(blok.data(), rozmiar_bloku(), blad_odczytu);
+  poz_ = kon_ = 0;
+  if (koniec_) return false;
+  const std::ptrdiff_t n = zrodlo_->czytaj(blok_.data(), rozmiar_bloku(), blad_odczytu_);
   if (n < 0) {
-    zawiodl = true;
-    koniec = true;
+    zawiodl_ = true;
+    koniec_ = true;
     return false;
   }
-  kon = static_cast<std::size_t>(n);
-  if (kon == 0) {
-    koniec = true;
+  kon_ = static_cast<std::size_t>(n);
+  if (kon_ == 0) {
+    koniec_ = true;
     return false;
   }
   // Most blocks hold no NUL byte; their lines need not be searched for one.
-  blok_ma_nul = std::memchr(blok.data(), '\0', kon) != nullptr;
+  blok_ma_nul_ = std::memchr(blok_.data(), '\0', kon_) != nullptr;
   return true;
 }
 
@@ -185,81 +185,81 @@ std::string_view Czytnik::do_nul(std::string_view linia) {
 // large block the system moves its pages instead, so that a line of any
 // length takes its own size in memory, not twice that as it grows.
 void Czytnik::Skladana::rezerwuj(std::size_t ile) {
-  if (ile <= pojemnosc) return;
-  std::size_t nowa = std::max(ile, pojemnosc + pojemnosc / 2 + 64);
-  void* p = std::realloc(dane, nowa);
+  if (ile <= pojemnosc_) return;
+  std::size_t nowa = std::max(ile, pojemnosc_ + pojemnosc_ / 2 + 64);
+  void* p = std::realloc(dane_, nowa);
   if (p == nullptr && nowa > ile) {
     // Near a memory limit, room for what is asked is enough.
     nowa = ile;
-    p = std::realloc(dane, nowa);
+    p = std::realloc(dane_, nowa);
   }
   if (p == nullptr) throw std::bad_alloc();
-  dane = static_cast<char*>(p);
-  pojemnosc = nowa;
+  dane_ = static_cast<char*>(p);
+  pojemnosc_ = nowa;
 }
 
 void Czytnik::Skladana::append(const char* p, std::size_t ile) {
   if (ile == 0) return;  // nothing to copy, from what may be no storage
-  if (ile > SIZE_MAX - n) throw std::bad_alloc();
-  rezerwuj(n + ile);
-  std::memcpy(dane + n, p, ile);
-  n += ile;
+  if (ile > SIZE_MAX - n_) throw std::bad_alloc();
+  rezerwuj(n_ + ile);
+  std::memcpy(dane_ + n_, p, ile);
+  n_ += ile;
 }
 
 void Czytnik::Skladana::append(std::size_t ile, char c) {
   if (ile == 0) return;
-  if (ile > SIZE_MAX - n) throw std::bad_alloc();
-  rezerwuj(n + ile);
-  std::memset(dane + n, c, ile);
-  n += ile;
+  if (ile > SIZE_MAX - n_) throw std::bad_alloc();
+  rezerwuj(n_ + ile);
+  std::memset(dane_ + n_, c, ile);
+  n_ += ile;
 }
 
 void Czytnik::Skladana::zwolnij() {
-  std::free(dane);
-  dane = nullptr;
-  n = pojemnosc = 0;
+  std::free(dane_);
+  dane_ = nullptr;
+  n_ = pojemnosc_ = 0;
 }
 
-// skladana as a line, padded.
+// skladana_ as a line, padded.
 std::string_view Czytnik::wyscielona() {
-  const std::size_t n = skladana.size();
-  skladana.append(slowa::kZapas, '\0');
-  return std::string_view(skladana.data(), n);
+  const std::size_t n = skladana_.size();
+  skladana_.append(slowa::kZapas, '\0');
+  return std::string_view(skladana_.data(), n);
 }
 
-// A line that runs past the block is put together in skladana. Only its
+// A line that runs past the block is put together in skladana_. Only its
 // used part is stored: from its first NUL byte to its end, bytes are only
 // scanned for the line feed.
 bool Czytnik::czytaj_dalej(std::string_view& linia) {
-  skladana.clear();
+  skladana_.clear();
   bool czesc = false;   // part of the line has been read
   bool po_nul = false;  // its first NUL byte has been met
   for (;;) {
-    if (poz < kon) {
-      const char* p = blok.data() + poz;
-      const std::size_t reszta = kon - poz;
+    if (poz_ < kon_) {
+      const char* p = blok_.data() + poz_;
+      const std::size_t reszta = kon_ - poz_;
       const char* lf = static_cast<const char*>(std::memchr(p, '\n', reszta));
       const std::size_t n = lf != nullptr ? static_cast<std::size_t>(lf - p) : reszta;
       if (!po_nul) {
         const std::string_view uzyte =
-            blok_ma_nul ? do_nul(std::string_view(p, n)) : std::string_view(p, n);
-        skladana.append(uzyte.data(), uzyte.size());
+            blok_ma_nul_ ? do_nul(std::string_view(p, n)) : std::string_view(p, n);
+        skladana_.append(uzyte.data(), uzyte.size());
         po_nul = uzyte.size() < n;
       }
       czesc = true;
       if (lf != nullptr) {
-        poz += n + 1;
+        poz_ += n + 1;
         // A CR before the line feed is not part of the line; after a NUL
         // it was never stored.
         linia = wyscielona();
         if (!po_nul) linia = bez_cr(linia);
         return true;
       }
-      poz = kon;
+      poz_ = kon_;
     }
     if (!doladuj()) {
       // A line cut short by a failed read is not used.
-      if (!czesc || zawiodl) return false;
+      if (!czesc || zawiodl_) return false;
       // The last line, without a line feed: a CR at its end stays.
       linia = wyscielona();
       return true;

@@ -57,14 +57,14 @@ class Czytnik {
   bool czytaj(std::string_view& linia) {
     // Most lines end inside the block and are given as a view of it. This
     // part runs for every line, so it is here, to be inlined.
-    if (poz < kon) {
-      const char* p = blok.data() + poz;
-      const void* lf = std::memchr(p, '\n', kon - poz);
+    if (poz_ < kon_) {
+      const char* p = blok_.data() + poz_;
+      const void* lf = std::memchr(p, '\n', kon_ - poz_);
       if (lf != nullptr) {
         const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(lf) - p);
-        poz += n + 1;
+        poz_ += n + 1;
         linia = bez_cr(std::string_view(p, n));
-        if (blok_ma_nul) linia = do_nul(linia);
+        if (blok_ma_nul_) linia = do_nul(linia);
         return true;
       }
     }
@@ -78,12 +78,12 @@ class Czytnik {
   // False when no line ends in the rest of the block, or the block holds a
   // NUL byte: read the next line with czytaj then.
   bool linie(std::string_view& tekst) {
-    if (poz >= kon || blok_ma_nul) return false;
-    const char* const p = blok.data() + poz;
-    std::size_t n = kon - poz;
+    if (poz_ >= kon_ || blok_ma_nul_) return false;
+    const char* const p = blok_.data() + poz_;
+    std::size_t n = kon_ - poz_;
     while (n > 0 && p[n - 1] != '\n') --n;  // the last line is short, or read next
     if (n == 0) return false;
-    poz += n;
+    poz_ += n;
     tekst = std::string_view(p, n);
     return true;
   }
@@ -108,7 +108,7 @@ class Czytnik {
   void zamknij();
 
   // Which file is open; unknown when none is, or for another Zrodlo.
-  const dysk::Tozsamosc& tozsamosc() const { return plik.tozsamosc(); }
+  const dysk::Tozsamosc& tozsamosc() const { return plik_.tozsamosc(); }
 
   // The size of the block a file is read in.
   static constexpr std::size_t kRozmiarBloku = 64 * 1024;
@@ -122,24 +122,24 @@ class Czytnik {
     if (!linia.empty() && linia.back() == '\r') linia.remove_suffix(1);
     return linia;
   }
-  // How much of blok is read into: the rest is the padding of its lines.
-  std::size_t rozmiar_bloku() const { return blok.size() - slowa::kZapas; }
-  // What skladana holds, as a line, with its padding after it.
+  // How much of blok_ is read into: the rest is the padding of its lines.
+  std::size_t rozmiar_bloku() const { return blok_.size() - slowa::kZapas; }
+  // What skladana_ holds, as a line, with its padding after it.
   std::string_view wyscielona();
   // `linia` up to its first NUL byte.
   static std::string_view do_nul(std::string_view linia);
 
-  dysk::Wejscie plik;
-  Zrodlo* zrodlo = nullptr;  // &plik, or another's; null when none is open
-  std::vector<char> blok;
-  std::size_t poz = 0;  // next unread byte in blok
-  std::size_t kon = 0;  // one past the last valid byte in blok
-  bool koniec = true;   // nothing more to load into blok
-  bool blok_ma_nul = false;
-  bool zawiodl = false;  // the last read failed
-  Blad blad_odczytu;
-  bool linia_skonczona = false;  // kawalek gave the line's last piece
-  bool cr = false;               // kawalek held back a CR at a block's end
+  dysk::Wejscie plik_;
+  Zrodlo* zrodlo_ = nullptr;  // &plik_, or another's; null when none is open
+  std::vector<char> blok_;
+  std::size_t poz_ = 0;  // next unread byte in blok_
+  std::size_t kon_ = 0;  // one past the last valid byte in blok_
+  bool koniec_ = true;   // nothing more to load into blok_
+  bool blok_ma_nul_ = false;
+  bool zawiodl_ = false;  // the last read failed
+  Blad blad_odczytu_;
+  bool linia_skonczona_ = false;  // kawalek gave the line's last piece
+  bool cr_ = false;               // kawalek held back a CR at a block's end
   // A line that spans blocks, and then its padding.
   class Skladana {
    public:
@@ -147,20 +147,20 @@ class Czytnik {
     ~Skladana() { zwolnij(); }
     Skladana(const Skladana&) = delete;
     Skladana& operator=(const Skladana&) = delete;
-    void clear() { n = 0; }
+    void clear() { n_ = 0; }
     void append(const char* p, std::size_t ile);
     void append(std::size_t ile, char c);
-    std::size_t size() const { return n; }
-    const char* data() const { return dane; }
+    std::size_t size() const { return n_; }
+    const char* data() const { return dane_; }
     void zwolnij();
 
    private:
     void rezerwuj(std::size_t ile);
-    char* dane = nullptr;
-    std::size_t n = 0;
-    std::size_t pojemnosc = 0;
+    char* dane_ = nullptr;
+    std::size_t n_ = 0;
+    std::size_t pojemnosc_ = 0;
   };
-  Skladana skladana;
+  Skladana skladana_;
 };
 
 #endif  // NPC_CHECK_CZYTNIK_H_
