@@ -83,24 +83,24 @@ bool Wejscie::otworz(const char* sciezka, Blad& blad) {
     close(fd);
     return false;
   }
-  uchwyt = fd;
-  ktory = z_stat(st);
-  rozmiar = st.st_size;
-  przeczytane = 0;
-  na_koncu = false;
+  uchwyt_ = fd;
+  ktory_ = z_stat(st);
+  rozmiar_ = st.st_size;
+  przeczytane_ = 0;
+  na_koncu_ = false;
   return true;
 }
 
 std::ptrdiff_t Wejscie::czytaj(char* dokad, std::size_t n, Blad& blad) {
-  if (na_koncu) return 0;
+  if (na_koncu_) return 0;
   for (;;) {
-    const ssize_t r = read(static_cast<int>(uchwyt), dokad, n);
+    const ssize_t r = read(static_cast<int>(uchwyt_), dokad, n);
     if (r >= 0) {
       // A regular file comes back short only at its end: once all of it
       // that fstat saw is read, a short read saves the read that would
       // give 0.
-      przeczytane += r;
-      if (static_cast<std::size_t>(r) < n && przeczytane >= rozmiar) na_koncu = true;
+      przeczytane_ += r;
+      if (static_cast<std::size_t>(r) < n && przeczytane_ >= rozmiar_) na_koncu_ = true;
       return r;
     }
     if (errno == EINTR) continue;
@@ -111,19 +111,19 @@ std::ptrdiff_t Wejscie::czytaj(char* dokad, std::size_t n, Blad& blad) {
 }
 
 bool Wejscie::przewin(Blad& blad) {
-  if (lseek(static_cast<int>(uchwyt), 0, SEEK_SET) != 0) {
+  if (lseek(static_cast<int>(uchwyt_), 0, SEEK_SET) != 0) {
     blad = z_errno(errno, Powod::kOdczyt);
     return false;
   }
-  przeczytane = 0;
-  na_koncu = false;
+  przeczytane_ = 0;
+  na_koncu_ = false;
   return true;
 }
 
 void Wejscie::zamknij() {
-  if (uchwyt != -1) close(static_cast<int>(uchwyt));
-  uchwyt = -1;
-  ktory = Tozsamosc();
+  if (uchwyt_ != -1) close(static_cast<int>(uchwyt_));
+  uchwyt_ = -1;
+  ktory_ = Tozsamosc();
 }
 
 std::FILE* utworz_raport(const char* sciezka, const Chroniony* chronione, std::size_t ile,

@@ -261,19 +261,19 @@ bool Wejscie::otworz(const char* sciezka, Blad& blad) {
     CloseHandle(h);
     return false;
   }
-  uchwyt = reinterpret_cast<std::intptr_t>(h);
-  ktory = z_informacji(info);
-  rozmiar = (static_cast<std::int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  przeczytane = 0;
-  na_koncu = false;
+  uchwyt_ = reinterpret_cast<std::intptr_t>(h);
+  ktory_ = z_informacji(info);
+  rozmiar_ = (static_cast<std::int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  przeczytane_ = 0;
+  na_koncu_ = false;
   return true;
 }
 
 std::ptrdiff_t Wejscie::czytaj(char* dokad, std::size_t n, Blad& blad) {
-  if (na_koncu) return 0;
+  if (na_koncu_) return 0;
   const DWORD ile = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
   DWORD wczytane = 0;
-  if (!ReadFile(reinterpret_cast<HANDLE>(uchwyt), dokad, ile, &wczytane, nullptr)) {
+  if (!ReadFile(reinterpret_cast<HANDLE>(uchwyt_), dokad, ile, &wczytane, nullptr)) {
     const DWORD kod = GetLastError();
     if (kod == ERROR_HANDLE_EOF) return 0;
     blad = z_win32(kod, Powod::kOdczyt);
@@ -281,26 +281,26 @@ std::ptrdiff_t Wejscie::czytaj(char* dokad, std::size_t n, Blad& blad) {
   }
   // As on POSIX: a short read once all the file's size is read saves the
   // read that would give 0.
-  przeczytane += wczytane;
-  if (wczytane < ile && przeczytane >= rozmiar) na_koncu = true;
+  przeczytane_ += wczytane;
+  if (wczytane < ile && przeczytane_ >= rozmiar_) na_koncu_ = true;
   return static_cast<std::ptrdiff_t>(wczytane);
 }
 
 bool Wejscie::przewin(Blad& blad) {
   LARGE_INTEGER zero{};
-  if (!SetFilePointerEx(reinterpret_cast<HANDLE>(uchwyt), zero, nullptr, FILE_BEGIN)) {
+  if (!SetFilePointerEx(reinterpret_cast<HANDLE>(uchwyt_), zero, nullptr, FILE_BEGIN)) {
     blad = z_win32(GetLastError(), Powod::kOdczyt);
     return false;
   }
-  przeczytane = 0;
-  na_koncu = false;
+  przeczytane_ = 0;
+  na_koncu_ = false;
   return true;
 }
 
 void Wejscie::zamknij() {
-  if (uchwyt != -1) CloseHandle(reinterpret_cast<HANDLE>(uchwyt));
-  uchwyt = -1;
-  ktory = Tozsamosc();
+  if (uchwyt_ != -1) CloseHandle(reinterpret_cast<HANDLE>(uchwyt_));
+  uchwyt_ = -1;
+  ktory_ = Tozsamosc();
 }
 
 std::FILE* utworz_raport(const char* sciezka, const Chroniony* chronione, std::size_t ile,

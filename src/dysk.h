@@ -57,14 +57,14 @@ class Wejscie : public Zrodlo {
   bool przewin(Blad& blad) override;
   void zamknij();
   // Which file is open; unknown when none is.
-  const Tozsamosc& tozsamosc() const { return ktory; }
+  const Tozsamosc& tozsamosc() const { return ktory_; }
 
  private:
-  std::intptr_t uchwyt = -1;
-  Tozsamosc ktory;
-  std::int64_t rozmiar = 0;      // the size when it was opened
-  std::int64_t przeczytane = 0;  // bytes read so far
-  bool na_koncu = false;         // its end is known to be reached
+  std::intptr_t uchwyt_ = -1;
+  Tozsamosc ktory_;
+  std::int64_t rozmiar_ = 0;      // the size when it was opened
+  std::int64_t przeczytane_ = 0;  // bytes read so far
+  bool na_koncu_ = false;         // its end is known to be reached
 };
 
 // A file the report file must not be, and the reason given when it is.
