@@ -185,15 +185,15 @@ int uruchom(bool z_argumentami) {
       {lista_npc.tozsamosc(), Powod::kToListaNpc},
       {dysk::tozsamosc_bledow(), Powod::kToBledy},
   };
-  Blad b;
+  Blad b_raportu;
   bool zostal = false;
-  if (p.raport.otworz(kPlikRaportu, chronione, std::size(chronione), b, zostal)) {
+  if (p.raport.otworz(kPlikRaportu, chronione, std::size(chronione), b_raportu, zostal)) {
     p.plik_raportu = p.raport.tozsamosc();
-  } else if (b.powod == Powod::kToWyjscie) {
+  } else if (b_raportu.powod == Powod::kToWyjscie) {
     // `npc-check > output.txt`: standard output writes the report there.
     p.plik_raportu = wyjscie;
   } else {
-    p.powiedz(komunikat::raport_nieutworzony(b, zostal));
+    p.powiedz(komunikat::raport_nieutworzony(b_raportu, zostal));
   }
   p.pisz(komunikat::kUruchomione);
   // A list that is not there most often means a run in the wrong folder:
@@ -218,9 +218,9 @@ int uruchom(bool z_argumentami) {
   }
 
   // Only the first line of the command list counts.
-  if (!wczytaj_komendy(p, lista_komend, b)) {
+  if (!wczytaj_komendy(p, lista_komend, b_komend)) {
     p.pisz(komunikat::kBrakListyKomend);
-    p.powiedz(komunikat::przerwany(kListaKomend, b));
+    p.powiedz(komunikat::przerwany(kListaKomend, b_komend));
     return p.koniec(2);
   }
 
@@ -239,16 +239,16 @@ int uruchom(bool z_argumentami) {
       sciezka.append(nazwa);
       sprawdz_npc(p, sciezka);
     }
-    cala = !lista_npc.blad(b);
+    cala = !lista_npc.blad(b_npc);
   } catch (const std::bad_alloc&) {
-    b = kBrakPamieci;
+    b_npc = kBrakPamieci;
     cala = false;
   }
   lista_npc.zamknij();
   if (!cala) {
     // What was checked stays reported; the count would be short.
     p.pisz(komunikat::kBrakListyNpc);
-    p.powiedz(komunikat::przerwany(kListaNpc, b));
+    p.powiedz(komunikat::przerwany(kListaNpc, b_npc));
     return p.koniec(1, true);
   }
 
