@@ -37,6 +37,8 @@ the files."""
 import argparse
 import glob
 import os
+import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -78,6 +80,19 @@ def czas(cmd, cwd):
     return time.perf_counter() - t
 
 
+def instrukcje(cmd, cwd):
+    """Instructions executed in user space by a whole run of `cmd`, as
+    callgrind counts them: the same on any machine and under any load. None
+    without valgrind."""
+    if shutil.which("valgrind") is None:
+        return None
+    wynik = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + cmd,
+                           cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                           check=False)
+    m = re.search(r"Collected : (\d+)", wynik.stderr)
+    return int(m.group(1)) if m else None
+
+
 def szczyt_kb(mierz, narzedzie, cwd):
     wynik = os.path.join(cwd, ".pomiar")
     subprocess.run([mierz, wynik, narzedzie], cwd=cwd, stdout=subprocess.DEVNULL,
@@ -108,7 +123,15 @@ def porownaj(narzedzie, mierz, czytaj, podloga, folder, runs):
         r = sorted(a / b for a, b in zip(czasy["npc"], czasy[do]))
         return statistics.median(r), r[len(r) // 4], r[(3 * len(r)) // 4]
     s = {n: stosunek(n) for n in ("floor", "file", "read", "cat")}
-    return rozmiar, len(pliki), wiadomosci, m, s, szczyt_kb(mierz, narzedzie, folder)
+    # Instructions of the tool and of the floor that keeps the report in a
+    # file as the tool does.
+    ins = {"npc": instrukcje(komendy["npc"], folder), "file": instrukcje(komendy["file"], folder)}
+    return rozmiar, len(pliki), wiadomosci, m, s, szczyt_kb(mierz, narzedzie, folder), ins
+
+
+def na_linie(ile, linii):
+    """Instructions per dialogue line, or "-" without valgrind."""
+    return "-" if ile is None else f"{ile / linii:.1f}"
 
 
 def main():
@@ -130,20 +153,22 @@ def main():
 
     print(f"{'corpus':<34} {'MB':>5} {'messages':>9} {'read ms':>8} {'floor ms':>9} {'+file ms':>9} "
           f"{'cat ms':>7} {'npc-check ms':>13} {'/floor':>7} {'(middle half)':>13} {'/+file':>7} "
-          f"{'/read':>6} {'/cat':>5} {'peak RSS':>9}")
+          f"{'/read':>6} {'/cat':>5} {'peak RSS':>9} {'instr/line':>10} {'+file instr/line':>16}")
     szczyt = None
     wiersze = [("short", 300, 0.01), ("mixed", 300, 0.01), ("long", 300, 0.01),
                ("mixed", 5000, 0.01), ("mixed", 300, 0.5)]
     for shape, commands, bad in wiersze:
         folder = korpus(budowa, o.files, o.lines, bad, shape, commands)
-        mb, n, w, m, s, kb = porownaj(narzedzie, mierz, czytaj, podloga, folder, o.runs)
+        mb, n, w, m, s, kb, ins = porownaj(narzedzie, mierz, czytaj, podloga, folder, o.runs)
         if szczyt is None:
             szczyt = kb
         nazwa = f"{shape} x{commands}, {n}x{o.lines}, {bad:.0%} bad"
         print(f"{nazwa:<34} {mb / 1e6:5.1f} {w:9d} {m['read'] * 1e3:8.1f} {m['floor'] * 1e3:9.1f} "
               f"{m['file'] * 1e3:9.1f} {m['cat'] * 1e3:7.1f} {m['npc'] * 1e3:13.1f} "
               f"{s['floor'][0]:7.2f} {s['floor'][1]:6.2f}-{s['floor'][2]:<6.2f} {s['file'][0]:7.2f} "
-              f"{s['read'][0]:6.2f} {s['cat'][0]:5.2f} {kb / 1024:7.1f}MB", flush=True)
+              f"{s['read'][0]:6.2f} {s['cat'][0]:5.2f} {kb / 1024:7.1f}MB "
+              f"{na_linie(ins['npc'], n * o.lines):>10} {na_linie(ins['file'], n * o.lines):>16}",
+              flush=True)
     for ile in o.crafted:
         komendy = {lista: [narzedzie] for lista in ("crafted", "random")}
         foldery = {lista: korpus(budowa, 1, 10, 0.01, "mixed", ile, lista) for lista in komendy}
