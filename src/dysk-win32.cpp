@@ -62,16 +62,24 @@ Blad z_win32(DWORD kod, Powod inaczej = Powod::kInny) {
   return Blad{p, blad::Zrodlo::kWin32, static_cast<int>(kod)};
 }
 
+// Whether `t` is all ASCII.
+bool ascii(std::string_view t) {
+  for (const char c : t) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Whether `t`, not empty, is valid UTF-8.
+bool poprawne_utf8(std::string_view t) {
+  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, t.data(), static_cast<int>(t.size()),
+                             nullptr, 0) > 0;
+}
+
 // Whether `t` is not all ASCII and is valid UTF-8, so that it reads as
 // UTF-8 and, differently, in the ANSI code page (unless that is UTF-8).
 bool dwa_odczyty(std::string_view t) {
-  bool ascii = true;
-  for (const char c : t) {
-    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-  }
-  return !ascii && GetACP() != CP_UTF8 &&
-         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, t.data(), static_cast<int>(t.size()),
-                             nullptr, 0) > 0;
+  return !ascii(t) && GetACP() != CP_UTF8 && poprawne_utf8(t);
 }
 
 // `sciezka` as UTF-16: read as UTF-8 when its bytes are valid UTF-8 and
@@ -80,11 +88,7 @@ bool dwa_odczyty(std::string_view t) {
 // Windows). Text in a code page of more than ASCII is seldom valid UTF-8 by
 // chance; where it is (STRÓŻ, WIĘŹ in CP1250), the caller tries both.
 bool szeroka_nazwa(const char* sciezka, std::wstring& wynik, Blad& blad, bool ansi = false) {
-  bool ascii = true;
-  for (const char* p = sciezka; *p != '\0'; ++p) {
-    if (static_cast<unsigned char>(*p) >= 0x80) ascii = false;
-  }
-  if (!ascii && !ansi) {
+  if (!ansi && !ascii(sciezka)) {
     const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, sciezka, -1, nullptr, 0);
     if (n > 0) {
       wynik.assign(static_cast<std::size_t>(n), L'\0');
@@ -203,9 +207,7 @@ bool konsola_uchwytu(HANDLE h) {
 // The console's code page is not changed: it outlives the run.
 bool do_konsoli(HANDLE h, std::string_view tekst) {
   if (tekst.empty()) return true;
-  const bool jako_utf8 = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, tekst.data(),
-                                             static_cast<int>(tekst.size()), nullptr, 0) > 0;
-  const std::wstring w = szerokie(tekst, jako_utf8 ? CP_UTF8 : CP_ACP);
+  const std::wstring w = szerokie(tekst, poprawne_utf8(tekst) ? CP_UTF8 : CP_ACP);
   std::size_t zapisane = 0;
   while (zapisane < w.size()) {
     const DWORD ile = static_cast<DWORD>(std::min<std::size_t>(w.size() - zapisane, 1u << 14));
@@ -424,13 +426,7 @@ std::string folder_roboczy() {
   const DWORD m = GetCurrentDirectoryW(n, &w[0]);
   if (m == 0 || m >= n) return std::string();
   w.resize(m);
-  const int k = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  if (k <= 0) return std::string();
-  std::string wynik(static_cast<std::size_t>(k), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), &wynik[0], k, nullptr,
-                      nullptr);
-  return wynik;
+  return utf8(w);
 }
 
 void na_koniec(std::string_view prosba) {
@@ -491,11 +487,7 @@ std::string opis(const Blad& b) {
 }
 
 std::string tekst_utf8(std::string_view t) {
-  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, t.data(), static_cast<int>(t.size()),
-                          nullptr, 0) > 0 ||
-      t.empty()) {
-    return std::string(t);
-  }
+  if (t.empty() || poprawne_utf8(t)) return std::string(t);
   return utf8(szerokie(t, CP_ACP));
 }
 

@@ -221,15 +221,23 @@ std::string podpowiedz(std::string_view linia) {
   return w;
 }
 
+namespace {
+
+// A fixed line laid out as linia lays out a diagnostic, from the line with
+// a line break on both sides, without allocating.
+std::string_view stala_linia(std::string_view z_obu_stron, bool w_linii_raportu) {
+  return w_linii_raportu ? z_obu_stron.substr(0, z_obu_stron.size() - 1) : z_obu_stron.substr(1);
+}
+
+}  // namespace
+
 std::string_view zamknij_okno(bool w_linii_raportu) {
-  static constexpr std::string_view kLinia =
-      "\nPress Enter to close this window; the report is also in output.txt.\n";
-  return w_linii_raportu ? kLinia.substr(0, kLinia.size() - 1) : kLinia.substr(1);
+  return stala_linia("\nPress Enter to close this window; the report is also in output.txt.\n",
+                     w_linii_raportu);
 }
 
 std::string_view bez_podpowiedzi(bool w_linii_raportu) {
-  static constexpr std::string_view kLinia = "\nnpc-check: the hints were dropped: out of memory\n";
-  return w_linii_raportu ? kLinia.substr(0, kLinia.size() - 1) : kLinia.substr(1);
+  return stala_linia("\nnpc-check: the hints were dropped: out of memory\n", w_linii_raportu);
 }
 
 std::string widoczne(std::string_view t, bool folder) {

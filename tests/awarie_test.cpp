@@ -29,10 +29,17 @@ const std::string kStart = "Uruchomione";
 const std::string kBladA = "\n> npc/a.txt\nB=1\tFl=0\tzzz\t Zla komenda";
 const std::string kBladB = "\n> npc/b.txt\nB=2\tFl=0\tyyy\t Zla komenda";
 const std::string kPelny = kStart + kBladA + kBladB + "\nIlosc bledow: 2";
+// npc/a.txt read part-way: its bad line, then its failure, then b.txt's.
+const std::string kANieDoKonca =
+    kStart + kBladA + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB + "\nIlosc bledow: 3";
 
 std::string Diag(const std::string& plik, const std::string& co) {
   return "npc-check: " + plik + ": " + co;
 }
+
+const std::string kANieDoKoncaDiag =
+    Diag("npc/a.txt",
+         "reading stopped part-way: read error (Input/output error); the rest of it was not read");
 
 std::string Czytaj(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -733,13 +740,8 @@ std::vector<Wiersz> Przypadki() {
        {},
        {},
        0,
-       [] {
-         return kStart + kBladA + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB +
-                "\nIlosc bledow: 3";
-       },
-       {Diag("npc/a.txt",
-             "reading stopped part-way: read error (Input/output error); the "
-             "rest of it was not read")},
+       [] { return kANieDoKonca; },
+       {kANieDoKoncaDiag},
        [](const fs::path& f) {
          Podstawa(f);
          Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n" + std::string(100000, '\n') + "3=qqq\n");
@@ -793,13 +795,8 @@ std::vector<Wiersz> Przypadki() {
        {},
        {},
        0,
-       [] {
-         return kStart + kBladA + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB +
-                "\nIlosc bledow: 3";
-       },
-       {Diag("npc/a.txt",
-             "reading stopped part-way: read error (Input/output error); the "
-             "rest of it was not read")},
+       [] { return kANieDoKonca; },
+       {kANieDoKoncaDiag},
        [](const fs::path& f) {
          Podstawa(f);
          const std::string poczatek = "[dialog]\n1=zzz\n";
@@ -899,10 +896,7 @@ std::vector<Wiersz> Przypadki() {
        {},
        {},
        0,
-       [] {
-         return kStart + kBladA + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB +
-                "\nIlosc bledow: 3";
-       },
+       [] { return kANieDoKonca; },
        {Diag("npc/a.txt", "reading stopped part-way: out of memory; the rest of it was not read")},
        [](const fs::path& f) {
          Podstawa(f);

@@ -75,20 +75,26 @@ def on_console(folder, ctrl_c_after=None, deadline=120):
     return text, status
 
 
+def folder(where, files):
+    """A data folder at `where`: each path in `files` (under it) with its bytes."""
+    for path, data in files.items():
+        full = os.path.join(where, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(data)
+    return where
+
+
 with tempfile.TemporaryDirectory() as scratch:
     # 1. Polish names. The list names żółw.ini in UTF-8, brak_żółw.ini in
     # CP1250 (missing), and STRÓŻ.ini in CP1250, whose bytes are valid
     # UTF-8 too.
-    polskie = os.path.join(scratch, "polskie")
-    os.makedirs(os.path.join(polskie, "npc"))
-    with open(os.path.join(polskie, "komendy.txt"), "wb") as f:
-        f.write(b"abc\n")
-    with open(os.path.join(polskie, "npc", "lista.ini"), "wb") as f:
-        f.write(b"a=\xc5\xbc\xc3\xb3\xc5\x82w.ini\nb=brak_\xbf\xf3\xb3w.ini\nc=STR\xd3\xaf.ini\n")
-    with open(os.path.join(polskie, "npc", "żółw.ini"), "wb") as f:
-        f.write(b"[dialog]\n1=m\xc3\xb3w\n")
-    with open(os.path.join(polskie, "npc", "STRÓŻ.ini"), "wb") as f:
-        f.write(b"[dialog]\n1=abc\n")
+    polskie = folder(os.path.join(scratch, "polskie"), {
+        "komendy.txt": b"abc\n",
+        "npc/lista.ini": b"a=\xc5\xbc\xc3\xb3\xc5\x82w.ini\nb=brak_\xbf\xf3\xb3w.ini\nc=STR\xd3\xaf.ini\n",
+        "npc/żółw.ini": b"[dialog]\n1=m\xc3\xb3w\n",
+        "npc/STRÓŻ.ini": b"[dialog]\n1=abc\n",
+    })
     text, status = on_console(polskie)
     lines = [l for l in text.split("\n") if l.strip()]
     want = [
@@ -115,15 +121,12 @@ with tempfile.TemporaryDirectory() as scratch:
         failures.append(f"output.txt holds {report!r}, not {want_report!r}")
 
     # 4. Ctrl+C in a long report.
-    dlugi = os.path.join(scratch, "dlugi")
-    os.makedirs(os.path.join(dlugi, "npc"))
-    with open(os.path.join(dlugi, "komendy.txt"), "wb") as f:
-        f.write(b"abc\n")
-    with open(os.path.join(dlugi, "npc", "lista.ini"), "wb") as f:
-        f.write(b"x=a.txt\n")
     n = 20000
-    with open(os.path.join(dlugi, "npc", "a.txt"), "wb") as f:
-        f.write(b"[dialog]\n" + b"".join(b"%d=zz%d\n" % (i, i) for i in range(n)))
+    dlugi = folder(os.path.join(scratch, "dlugi"), {
+        "komendy.txt": b"abc\n",
+        "npc/lista.ini": b"x=a.txt\n",
+        "npc/a.txt": b"[dialog]\n" + b"".join(b"%d=zz%d\n" % (i, i) for i in range(n)),
+    })
     text, status = on_console(dlugi, ctrl_c_after=200)
     with open(os.path.join(dlugi, "output.txt"), "rb") as f:
         report = f.read()

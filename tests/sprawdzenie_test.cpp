@@ -54,6 +54,33 @@ struct Znane {
   ListaKomend komendy;
 };
 
+// What one check of `tekst` gave: its result, what it learnt of the file,
+// its reason, and the bad lines told.
+struct Wynik {
+  bool dobrze = false;
+  sprawdzenie::Plik plik;
+  Blad blad;
+  std::vector<Zla> zle;
+};
+
+// Checks `tekst`, read in blocks of `blok` bytes with read `zawiedz` (from
+// 1; 0: none) failing, against the list 'abc def'; the sink fails at its
+// call `zawiedz_ujscie` (0: none).
+Wynik Sprawdz(const std::string& tekst, std::size_t blok = Czytnik::kRozmiarBloku,
+              std::size_t zawiedz = 0, std::size_t zawiedz_ujscie = 0) {
+  static Znane z;
+  Pamiec m(tekst, blok, zawiedz);
+  Czytnik c;
+  Blad otwarcie;
+  EXPECT_TRUE(c.otworz(m, otwarcie));
+  Rozbior r;
+  Zbierz zbierz(zawiedz_ujscie);
+  Wynik w;
+  w.dobrze = sprawdzenie::sprawdz(c, z.komendy, r, zbierz, w.plik, w.blad);
+  w.zle = zbierz.zle;
+  return w;
+}
+
 TEST(Sprawdzenie, BadLinesNumberedInEveryBlockSize) {
   const std::string dlugi(5000, 'q');
   const struct {
@@ -87,77 +114,43 @@ TEST(Sprawdzenie, BadLinesNumberedInEveryBlockSize) {
        true,
        0},
   };
-  Znane z;
   for (const auto& p : przypadki) {
     for (const std::size_t blok : {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{64},
                                    Czytnik::kRozmiarBloku}) {
       SCOPED_TRACE(std::string(p.nazwa) + ", blocks of " + std::to_string(blok));
-      Pamiec m(p.tekst, blok);
-      Czytnik c;
-      Blad otwarcie;
-      ASSERT_TRUE(c.otworz(m, otwarcie));
-      Rozbior r;
-      Zbierz zbierz;
-      sprawdzenie::Plik plik;
-      Blad b;
-      EXPECT_TRUE(sprawdzenie::sprawdz(c, z.komendy, r, zbierz, plik, b));
-      EXPECT_EQ(zbierz.zle, p.zle);
-      EXPECT_EQ(plik.w_dialogu, p.w_dialogu);
-      EXPECT_EQ(plik.nr_prawie, p.nr_prawie);
+      const Wynik w = Sprawdz(p.tekst, blok);
+      EXPECT_TRUE(w.dobrze);
+      EXPECT_EQ(w.zle, p.zle);
+      EXPECT_EQ(w.plik.w_dialogu, p.w_dialogu);
+      EXPECT_EQ(w.plik.nr_prawie, p.nr_prawie);
     }
   }
 }
 
 TEST(Sprawdzenie, NearMissKeptAsItsStart) {
-  Znane z;
   const std::string tekst = "[Dialog]" + std::string(100, ' ') + "\n";
-  Pamiec m(tekst);
-  Czytnik c;
-  Blad otwarcie;
-  ASSERT_TRUE(c.otworz(m, otwarcie));
-  Rozbior r;
-  Zbierz zbierz;
-  sprawdzenie::Plik plik;
-  Blad b;
-  EXPECT_TRUE(sprawdzenie::sprawdz(c, z.komendy, r, zbierz, plik, b));
-  EXPECT_EQ(plik.prawie, tekst.substr(0, sprawdzenie::kPoczatek));
-  EXPECT_TRUE(plik.prawie_dluzszy);
+  const Wynik w = Sprawdz(tekst);
+  EXPECT_TRUE(w.dobrze);
+  EXPECT_EQ(w.plik.prawie, tekst.substr(0, sprawdzenie::kPoczatek));
+  EXPECT_TRUE(w.plik.prawie_dluzszy);
 }
 
 // A read that fails part-way, or a bad line that does not fit in memory:
 // the check stops there, saying why, and what came before was told.
 TEST(Sprawdzenie, StopsPartWayWithItsReason) {
-  Znane z;
   std::string tekst = "[dialog]\n1=zzz\n";
   for (int i = 2; i < 200; ++i) tekst += std::to_string(i) + "=q" + std::to_string(i) + "\n";
-  {
-    Pamiec m(tekst, 16, 3);
-    Czytnik c;
-    Blad otwarcie;
-    ASSERT_TRUE(c.otworz(m, otwarcie));
-    Rozbior r;
-    Zbierz zbierz;
-    sprawdzenie::Plik plik;
-    Blad b;
-    EXPECT_FALSE(sprawdzenie::sprawdz(c, z.komendy, r, zbierz, plik, b));
-    EXPECT_EQ(b.powod, Powod::kOdczyt);
-    ASSERT_FALSE(zbierz.zle.empty());
-    EXPECT_EQ(zbierz.zle[0], (Zla{"1", "zzz", 2}));
-    EXPECT_LT(zbierz.zle.size(), 198u);
-  }
-  {
-    Pamiec m(tekst);
-    Czytnik c;
-    Blad otwarcie;
-    ASSERT_TRUE(c.otworz(m, otwarcie));
-    Rozbior r;
-    Zbierz zbierz(3);
-    sprawdzenie::Plik plik;
-    Blad b;
-    EXPECT_FALSE(sprawdzenie::sprawdz(c, z.komendy, r, zbierz, plik, b));
-    EXPECT_EQ(b.powod, Powod::kBrakPamieci);
-    EXPECT_EQ(zbierz.zle, (std::vector<Zla>{{"1", "zzz", 2}, {"2", "q2", 3}}));
-  }
+  const Wynik odczyt = Sprawdz(tekst, 16, 3);
+  EXPECT_FALSE(odczyt.dobrze);
+  EXPECT_EQ(odczyt.blad.powod, Powod::kOdczyt);
+  ASSERT_FALSE(odczyt.zle.empty());
+  EXPECT_EQ(odczyt.zle[0], (Zla{"1", "zzz", 2}));
+  EXPECT_LT(odczyt.zle.size(), 198u);
+
+  const Wynik pamiec = Sprawdz(tekst, Czytnik::kRozmiarBloku, 0, 3);
+  EXPECT_FALSE(pamiec.dobrze);
+  EXPECT_EQ(pamiec.blad.powod, Powod::kBrakPamieci);
+  EXPECT_EQ(pamiec.zle, (std::vector<Zla>{{"1", "zzz", 2}, {"2", "q2", 3}}));
 }
 
 }  // namespace
