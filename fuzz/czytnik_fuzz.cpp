@@ -17,7 +17,7 @@
 
 #include "czytnik.h"
 #include "pamiec.h"
-#include "reguly.h"
+#include "parser.h"
 #include "rozbior.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar) {
@@ -71,36 +71,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     if (c.kawalek(k) || c.blad(b)) std::abort();
   }
 
-  // The lines as the check takes them: a block's whole lines at once,
-  // split by Rozbior, and the rest one at a time, split by rozbierz. The
-  // same keys and commands, on the same line numbers, as every line split
-  // alone.
+  // The lines as the check takes them: a block's whole lines at once, and
+  // the rest one at a time, both through the dialogue scan. The same keys
+  // and commands, on the same line numbers, as Parser gives each line.
   std::vector<std::tuple<std::size_t, std::string, std::string>> alone, razem;
   for (std::size_t nr = 0; nr < oczekiwane.size(); ++nr) {
-    const std::string wyscielana = oczekiwane[nr] + std::string(slowa::kZapas, '=');
-    reguly::LiniaDialogu l;
-    if (reguly::rozbierz(std::string_view(wyscielana.data(), oczekiwane[nr].size()), l)) {
-      alone.emplace_back(nr, l.klucz, l.komenda);
-    }
+    Parser p;
+    p.separator = "=";
+    p = oczekiwane[nr];
+    if (p.ilosc_el() < 2) continue;
+    Parser wartosc;
+    wartosc = p.widok_el(1);
+    alone.emplace_back(nr, p.widok_el(0), wartosc.widok_el(0));
   }
   if (!c.przewin(b)) std::abort();
-  Rozbior r;
+  struct Zaden {
+    bool zawiera_wyscielona(const char*, std::size_t) const { return false; }
+  };
   std::size_t nr = 0;
+  const auto zbierz = [&](std::string_view k, std::string_view kom, std::size_t i) {
+    razem.emplace_back(nr + i, k, kom);
+  };
   for (;;) {
     std::string_view tekst;
     if (c.linie(tekst)) {
-      r.zacznij(tekst);
-      while (const std::size_t ile = r.dalej()) {
-        for (std::size_t i = 0; i < ile; ++i) {
-          razem.emplace_back(nr + r.numer(i), r.klucz(i), r.komendy()[i]);
-        }
-      }
-      nr += r.linii();
+      nr += rozbior::przejdz(tekst, Zaden(), zbierz);
       continue;
     }
     if (!c.czytaj(linia)) break;
-    reguly::LiniaDialogu l;
-    if (reguly::rozbierz(linia, l)) razem.emplace_back(nr, l.klucz, l.komenda);
+    rozbior::przejdz(linia, Zaden(), zbierz);
     ++nr;
   }
   if (nr != oczekiwane.size() || razem != alone) std::abort();

@@ -14,6 +14,7 @@
 #include "pamiec.h"
 #include "parser.h"
 #include "reguly.h"
+#include "rozbior.h"
 #include "slowa.h"
 
 namespace {
@@ -97,29 +98,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
 
   // A dialogue line split in one pass: the key and command that Parsers
   // split at "=" and then at spaces give, for a line as the reader gives
-  // it: cut at its first NUL, and followed by padding that would be taken
+  // it: cut at its first NUL or line feed, and followed by padding that would be taken
   // for separators if it were read as part of the line.
   if (s == '=') {
-    const std::string wiersz = tekst.substr(0, tekst.find('\0'));
-    const std::string wyscielany = wiersz + std::string(slowa::kZapas, '=');
+    const std::string wiersz = tekst.substr(0, tekst.find_first_of(std::string_view("\0\n", 2)));
+    // The line alone, as the reader gives it: a line feed right after it,
+    // then padding that would be taken for separators if it were read.
+    const std::string wyscielany = wiersz + "\n" + std::string(slowa::kZapas, '=');
     Parser linia_p;
     linia_p.separator = "=";
     linia_p = wiersz;
-#ifdef NPC_CHECK_SSE2
-    // Both ways of scanning it agree, from every position.
+    // Every way of each of the scan's searches agrees, from every position.
     for (std::size_t j = 0; j <= wiersz.size(); ++j) {
-      sprawdz(slowa::do_separatora_sse2(wyscielany.data(), j, wiersz.size(), '=', ' ') ==
-              slowa::do_separatora_slowami(wyscielany.data(), j, wiersz.size(), '=', ' '));
-    }
+      const char* t = wyscielany.data();
+      const std::size_t w[3] = {slowa::bajtami::do_rownej_lub_lf(t, j), slowa::bajtami::do_lf(t, j),
+                                slowa::bajtami::do_granicy(t, j)};
+      sprawdz(slowa::do_rownej_lub_lf(t, j) == w[0] && slowa::do_lf(t, j) == w[1] &&
+              slowa::do_granicy(t, j) == w[2]);
+#ifdef NPC_CHECK_SLOWAMI
+      sprawdz(slowa::slowami::do_rownej_lub_lf(t, j) == w[0] && slowa::slowami::do_lf(t, j) == w[1] &&
+              slowa::slowami::do_granicy(t, j) == w[2]);
 #endif
-    reguly::LiniaDialogu linia;
-    const bool uzyta = reguly::rozbierz(std::string_view(wyscielany.data(), wiersz.size()), linia);
-    sprawdz(uzyta == (linia_p.ilosc_el() >= 2));
-    if (uzyta) {
+    }
+    struct Zaden {
+      bool zawiera_wyscielona(const char*, std::size_t) const { return false; }
+    };
+    int ile = 0;
+    std::string_view klucz, komenda;
+    rozbior::przejdz(std::string_view(wyscielany.data(), wiersz.size()), Zaden(),
+                     [&](std::string_view k, std::string_view c, std::size_t) {
+                       ++ile;
+                       klucz = k;
+                       komenda = c;
+                     });
+    sprawdz(ile == (linia_p.ilosc_el() >= 2 ? 1 : 0));
+    if (ile == 1) {
       Parser wartosc;
       wartosc = linia_p.widok_el(1);
-      sprawdz(linia.klucz == linia_p.widok_el(0));
-      sprawdz(linia.komenda == wartosc.widok_el(0));
+      sprawdz(klucz == linia_p.widok_el(0));
+      sprawdz(komenda == wartosc.widok_el(0));
     }
   }
 

@@ -223,7 +223,8 @@ void Czytnik::Skladana::zwolnij() {
 // skladana_ as a line, padded.
 std::string_view Czytnik::wyscielona() {
   const std::size_t n = skladana_.size();
-  skladana_.append(slowa::kZapas, '\0');
+  skladana_.append(1, '\n');
+  skladana_.append(slowa::kZapas - 1, '\0');
   return std::string_view(skladana_.data(), n);
 }
 
@@ -251,8 +252,10 @@ bool Czytnik::czytaj_dalej(std::string_view& linia) {
         poz_ += n + 1;
         // A CR before the line feed is not part of the line; after a NUL
         // it was never stored.
+        if (!po_nul && skladana_.size() > 0 && skladana_.data()[skladana_.size() - 1] == '\r') {
+          skladana_.obetnij(1);
+        }
         linia = wyscielona();
-        if (!po_nul) linia = bez_cr(linia);
         return true;
       }
       poz_ = kon_;

@@ -14,7 +14,7 @@
 //
 // A line never holds a NUL byte, and slowa::kZapas bytes past its end may
 // be read (they are not part of it), so that it can be scanned a word at a
-// time.
+// time; the first of them is a line feed, which ends every scan for one.
 //
 // A read that fails part-way ends the reading like the end of the file, but
 // the failure is kept: ask `blad` after the last line. Memory is one fixed
@@ -65,6 +65,7 @@ class Czytnik {
         poz_ += n + 1;
         linia = bez_cr(std::string_view(p, n));
         if (blok_ma_nul_) linia = do_nul(linia);
+        blok_[poz_ - 1 - n + linia.size()] = '\n';  // a byte of this line's end, now read
         return true;
       }
     }
@@ -148,6 +149,7 @@ class Czytnik {
     Skladana(const Skladana&) = delete;
     Skladana& operator=(const Skladana&) = delete;
     void clear() { n_ = 0; }
+    void obetnij(std::size_t ile) { n_ -= ile; }
     void append(const char* p, std::size_t ile);
     void append(std::size_t ile, char c);
     std::size_t size() const { return n_; }

@@ -133,6 +133,9 @@ void ListaKomend::oproznij() {
   arena_.reset(new unsigned char[slowa::kZapas]());
   poczatki_.assign(17, 0);
   maska_ = 15;
+  szesnastki_.reset();
+  maska16_ = 0;
+  do_szesnastek_ = 0;
   krotkie_.reset();
   indeks_.reset();
   maska_szybkiej_ = 0;
@@ -167,6 +170,16 @@ std::size_t ListaKomend::najdluzsze_szukanie() const {
   if (!indeks_) return 0;
   dla_kazdej([&](std::string_view nazwa) {
     if (nazwa.size() > kKrotka) return;
+    if (nazwa.size() <= kSzesnascie) {
+      const skroty::Szesnastka s = skroty::jako_szesnastke(nazwa.data(), nazwa.size());
+      std::size_t ile = 1;
+      for (std::uint64_t i = miejsce(s); !skroty::rowne(szesnastki_[i], s);
+           i = (i + 1) & maska16_) {
+        ++ile;
+      }
+      najwiecej = std::max(najwiecej, ile);
+      return;
+    }
     Slot s;
     skroty::jako_slot(nazwa.data(), nazwa.size(), s);
     std::size_t ile = 1;
@@ -183,8 +196,14 @@ std::size_t ListaKomend::najdluzsze_szukanie() const {
 // above 4n places, at least 16: at most 2 MB, and 4 MB of names.
 void ListaKomend::zbuduj_szybka() {
   std::size_t krotkich = 0;
-  dla_kazdej([&](std::string_view nazwa) { krotkich += nazwa.size() <= kKrotka; });
+  std::size_t szesnastek = 0;
+  dla_kazdej([&](std::string_view nazwa) {
+    krotkich += nazwa.size() <= kKrotka;
+    szesnastek += nazwa.size() <= kSzesnascie;
+  });
   if (krotkich > kNajwiecejKrotkich) return;
+  zbuduj_szesnastki(szesnastek);
+  krotkich -= szesnastek;
   unsigned bitow = 4;
   while ((std::size_t{1} << bitow) < 4 * krotkich) ++bitow;
   const std::size_t miejsc = std::size_t{1} << bitow;
@@ -194,7 +213,7 @@ void ListaKomend::zbuduj_szybka() {
   przesuniecie_ = 64 - bitow;
   std::uint32_t nr = 0;
   dla_kazdej([&](std::string_view nazwa) {
-    if (nazwa.size() > kKrotka) return;
+    if (nazwa.size() > kKrotka || nazwa.size() <= kSzesnascie) return;
     skroty::jako_slot(nazwa.data(), nazwa.size(), k[nr]);  // the arena_ is padded
     std::uint64_t i = skrot_slotu(k[nr]);
     while (ix[i] != 0) i = (i + 1) & m;
@@ -203,6 +222,27 @@ void ListaKomend::zbuduj_szybka() {
   krotkie_ = std::move(k);
   indeks_ = std::move(ix);
   maska_szybkiej_ = m;
+}
+
+// Of n names of up to kSzesnascie bytes, the table has the least power of
+// two at or above 2n places, at least 16: at most 4 MB.
+void ListaKomend::zbuduj_szesnastki(std::size_t n) {
+  unsigned bitow = 4;
+  while ((std::size_t{1} << bitow) < 2 * n) ++bitow;
+  const std::size_t miejsc = std::size_t{1} << bitow;
+  std::unique_ptr<skroty::Szesnastka[]> t(new skroty::Szesnastka[miejsc]);
+  std::memset(static_cast<void*>(t.get()), 0, miejsc * sizeof(skroty::Szesnastka));
+  szesnastki_ = std::move(t);
+  maska16_ = miejsc - 1;
+  do_szesnastek_ = kSzesnascie;
+  przesuniecie16_ = 64 - bitow;
+  dla_kazdej([&](std::string_view nazwa) {
+    if (nazwa.size() > kSzesnascie) return;
+    const skroty::Szesnastka s = skroty::jako_szesnastke(nazwa.data(), nazwa.size());
+    std::uint64_t i = miejsce(s);  // the arena_ is padded
+    while (!skroty::pusta(szesnastki_[i])) i = (i + 1) & maska16_;
+    szesnastki_[i] = s;
+  });
 }
 
 // The third pass: each name into its bucket, unless the bucket has it

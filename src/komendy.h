@@ -58,9 +58,13 @@ class ListaKomend {
   // Whether `nazwa`, padded as above, is one of the names. Every dialogue
   // line asks this, so it is here, to be inlined.
   bool zawiera_wyscielona(std::string_view nazwa) const {
-    const std::size_t n = nazwa.size();
+    return zawiera_wyscielona(nazwa.data(), nazwa.size());
+  }
+  bool zawiera_wyscielona(const char* p, std::size_t n) const {
     // n - 1 wraps for the empty name, which the buckets answer.
-    if (n - 1 < kKrotka && indeks_) return w_szybkiej(nazwa.data(), n);
+    if (n - 1 < do_szesnastek_) return w_szesnastkach(p, n);
+    if (n - 1 < kKrotka && indeks_) return w_szybkiej(p, n);
+    const std::string_view nazwa(p, n);
     return n != 0 && w_kubelkach(nazwa, skrot_wyscielonej(nazwa));
   }
 
@@ -106,6 +110,9 @@ class ListaKomend {
   // Names of up to this many bytes are also kept whole, in a table of
   // their own, while the list has at most kNajwiecejKrotkich of them.
   static constexpr std::size_t kKrotka = skroty::kKrotka;
+  // Of those, names of up to this many bytes are kept inline in their
+  // places, so that finding one is one load and one compare.
+  static constexpr std::size_t kSzesnascie = 16;
   static constexpr std::size_t kNajwiecejKrotkich = std::size_t{1} << 17;
 
  private:
@@ -154,6 +161,21 @@ class ListaKomend {
     }
   }
 
+  // The lookup of a name of 1 to kSzesnascie bytes: its place is where NH
+  // sends it, keyed anew for each run and then multiplied by an odd key,
+  // whose top bits are taken; the table is at most half full.
+  std::uint64_t miejsce(const skroty::Szesnastka& s) const {
+    return (skroty::nh16(s, klucze_nh_) * mnoznik_) >> przesuniecie16_;
+  }
+  bool w_szesnastkach(const char* p, std::size_t n) const {
+    const skroty::Szesnastka s = skroty::jako_szesnastke(p, n);
+    for (std::uint64_t i = miejsce(s);; i = (i + 1) & maska16_) {
+      const skroty::Szesnastka& e = szesnastki_[i];
+      if (skroty::rowne(e, s)) return true;
+      if (skroty::pusta(e)) return false;
+    }
+  }
+
   bool w_kubelkach(std::string_view nazwa, std::uint64_t h) const {
     const std::size_t n = nazwa.size();
     const std::size_t b = static_cast<std::size_t>(h & maska_);
@@ -167,6 +189,7 @@ class ListaKomend {
   }
 
   void zbuduj_szybka();
+  void zbuduj_szesnastki(std::size_t n);
 
   // The rest of an entry's length, of more than one byte.
   static const unsigned char* dalsza_dlugosc(const unsigned char* p, std::uint64_t& dl);
@@ -189,6 +212,10 @@ class ListaKomend {
   std::uint64_t maska_ = 0;
   // The short names, each once, and where each is: its number, from 1, in
   // the index at its hash or after it; 0 for a free place.
+  std::unique_ptr<skroty::Szesnastka[]> szesnastki_;
+  std::uint64_t maska16_ = 0;
+  std::size_t do_szesnastek_ = 0;  // kSzesnascie while there is that table, else 0
+  unsigned przesuniecie16_ = 63;
   std::unique_ptr<Slot[]> krotkie_;
   std::unique_ptr<std::uint32_t[]> indeks_;
   std::uint64_t maska_szybkiej_ = 0;

@@ -23,7 +23,6 @@
 #include "podpowiedzi.h"
 #include "raport.h"
 #include "reguly.h"
-#include "rozbior.h"
 #include "sprawdzenie.h"
 
 namespace {
@@ -42,7 +41,6 @@ struct Przebieg {
   std::int64_t bledy = 0;
   // Reused for every NPC file so that their storage is kept.
   Czytnik plik_npc;
-  Rozbior rozbior;
   std::string wiadomosc;
   const bool konsola = dysk::konsola();
   bool raport_zaczety = false;  // a report message has been written
@@ -140,7 +138,7 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
   p.podpowiedzi.plik(sciezka, p.plik_npc.tozsamosc());
   ZleLinie zle(p, sciezka);
   sprawdzenie::Plik plik;
-  if (!sprawdzenie::sprawdz(p.plik_npc, p.komendy, p.rozbior, zle, plik, b)) {
+  if (!sprawdzenie::sprawdz(p.plik_npc, p.komendy, zle, plik, b)) {
     // A line too long to report leaves its message's storage behind.
     if (b.powod == Powod::kBrakPamieci) p.wiadomosc = std::string();
     nie_przeczytany_npc(p, sciezka, b, true);

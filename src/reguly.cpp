@@ -30,26 +30,6 @@ bool prawie_naglowek(std::string_view wiersz) {
   return false;
 }
 
-bool rozbierz(std::string_view wiersz, LiniaDialogu& wynik) {
-  // Parser's split at "=", but in a single scan that ends with element 1's
-  // first word, the command, so the rest of the value is never read. With
-  // no NUL byte in the line, only spaces come before an element and only
-  // the separators end one; the padding lets each scan go a word at a time.
-  const char* t = wiersz.data();
-  const std::size_t n = wiersz.size();
-  std::size_t j = 0;
-  while (j < n && t[j] == ' ') ++j;
-  if (j >= n) return false;
-  std::size_t koniec = slowa::do_separatora(t, j + 1, n, '=', '=');
-  wynik.klucz = std::string_view(t + j, koniec - j);
-  j = koniec + 1;
-  while (j < n && t[j] == ' ') ++j;
-  if (j >= n) return false;
-  koniec = slowa::do_separatora(t, j + 1, n, '=', ' ');
-  wynik.komenda = std::string_view(t + j, koniec - j);
-  return true;
-}
-
 PolaKlucza pola(std::string_view klucz) {
   std::size_t j = 0;
   PolaKlucza p;

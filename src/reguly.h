@@ -1,7 +1,7 @@
 // reguly: the rules of the game's files, as text: which line of the NPC
 // list names a file, where an NPC file's dialogue starts (and what only
-// looks like its start), and how a dialogue line splits into its key, its
-// command and the two fields the report shows. No file is touched here.
+// looks like its start), what a dialogue line is made of and the two fields
+// of its key the report shows. No file is touched here.
 //
 // Lines split at "=" as Parser splits them: spaces before an element are
 // dropped, spaces inside and after it kept, and an "=" met while no element
@@ -37,18 +37,14 @@ bool naglowek_dialogu(std::string_view wiersz);
 // has dialogue that is never checked.
 bool prawie_naglowek(std::string_view wiersz);
 
-// A dialogue line, split at "=": the key is element 0 and the command the
-// first word (split at spaces) of element 1, the value. The rest of the
-// value and any elements after it are not used.
+// A dialogue line, split at "=" (rozbior.h does it): the key is element 0
+// and the command the first word (split at spaces) of element 1, the value.
+// The rest of the value and any elements after it are not used; a line of
+// fewer than two elements has neither, and is skipped without an error.
 struct LiniaDialogu {
   std::string_view klucz;
   std::string_view komenda;
 };
-
-// False for a line of fewer than two elements, which is skipped: no key
-// and command, and no error. `wiersz` is a line as Czytnik gives it: it
-// holds no NUL byte, and slowa::kZapas bytes past its end may be read.
-bool rozbierz(std::string_view wiersz, LiniaDialogu& wynik);
 
 // What an error line shows of the key: its first word after "B=", its
 // second after "Fl=", "0" when there is no second. Words after the second

@@ -1,59 +1,102 @@
-// Rozbior: many dialogue lines split in one scan, as reguly::rozbierz
-// splits each, for the part of an NPC file where nearly every line is one.
+// rozbior: the one split of dialogue lines, for a block of whole lines and
+// for a line alone alike, fused with the lookup of each line's command.
 //
-// It is given whole lines as they stand in a block of the file
-// (Czytnik::linie): each ends in its line feed, a CR before which is not
-// part of the line; none holds a NUL byte; slowa::kZapas bytes past the
-// last may be read. It gives them back split, in batches of up to kPartia
-// lines that rozbierz would split, in order: each one's key and command
-// (views into the text) and its number among the lines, from 0.
+// A dialogue line splits as Parser splits it at "=": its key is element 0,
+// and its command the first word, split at spaces, of element 1. Spaces
+// before an element are dropped; an element's first byte is its own,
+// whatever it is; a line of fewer than two elements has no command.
 //
-// The text is read 64 bytes at a time into three bit masks (line feeds,
-// "=", and "=" or space). A line's split is then three lookups of the next
-// set bit, with no call and no branch that a dialogue's mix of lengths
-// would mispredict; and a batch's commands can then be looked up in one
-// tight loop. The masks of a block take 24 KB, kept from one text to the
-// next.
+// The text is padded (slowa::kZapas bytes past its end may be read), holds
+// no NUL byte, and is whole lines: each ends in a line feed, a CR right
+// before which is not part of the line, except that the last may end with
+// the text when a line feed is the byte right after it (as Czytnik gives a
+// line alone). Nothing in the text is copied.
+//
+// Each line is one pass: the key's "=", the command's end and the line's
+// end are each found sixteen bytes at a time (slowa.h), and the command is
+// looked up as soon as it is found. Bytes that need a second look (spaces
+// before an element, a CR, a tab) take a branch off that path.
 
 #ifndef NPC_CHECK_ROZBIOR_H_
 #define NPC_CHECK_ROZBIOR_H_
 
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
-#include <vector>
 
-class Rozbior {
- public:
-  static constexpr std::size_t kPartia = 128;
+#include "cechy.h"
+#include "slowa.h"
 
-  // Starts on `tekst`, as above, which must stay valid while it is split.
-  void zacznij(std::string_view tekst);
+namespace rozbior {
 
-  // Splits the next lines, until kPartia of them have a command or the
-  // text ends: how many of them had one, 0 at the end of the text.
-  std::size_t dalej();
+namespace detail {
 
-  // Of the last batch, line i's command, key and number.
-  const std::string_view* komendy() const { return komendy_; }
-  std::string_view klucz(std::size_t i) const { return klucze_[i]; }
-  std::size_t numer(std::size_t i) const { return numery_[i]; }
+// Whether the byte at i, a CR, is the one before the line feed that ends
+// its line: a line feed follows it inside the text.
+inline bool cr_konca(const char* t, std::size_t i, std::size_t n) {
+  return t[i + 1] == '\n' && i + 1 < n;
+}
 
-  // How many lines, with a command or not, have been gone past so far.
-  std::size_t linii() const { return linii_; }
+// Past the spaces from i on: where the next element starts, or where the
+// line ends (its line feed, or the CR before it), with `koniec` set.
+inline std::size_t po_spacjach(const char* t, std::size_t i, std::size_t n, bool& koniec) {
+  while (t[i] == ' ') ++i;
+  const char c = t[i];
+  koniec = c == '\n' || (c == '\r' && cr_konca(t, i, n));
+  return i;
+}
 
- private:
-  void oznacz();
+}  // namespace detail
 
-  const char* tekst_ = nullptr;
-  std::size_t dlugosc_ = 0;
-  std::size_t nastepna_ = 0;  // where the next line starts
-  std::size_t linii_ = 0;
-  std::vector<std::uint64_t> maski_;
-  std::size_t slow_ = 0;  // the words of each mask
-  std::string_view komendy_[kPartia];
-  std::string_view klucze_[kPartia];
-  std::size_t numery_[kPartia];
-};
+// Goes through the lines of `tekst`, as above, and calls
+// zla(key, command, number) for each dialogue line whose command
+// `komendy.zawiera_wyscielona(data, size)` does not hold, in order; the
+// number counts the text's lines from 0. How many lines the text has.
+template <class Zbior, class Zla>
+std::size_t przejdz(std::string_view tekst, const Zbior& komendy, Zla&& zla) {
+  const char* const t = tekst.data();
+  const std::size_t n = tekst.size();
+  std::size_t nr = 0;
+  for (std::size_t s = 0; s < n; ++nr) {
+    // The key: its first byte after any spaces.
+    std::size_t ks = s;
+    if (NPC_CHECK_RZADKO(static_cast<unsigned char>(t[ks]) <= ' ')) {
+      bool koniec;
+      ks = detail::po_spacjach(t, ks, n, koniec);
+      if (koniec) {
+        s = slowa::do_lf(t, ks) + 1;
+        continue;
+      }
+    }
+    const std::size_t rowna = slowa::do_rownej_lub_lf(t, ks + 1);
+    if (t[rowna] == '\n') {  // one element
+      s = rowna + 1;
+      continue;
+    }
+    // The command: element 1's first byte after any spaces, to a space, an
+    // "=" or the line's end. A control byte other than those is part of it.
+    std::size_t kk = rowna + 1;
+    if (NPC_CHECK_RZADKO(static_cast<unsigned char>(t[kk]) <= ' ')) {
+      bool koniec;
+      kk = detail::po_spacjach(t, kk, n, koniec);
+      if (koniec) {
+        s = slowa::do_lf(t, kk) + 1;
+        continue;
+      }
+    }
+    std::size_t ke = slowa::do_granicy(t, kk + 1);
+    while (NPC_CHECK_RZADKO(static_cast<unsigned char>(t[ke]) < ' ' && t[ke] != '\n' &&
+                            !(t[ke] == '\r' && detail::cr_konca(t, ke, n)))) {
+      ke = slowa::do_granicy(t, ke + 1);
+    }
+    const std::size_t e = t[ke] == '\n' ? ke : slowa::do_lf(t, ke + 1);
+    if (!komendy.zawiera_wyscielona(t + kk, ke - kk)) {
+      zla(std::string_view(t + ks, rowna - ks), std::string_view(t + kk, ke - kk), nr);
+    }
+    s = e + 1;
+  }
+  return nr;
+}
+
+}  // namespace rozbior
 
 #endif  // NPC_CHECK_ROZBIOR_H_

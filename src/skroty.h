@@ -109,6 +109,30 @@ inline std::uint64_t nh(const Slot& s, const KluczeNh& k) {
   return static_cast<std::uint64_t>(
       _mm_cvtsi128_si64(_mm_add_epi64(iloczyny, _mm_unpackhi_epi64(iloczyny, iloczyny))));
 }
+
+// A name of 1 to 16 bytes as the table of such names holds it, inline: its
+// bytes, then zero bytes; all zero for a free place. nh16 is nh over its
+// four 32-bit words.
+struct Szesnastka {
+  __m128i v;
+};
+inline Szesnastka jako_szesnastke(const char* p, std::size_t n) {
+  return {_mm_and_si128(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(slowa::kMaskaDlugosci + kKrotka - n)))};
+}
+inline bool rowne(const Szesnastka& x, const Szesnastka& y) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(x.v, y.v)) == 0xFFFF;
+}
+inline bool pusta(const Szesnastka& x) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(x.v, _mm_setzero_si128())) == 0xFFFF;
+}
+inline std::uint64_t nh16(const Szesnastka& s, const KluczeNh& k) {
+  const __m128i a = _mm_add_epi32(s.v, k.a);
+  const __m128i iloczyny = _mm_mul_epu32(a, _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 3, 1, 1)));
+  return static_cast<std::uint64_t>(
+      _mm_cvtsi128_si64(_mm_add_epi64(iloczyny, _mm_unpackhi_epi64(iloczyny, iloczyny))));
+}
 #else
 struct Slot {
   std::uint64_t w[4];
@@ -130,6 +154,30 @@ inline KluczeNh klucze_nh(const std::uint32_t (&k)[8]) {
 inline std::uint64_t nh(const Slot& s, const KluczeNh& k) {
   std::uint64_t h = 0;
   for (int i = 0; i < 4; ++i) {
+    const std::uint32_t lo = static_cast<std::uint32_t>(s.w[i]) + k.k[2 * i];
+    const std::uint32_t hi = static_cast<std::uint32_t>(s.w[i] >> 32) + k.k[2 * i + 1];
+    h += static_cast<std::uint64_t>(lo) * hi;
+  }
+  return h;
+}
+
+struct Szesnastka {
+  std::uint64_t w[2];
+};
+inline Szesnastka jako_szesnastke(const char* p, std::size_t n) {
+  std::uint64_t w[4];
+  slowa::wypelnione(p, n, w);
+  return {{w[0], w[1]}};
+}
+inline bool rowne(const Szesnastka& x, const Szesnastka& y) {
+  return ((x.w[0] ^ y.w[0]) | (x.w[1] ^ y.w[1])) == 0;
+}
+inline bool pusta(const Szesnastka& x) {
+  return (x.w[0] | x.w[1]) == 0;
+}
+inline std::uint64_t nh16(const Szesnastka& s, const KluczeNh& k) {
+  std::uint64_t h = 0;
+  for (int i = 0; i < 2; ++i) {
     const std::uint32_t lo = static_cast<std::uint32_t>(s.w[i]) + k.k[2 * i];
     const std::uint32_t hi = static_cast<std::uint32_t>(s.w[i] >> 32) + k.k[2 * i + 1];
     h += static_cast<std::uint64_t>(lo) * hi;

@@ -82,63 +82,6 @@ inline std::size_t koniec_elementu(const char* t, std::size_t j, std::size_t n, 
 // Czytnik's lines are padded.
 inline constexpr std::size_t kZapas = 64;
 
-// do_separatora a word at a time (or, where the byte order does not allow
-// that, a byte at a time).
-inline std::size_t do_separatora_slowami(const char* t, std::size_t j, std::size_t n,
-                                         unsigned char sep, unsigned char sep2) {
-#ifdef NPC_CHECK_SLOWAMI
-  const std::uint64_t wzor = kJedynki * sep;
-  const std::uint64_t wzor2 = kJedynki * sep2;
-  for (;;) {
-    const std::uint64_t w = slowo(t + j);
-    const std::uint64_t z = zera(w ^ wzor) | zera(w ^ wzor2);
-    // Bytes past n are not the text's: a flag there means n.
-    if (z != 0) return std::min(j + najnizszy_bajt(z), n);
-    j += 8;
-    if (j >= n) return n;
-  }
-#else
-  while (j < n && static_cast<unsigned char>(t[j]) != sep &&
-         static_cast<unsigned char>(t[j]) != sep2) {
-    ++j;
-  }
-  return j;
-#endif
-}
-
-#ifdef NPC_CHECK_SSE2
-// do_separatora sixteen bytes at a time, with the SSE2 instructions that
-// every x86-64 processor has.
-inline std::size_t do_separatora_sse2(const char* t, std::size_t j, std::size_t n,
-                                      unsigned char sep, unsigned char sep2) {
-  const __m128i wzor = _mm_set1_epi8(static_cast<char>(sep));
-  const __m128i wzor2 = _mm_set1_epi8(static_cast<char>(sep2));
-  for (;;) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + j));
-    const int z =
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, wzor), _mm_cmpeq_epi8(v, wzor2)));
-    // Bytes past n are not the text's: a flag there means n.
-    if (z != 0) return std::min(j + najnizszy_bit(static_cast<unsigned>(z)), n);
-    j += 16;
-    if (j >= n) return n;
-  }
-}
-#endif
-
-// The first position from j (at most n) on, below n, that holds `sep` or
-// `sep2`; n when none does. For a padded text: many bytes at a time
-// without the care for its last bytes that koniec_elementu takes, which
-// saves a fifth of the instructions of checking a dialogue line, and with
-// SSE2 a tenth more. NUL is an ordinary byte here.
-inline std::size_t do_separatora(const char* t, std::size_t j, std::size_t n, unsigned char sep,
-                                 unsigned char sep2) {
-#ifdef NPC_CHECK_SSE2
-  return do_separatora_sse2(t, j, n, sep, sep2);
-#else
-  return do_separatora_slowami(t, j, n, sep, sep2);
-#endif
-}
-
 // The next element of t at or after position j, as Parser splits: spaces
 // (and NULs) before it are skipped, its first byte joins it whatever it
 // is, and it ends at `sep`, `sep2` or a NUL, which belongs to no element.
@@ -154,6 +97,101 @@ inline std::string_view nastepny(std::string_view t, char sep, char sep2, std::s
   j = end + 1;
   return std::string_view(t.data() + start, end - start);
 }
+
+// The dialogue scan's three searches (rozbior.h). Each looks from
+// position p of a padded text for the first byte of its kind and gives its
+// position; a line feed must come at or right after the text's end, which
+// stops every search there, so that none reads past the padding. Written
+// a byte at a time, a word at a time where the byte order allows, and
+// sixteen bytes at a time with SSE2; do_* is the fastest the build has.
+//  - rownej_lub_lf: an "=" or a line feed;
+//  - lf: a line feed;
+//  - granicy: where a command may end, an "=" or a byte up to the space
+//    (the space, the line feed, the CR before one, and the other control
+//    bytes, which the caller tells apart).
+namespace bajtami {
+inline std::size_t do_rownej_lub_lf(const char* t, std::size_t p) {
+  while (t[p] != '=' && t[p] != '\n') ++p;
+  return p;
+}
+inline std::size_t do_lf(const char* t, std::size_t p) {
+  while (t[p] != '\n') ++p;
+  return p;
+}
+inline std::size_t do_granicy(const char* t, std::size_t p) {
+  while (static_cast<unsigned char>(t[p]) > ' ' && t[p] != '=') ++p;
+  return p;
+}
+}  // namespace bajtami
+
+#if defined(NPC_CHECK_SLOWAMI)
+namespace slowami {
+// A flag in the top bit of each byte of w below `b` (at most 0x80). As
+// with zera, only the lowest flag is always right.
+inline std::uint64_t ponizej(std::uint64_t w, unsigned char b) {
+  return (w - kJedynki * b) & ~w & kGorne;
+}
+template <class Flagi>
+inline std::size_t szukaj(const char* t, std::size_t p, Flagi flagi) {
+  for (;; p += 8) {
+    const std::uint64_t z = flagi(slowo(t + p));
+    if (z != 0) return p + najnizszy_bajt(z);
+  }
+}
+inline std::size_t do_rownej_lub_lf(const char* t, std::size_t p) {
+  return szukaj(t, p, [](std::uint64_t w) {
+    return zera(w ^ (kJedynki * '=')) | zera(w ^ (kJedynki * '\n'));
+  });
+}
+inline std::size_t do_lf(const char* t, std::size_t p) {
+  return szukaj(t, p, [](std::uint64_t w) { return zera(w ^ (kJedynki * '\n')); });
+}
+inline std::size_t do_granicy(const char* t, std::size_t p) {
+  return szukaj(t, p,
+                [](std::uint64_t w) { return ponizej(w, ' ' + 1) | zera(w ^ (kJedynki * '=')); });
+}
+}  // namespace slowami
+#endif
+
+#if defined(NPC_CHECK_SSE2)
+namespace sse2 {
+template <class Bajty>
+inline std::size_t szukaj(const char* t, std::size_t p, Bajty bajty) {
+  for (;; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p));
+    const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(bajty(v)));
+    if (m != 0) return p + najnizszy_bit(m);
+  }
+}
+inline std::size_t do_rownej_lub_lf(const char* t, std::size_t p) {
+  return szukaj(t, p, [](__m128i v) {
+    return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('=')),
+                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+  });
+}
+inline std::size_t do_lf(const char* t, std::size_t p) {
+  return szukaj(t, p, [](__m128i v) { return _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')); });
+}
+inline std::size_t do_granicy(const char* t, std::size_t p) {
+  return szukaj(t, p, [](__m128i v) {
+    // Unsigned "at most a space": the byte is its minimum with the space.
+    return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(' ')), v),
+                        _mm_cmpeq_epi8(v, _mm_set1_epi8('=')));
+  });
+}
+}  // namespace sse2
+#endif
+
+#if defined(NPC_CHECK_SSE2)
+namespace najszybciej = sse2;
+#elif defined(NPC_CHECK_SLOWAMI)
+namespace najszybciej = slowami;
+#else
+namespace najszybciej = bajtami;
+#endif
+using najszybciej::do_granicy;
+using najszybciej::do_lf;
+using najszybciej::do_rownej_lub_lf;
 
 // 32 bytes of 0xFF, then 32 of 0: the 32 bytes from kMaskaDlugosci +
 // 32 - n keep the first n bytes of what they are ANDed with, and clear the

@@ -8,8 +8,8 @@
 
 namespace sprawdzenie {
 
-bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Rozbior& rozbior, Ujscie& ujscie,
-             Plik& wynik, Blad& blad) {
+bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Ujscie& ujscie, Plik& wynik,
+             Blad& blad) {
   wynik = Plik();
   std::int64_t nr = 0;  // the line's number, from 1
   try {
@@ -26,30 +26,20 @@ bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Rozbior& rozbior, Ujscie
         wynik.prawie_dluzszy = wiersz.size() > kPoczatek;
       }
     }
-    // The dialogue: a block's whole lines at once, and one at a time a line
-    // that spans blocks or a block with a NUL byte.
+    // The dialogue: a block's whole lines at once, and alone a line that
+    // spans blocks or is in a block with a NUL byte; split alike.
+    const auto zla = [&](std::string_view klucz, std::string_view komenda, std::size_t i) {
+      ujscie.zla({klucz, komenda}, nr + 1 + static_cast<std::int64_t>(i));
+    };
     while (wynik.w_dialogu) {
       std::string_view tekst;
       if (plik.linie(tekst)) {
-        rozbior.zacznij(tekst);
-        while (const std::size_t ile = rozbior.dalej()) {
-          std::size_t zle[Rozbior::kPartia];
-          const std::size_t k = komendy.nieznane(rozbior.komendy(), ile, zle);
-          for (std::size_t j = 0; j < k; ++j) {
-            const std::size_t i = zle[j];
-            ujscie.zla({rozbior.klucz(i), rozbior.komendy()[i]},
-                       nr + 1 + static_cast<std::int64_t>(rozbior.numer(i)));
-          }
-        }
-        nr += static_cast<std::int64_t>(rozbior.linii());
+        nr += static_cast<std::int64_t>(rozbior::przejdz(tekst, komendy, zla));
         continue;
       }
       if (!plik.czytaj(wiersz)) break;
+      rozbior::przejdz(wiersz, komendy, zla);
       ++nr;
-      reguly::LiniaDialogu linia;
-      if (reguly::rozbierz(wiersz, linia) && !komendy.zawiera_wyscielona(linia.komenda)) {
-        ujscie.zla(linia, nr);
-      }
     }
   } catch (const std::bad_alloc&) {
     // A line too long to hold, split or report.

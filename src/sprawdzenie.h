@@ -8,10 +8,9 @@
 // the command set goes to the Ujscie, with its number (lines counted from
 // 1 over the whole file), in file order.
 //
-// The file is read a block of whole lines at a time, each block split in
-// one scan (Rozbior) and its commands looked up many at once; a line that
-// spans blocks, or a block that holds a NUL byte, is split alone
-// (reguly::rozbierz). Both split as Parser does.
+// The file is read a block of whole lines at a time, each line split and
+// its command looked up in one pass (rozbior.h); a line that spans blocks,
+// or is in a block that holds a NUL byte, goes through the same pass alone.
 
 #ifndef NPC_CHECK_SPRAWDZENIE_H_
 #define NPC_CHECK_SPRAWDZENIE_H_
@@ -24,7 +23,6 @@
 
 class Czytnik;
 class ListaKomend;
-class Rozbior;
 
 namespace sprawdzenie {
 
@@ -52,8 +50,8 @@ inline constexpr std::size_t kPoczatek = 60;
 // with the reason in `blad`, when reading stopped part-way: a read failed,
 // or a line (or what the Ujscie does with it) did not fit in memory
 // (Powod::kBrakPamieci); the bad lines before it have gone to the Ujscie.
-bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Rozbior& rozbior, Ujscie& ujscie,
-             Plik& wynik, Blad& blad);
+bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Ujscie& ujscie, Plik& wynik,
+             Blad& blad);
 
 }  // namespace sprawdzenie
 

@@ -109,26 +109,52 @@ TEST(Parser, SplitsTextIntoElements) {
   }
 }
 
-// Every way of scanning a padded text for a separator gives the first
-// one at or after the start, or the text's end: whatever the length, the
-// start and the place of the separator, though the padding after it holds
-// separators too.
-TEST(Slowa, PaddedScanStopsAtFirstSeparatorOrEnd) {
-  using Skan = std::size_t (*)(const char*, std::size_t, std::size_t, unsigned char, unsigned char);
-  std::vector<std::pair<std::string, Skan>> skany = {{"words", slowa::do_separatora_slowami}};
-#ifdef NPC_CHECK_SSE2
-  skany.emplace_back("SSE2", slowa::do_separatora_sse2);
+// Every way of each search of the dialogue scan gives the first byte of
+// its kind at or after the start, whatever the length, the start and the
+// place of that byte, though the padding after the text holds such bytes
+// too; with none in the text, the line feed right after it.
+TEST(Slowa, ScanSearchesStopAtTheFirstByteOfTheirKind) {
+  using Szukaj = std::size_t (*)(const char*, std::size_t);
+  struct Sposob {
+    std::string nazwa;
+    Szukaj rownej_lub_lf, lf, granicy;
+  };
+  std::vector<Sposob> sposoby = {
+      {"bytes", slowa::bajtami::do_rownej_lub_lf, slowa::bajtami::do_lf,
+       slowa::bajtami::do_granicy}};
+#ifdef NPC_CHECK_SLOWAMI
+  sposoby.push_back({"words", slowa::slowami::do_rownej_lub_lf, slowa::slowami::do_lf,
+                     slowa::slowami::do_granicy});
 #endif
-  for (std::size_t n = 0; n <= 40; ++n) {
-    for (std::size_t sep = 0; sep <= n; ++sep) {  // n: none
-      std::string tekst(n, 'a');
-      if (sep < n) tekst[sep] = (sep % 2 == 0) ? '=' : ' ';
-      for (std::size_t i = 0; i < slowa::kZapas; ++i) tekst += (i % 2 == 0) ? 'a' : '=';
-      for (std::size_t j = 0; j <= n; ++j) {
-        const std::size_t oczekiwany = j <= sep ? sep : n;
-        for (const auto& [nazwa, skan] : skany) {
-          ASSERT_EQ(skan(tekst.data(), j, n, '=', ' '), oczekiwany)
-              << nazwa << ": " << n << " bytes, separator at " << sep << ", from " << j;
+#ifdef NPC_CHECK_SSE2
+  sposoby.push_back(
+      {"SSE2", slowa::sse2::do_rownej_lub_lf, slowa::sse2::do_lf, slowa::sse2::do_granicy});
+#endif
+  // Each byte, what each search makes of it: 1 stops it.
+  const struct {
+    char bajt;
+    bool rownej_lub_lf, lf, granicy;
+  } bajty[] = {
+      {'=', 1, 0, 1}, {'\n', 1, 1, 1}, {' ', 0, 0, 1},    {'\r', 0, 0, 1},  {'\t', 0, 0, 1},
+      {'\x01', 0, 0, 1}, {'!', 0, 0, 0}, {'\x7f', 0, 0, 0}, {'\xa0', 0, 0, 0}, {'\xff', 0, 0, 0},
+  };
+  for (std::size_t n = 0; n <= 70; ++n) {
+    for (const auto& b : bajty) {
+      for (std::size_t at = 0; at <= n; ++at) {  // n: none
+        std::string tekst(n, 'a');
+        if (at < n) tekst[at] = b.bajt;
+        tekst += '\n';
+        for (std::size_t i = 1; i < slowa::kZapas; ++i) tekst += "= \n"[i % 3];
+        for (std::size_t j = 0; j <= n; j += (n > 20 ? 7 : 1)) {
+          for (const Sposob& s : sposoby) {
+            const std::size_t w = j <= at && at < n;
+            ASSERT_EQ(s.rownej_lub_lf(tekst.data(), j), w && b.rownej_lub_lf ? at : n)
+                << s.nazwa << ": " << n << " bytes, " << int(b.bajt) << " at " << at << ", from " << j;
+            ASSERT_EQ(s.lf(tekst.data(), j), w && b.lf ? at : n)
+                << s.nazwa << ": " << n << " bytes, " << int(b.bajt) << " at " << at << ", from " << j;
+            ASSERT_EQ(s.granicy(tekst.data(), j), w && b.granicy ? at : n)
+                << s.nazwa << ": " << n << " bytes, " << int(b.bajt) << " at " << at << ", from " << j;
+          }
         }
       }
     }

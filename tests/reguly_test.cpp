@@ -75,53 +75,6 @@ TEST(Reguly, DialogueHeaderAndItsNearMisses) {
   }
 }
 
-TEST(Reguly, DialogueLineSplitsIntoKeyAndCommand) {
-  const struct {
-    std::string wiersz;
-    bool uzyta;  // has at least two elements
-    std::string klucz;
-    std::string komenda;
-  } przypadki[] = {
-      {"12 3=abc def", true, "12 3", "abc"},
-      {"5 2=zzz qq", true, "5 2", "zzz"},
-      // The key keeps its trailing spaces; the command is the first word.
-      {"5 = zzz", true, "5 ", "zzz"},
-      {"  7=def=zzz", true, "7", "def"},
-      {"5=abc\tx y", true, "5", "abc\tx"},
-      // An "=" while no element is open opens one.
-      {"=5=abc", true, "=5", "abc"},
-      {"5==abc", true, "5", "=abc"},
-      {"x= =y", true, "x", "=y"},
-      // Fewer than two elements: skipped, no error.
-      {"=abc", false, "", ""},
-      {"5=", false, "", ""},
-      {"5=   ", false, "", ""},
-      {"", false, "", ""},
-      {"[dialog]", false, "", ""},
-      {"plain text", false, "", ""},
-      // Keys and commands that end at, just before and just after the end
-      // of an eight-byte word, and lines that end inside one.
-      {"1234567=abcdefgh", true, "1234567", "abcdefgh"},
-      {"12345678=abcdefghi jk", true, "12345678", "abcdefghi"},
-      {"123456789012345678=a", true, "123456789012345678", "a"},
-      {"1=abcdefghijklmnop", true, "1", "abcdefghijklmnop"},
-      {"1=abcdefghijklmnop ", true, "1", "abcdefghijklmnop"},
-      {"123456789", false, "", ""},
-  };
-  for (const auto& p : przypadki) {
-    // As the reader gives a line: followed by padding, here bytes that
-    // would be taken for more of the line or a separator if it were read.
-    std::string wyscielany = p.wiersz;
-    while (wyscielany.size() < p.wiersz.size() + slowa::kZapas) wyscielany += "x= ";
-    const std::string_view wiersz(wyscielany.data(), p.wiersz.size());
-    reguly::LiniaDialogu l;
-    ASSERT_EQ(reguly::rozbierz(wiersz, l), p.uzyta) << "line '" << p.wiersz << "'";
-    if (!p.uzyta) continue;
-    EXPECT_EQ(l.klucz, p.klucz) << "line '" << p.wiersz << "'";
-    EXPECT_EQ(l.komenda, p.komenda) << "line '" << p.wiersz << "'";
-  }
-}
-
 TEST(Reguly, KeyFieldsShownInTheReport) {
   const struct {
     std::string klucz;

@@ -1,7 +1,7 @@
-// Many dialogue lines split at once split as each line alone would: the
-// same key and command for every line that has one, numbered alike,
-// whatever the lines hold and wherever they fall in the 64-byte windows,
-// and whatever lies past the text.
+// The dialogue scan splits every line as Parser does, whatever the lines
+// hold, wherever a separator or a line's end falls in the sixteen- and
+// 64-byte windows the scan reads, and whatever lies past the text; a line
+// alone, as the reader gives it, splits as it would inside a block.
 
 #include "rozbior.h"
 
@@ -14,56 +14,64 @@
 #include <tuple>
 #include <vector>
 
-#include "reguly.h"
+#include "parser.h"
 #include "slowa.h"
 
 namespace {
 
 using Podzial = std::tuple<std::size_t, std::string, std::string>;  // number, key, command
 
-// Each line alone: split at its line feeds, without the CR before one, as
-// the reader gives a line, then by reguly::rozbierz.
-std::vector<Podzial> KazdaOsobno(const std::string& tekst) {
+// A set that holds no command: every dialogue line comes out of the scan.
+struct Zaden {
+  bool zawiera_wyscielona(const char*, std::size_t) const { return false; }
+};
+
+// Each line alone, split by Parser: at its line feeds, without the CR
+// before one, as the reader gives a line.
+std::vector<Podzial> WedlugParsera(const std::string& tekst) {
   std::vector<Podzial> wynik;
   std::size_t nr = 0;
   for (std::size_t od = 0; od < tekst.size(); ++nr) {
-    const std::size_t lf = tekst.find('\n', od);
+    std::size_t lf = tekst.find('\n', od);
+    if (lf == std::string::npos) lf = tekst.size();
     std::string linia = tekst.substr(od, lf - od);
-    if (!linia.empty() && linia.back() == '\r') linia.pop_back();
-    const std::string wyscielana = linia + std::string(slowa::kZapas, '=');
-    reguly::LiniaDialogu l;
-    if (reguly::rozbierz(std::string_view(wyscielana.data(), linia.size()), l)) {
-      wynik.emplace_back(nr, std::string(l.klucz), std::string(l.komenda));
+    if (lf < tekst.size() && !linia.empty() && linia.back() == '\r') linia.pop_back();
+    Parser p;
+    p.separator = "=";
+    p = linia;
+    if (p.ilosc_el() >= 2) {
+      Parser wartosc;
+      wartosc = p.widok_el(1);
+      wynik.emplace_back(nr, std::string(p.widok_el(0)), std::string(wartosc.widok_el(0)));
     }
     od = lf + 1;
   }
   return wynik;
 }
 
-// All at once, with the bytes past the text such as would be taken for
-// line ends and separators if they were read as part of it.
-std::vector<Podzial> Razem(Rozbior& r, const std::string& tekst, std::size_t* linii = nullptr) {
-  const std::string wyscielany = tekst + std::string(slowa::kZapas / 2, '=') +
-                                 std::string(slowa::kZapas - slowa::kZapas / 2, '\n');
-  r.zacznij(std::string_view(wyscielany.data(), tekst.size()));
+// The scan over the text, padded with bytes such as would be taken for
+// separators and line ends if they were read as part of it. A text whose
+// last line has no line feed gets one right after it, as a line alone.
+std::vector<Podzial> Skan(const std::string& tekst, std::size_t* linii = nullptr) {
+  std::string wyscielany = tekst + "\n";
+  for (std::size_t i = 1; i < slowa::kZapas; ++i) wyscielany += "= \r\n"[i % 4];
   std::vector<Podzial> wynik;
-  while (const std::size_t ile = r.dalej()) {
-    EXPECT_LE(ile, Rozbior::kPartia);
-    for (std::size_t i = 0; i < ile; ++i) {
-      wynik.emplace_back(r.numer(i), std::string(r.klucz(i)), std::string(r.komendy()[i]));
-    }
-  }
-  if (linii != nullptr) *linii = r.linii();
+  const std::size_t n = rozbior::przejdz(
+      std::string_view(wyscielany.data(), tekst.size()), Zaden(),
+      [&](std::string_view klucz, std::string_view komenda, std::size_t nr) {
+        wynik.emplace_back(nr, std::string(klucz), std::string(komenda));
+      });
+  if (linii != nullptr) *linii = n;
   return wynik;
 }
 
 std::size_t IleLinii(const std::string& tekst) {
   std::size_t n = 0;
   for (const char c : tekst) n += c == '\n';
-  return n;
+  return n + (!tekst.empty() && tekst.back() != '\n');
 }
 
-TEST(Rozbior, SplitsAsEachLineAlone) {
+TEST(Rozbior, SplitsAsParser) {
   const std::string dlugi(100, 'k');  // fields further apart than a window
   const std::vector<std::string> teksty = {
       "",
@@ -81,21 +89,89 @@ TEST(Rozbior, SplitsAsEachLineAlone) {
       dlugi + "=" + dlugi + " x\n" + "k=" + std::string(70, ' ') + "cmd\n",
       "k=" + dlugi + "\n" + std::string(130, ' ') + "k=c\n",
       "k\t1=c\td=e f\n\xEF\xBB\xBFk=\xC5\xBC\n",
+      // A line alone, as the reader gives it: no line feed of its own.
+      "k=cmd",
+      "k=cmd\r",
+      "k=\r",
+      "k\r",
+      "  ",
+      "\r",
+      "k= cmd\r\r\n",
   };
-  Rozbior r;
   for (const std::string& t : teksty) {
     std::size_t linii = 0;
-    EXPECT_EQ(Razem(r, t, &linii), KazdaOsobno(t)) << t;
+    EXPECT_EQ(Skan(t, &linii), WedlugParsera(t)) << t;
     EXPECT_EQ(linii, IleLinii(t)) << t;
+  }
+}
+
+TEST(Rozbior, DialogueLineSplitsIntoKeyAndCommand) {
+  const struct {
+    std::string wiersz;
+    bool uzyta;  // has at least two elements
+    std::string klucz;
+    std::string komenda;
+  } przypadki[] = {
+      {"12 3=abc def", true, "12 3", "abc"},
+      {"5 2=zzz qq", true, "5 2", "zzz"},
+      // The key keeps its trailing spaces; the command is the first word.
+      {"5 = zzz", true, "5 ", "zzz"},
+      {"  7=def=zzz", true, "7", "def"},
+      {"5=abc\tx y", true, "5", "abc\tx"},
+      // An "=" while no element is open opens one.
+      {"=5=abc", true, "=5", "abc"},
+      {"5==abc", true, "5", "=abc"},
+      {"x= =y", true, "x", "=y"},
+      // Fewer than two elements: skipped, no error.
+      {"=abc", false, "", ""},
+      {"5=", false, "", ""},
+      {"5=   ", false, "", ""},
+      {"", false, "", ""},
+      {"[dialog]", false, "", ""},
+      {"plain text", false, "", ""},
+      // Keys and commands that end at, just before and just after the end
+      // of an eight-byte word, and lines that end inside one.
+      {"1234567=abcdefgh", true, "1234567", "abcdefgh"},
+      {"12345678=abcdefghi jk", true, "12345678", "abcdefghi"},
+      {"123456789012345678=a", true, "123456789012345678", "a"},
+      {"1=abcdefghijklmnop", true, "1", "abcdefghijklmnop"},
+      {"1=abcdefghijklmnop ", true, "1", "abcdefghijklmnop"},
+      {"123456789", false, "", ""},
+  };
+  for (const auto& p : przypadki) {
+    // A line alone, as the reader gives it.
+    const std::vector<Podzial> w = Skan(p.wiersz);
+    ASSERT_EQ(w.size(), p.uzyta ? 1u : 0u) << "line '" << p.wiersz << "'";
+    if (!p.uzyta) continue;
+    EXPECT_EQ(std::get<1>(w[0]), p.klucz) << "line '" << p.wiersz << "'";
+    EXPECT_EQ(std::get<2>(w[0]), p.komenda) << "line '" << p.wiersz << "'";
+  }
+}
+
+// An "=", a command's end and a line's end at every position of a 16- and
+// a 64-byte window, each line starting at every offset, in a block and
+// alone.
+TEST(Rozbior, EveryEdgeOfTheWindows) {
+  for (std::size_t przed = 0; przed < 3; ++przed) {
+    for (std::size_t klucz = 1; klucz <= 70; ++klucz) {
+      for (const std::size_t komenda : {1, 15, 16, 17, 31, 32, 33, 63, 64, 65}) {
+        for (const char* koniec : {"\n", "\r\n", " x\n", "=y\n", "\tz w\n"}) {
+          const std::string linia = std::string(klucz, 'k') + "=" + std::string(komenda, 'c') + koniec;
+          const std::string t = std::string(przed, '\n') + linia + linia;
+          ASSERT_EQ(Skan(t), WedlugParsera(t)) << t;
+          const std::string sama = linia.substr(0, linia.size() - 1);
+          ASSERT_EQ(Skan(sama), WedlugParsera(sama)) << sama;
+        }
+      }
+    }
   }
 }
 
 // Random lines of the bytes that matter, of every length up to beyond two
 // windows, at every offset: thousands of texts, each checked whole.
-TEST(Rozbior, SplitsRandomLinesAsEachLineAlone) {
+TEST(Rozbior, SplitsRandomLinesAsParser) {
   std::mt19937 los(20261216);
   const std::string bajty = "ab= \r\t\xC5";
-  Rozbior r;  // one for all, as the tool reuses it
   for (int proba = 0; proba < 3000; ++proba) {
     std::string t;
     const int linii = std::uniform_int_distribution<int>(1, 12)(los);
@@ -104,24 +180,30 @@ TEST(Rozbior, SplitsRandomLinesAsEachLineAlone) {
       for (int i = 0; i < dl; ++i) {
         t += bajty[std::uniform_int_distribution<std::size_t>(0, bajty.size() - 1)(los)];
       }
-      t += '\n';
+      if (l + 1 < linii || proba % 4 != 0) t += '\n';  // some end as a line alone
     }
     std::size_t n = 0;
-    ASSERT_EQ(Razem(r, t, &n), KazdaOsobno(t)) << t;
+    ASSERT_EQ(Skan(t, &n), WedlugParsera(t)) << t;
     ASSERT_EQ(n, IleLinii(t)) << t;
   }
 }
 
-// More lines than a batch holds: the batches follow on, numbered on.
-TEST(Rozbior, BatchesFollowOn) {
-  std::string t;
-  for (int i = 0; i < 1000; ++i) t += (i % 3 == 0 ? "# note\n" : "k" + std::to_string(i) + "=c\n");
-  Rozbior r;
-  std::size_t linii = 0;
-  const std::vector<Podzial> razem = Razem(r, t, &linii);
-  EXPECT_EQ(razem, KazdaOsobno(t));
-  EXPECT_EQ(razem.size(), 666u);
-  EXPECT_EQ(linii, 1000u);
+// Only the lines whose command the set lacks come out, numbered among all.
+TEST(Rozbior, OnlyUnknownCommandsComeOut) {
+  struct TylkoSay {
+    bool zawiera_wyscielona(const char* p, std::size_t n) const {
+      return std::string_view(p, n) == "say";
+    }
+  };
+  const std::string t = "1=say hi\n2=sya\n\n3=say\r\n4=says\n";
+  std::string wyscielany = t + std::string(slowa::kZapas, '\n');
+  std::vector<Podzial> wynik;
+  EXPECT_EQ(rozbior::przejdz(std::string_view(wyscielany.data(), t.size()), TylkoSay(),
+                             [&](std::string_view k, std::string_view c, std::size_t nr) {
+                               wynik.emplace_back(nr, std::string(k), std::string(c));
+                             }),
+            5u);
+  EXPECT_EQ(wynik, (std::vector<Podzial>{{1, "2", "sya"}, {4, "4", "says"}}));
 }
 
 }  // namespace

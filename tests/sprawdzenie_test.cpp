@@ -13,7 +13,6 @@
 #include "czytnik.h"
 #include "komendy.h"
 #include "pamiec.h"
-#include "rozbior.h"
 
 namespace {
 
@@ -73,10 +72,9 @@ Wynik Sprawdz(const std::string& tekst, std::size_t blok = Czytnik::kRozmiarBlok
   Czytnik c;
   Blad otwarcie;
   EXPECT_TRUE(c.otworz(m, otwarcie));
-  Rozbior r;
   Zbierz zbierz(zawiedz_ujscie);
   Wynik w;
-  w.dobrze = sprawdzenie::sprawdz(c, z.komendy, r, zbierz, w.plik, w.blad);
+  w.dobrze = sprawdzenie::sprawdz(c, z.komendy, zbierz, w.plik, w.blad);
   w.zle = zbierz.zle;
   return w;
 }
