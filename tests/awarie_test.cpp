@@ -242,751 +242,589 @@ std::vector<Wiersz> Przypadki() {
       // Arguments change nothing, but the user is told.
       // `>log 2>&1`: one file takes the report and the diagnostics, each on
       // a line of its own, as on a console.
-      {"SharedFileGetsConsoleLayout",
-       {},
-       {},
-       0,
-       [] {
-         return kStart + kBladA + "\nNie udalo sie otworzyc: npc/missing.ini" + kBladB +
-                "\nIlosc bledow: 3";
-       },
-       {},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=a.txt\nm=missing.ini\ny=b.txt\n");
-       },
-       Wyjsciem(Wyjscie::kZBledami),
-       Warunek::kPosix,
-       [](const fs::path&, const Wynik& w) {
-         EXPECT_EQ(w.bledy,
-                   kStart + kBladA +
-                       "\nNie udalo sie otworzyc: npc/missing.ini\n"
-                       "npc-check: npc/missing.ini: cannot be read: no such file" +
-                       kBladB +
-                       "\nIlosc bledow: 3\n"
-                       "npc-check: npc/a.txt:2: unknown command \"zzz\" (1 line in 1 file)\n"
-                       "npc-check: npc/b.txt:2: unknown command \"yyy\" (1 line in 1 file)");
-       }},
+      Wiersz{"SharedFileGetsConsoleLayout"}
+          .Raport([] {
+            return kStart + kBladA + "\nNie udalo sie otworzyc: npc/missing.ini" + kBladB +
+                   "\nIlosc bledow: 3";
+          })
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/lista.ini", "x=a.txt\nm=missing.ini\ny=b.txt\n");
+          })
+          .ZOpcjami(Wyjsciem(Wyjscie::kZBledami))
+          .Gdy(Warunek::kPosix)
+          .Sprawdz([](const fs::path&, const Wynik& w) {
+            EXPECT_EQ(w.bledy,
+                      kStart + kBladA +
+                          "\nNie udalo sie otworzyc: npc/missing.ini\n"
+                          "npc-check: npc/missing.ini: cannot be read: no such file" +
+                          kBladB +
+                          "\nIlosc bledow: 3\n"
+                          "npc-check: npc/a.txt:2: unknown command \"zzz\" (1 line in 1 file)\n"
+                          "npc-check: npc/b.txt:2: unknown command \"yyy\" (1 line in 1 file)");
+          }),
       // A long line that only looks like the dialogue's start is shown as
       // its start, not whole.
-      {"LongNearMissShownAsItsStart",
-       {},
-       {},
-       0,
-       [] { return kStart + kBladB + "\nIlosc bledow: 1"; },
-       {Diag("npc/a.txt", "line 1 is \"[Dialog] " + std::string(51, 'x') +
-                              "...\", not \"[dialog]\"; its dialogue was not checked")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/a.txt", "[Dialog] " + std::string(1000, 'x') + "\n1=zzz\n");
-       },
-       {}},
+      Wiersz{"LongNearMissShownAsItsStart"}
+          .Raport([] { return kStart + kBladB + "\nIlosc bledow: 1"; })
+          .Bledy({Diag("npc/a.txt", "line 1 is \"[Dialog] " + std::string(51, 'x') +
+                                        "...\", not \"[dialog]\"; its dialogue was not checked")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/a.txt", "[Dialog] " + std::string(1000, 'x') + "\n1=zzz\n");
+          }),
       // The sample: its report, and the hints after it, exactly.
-      {"SampleAndItsHints",
-       {},
-       {},
-       0,
-       [] {
-         return kStart +
-                "\n> npc/kowal.ini\nB=105\tFl=2\tsya\t Zla komenda"
-                "\n> npc/karczmarz.ini\nB=202\tFl=0\trent_room\t Zla komenda"
-                "\nB=ale\tFl=0\t2\t Zla komenda\nB=bread\tFl=0\t1\t Zla komenda"
-                "\nNie udalo sie otworzyc: npc/pustelnik.ini\nIlosc bledow: 5";
-       },
-       {Diag("npc/pustelnik.ini", "cannot be read: no such file"),
-        "npc-check: npc/kowal.ini:12: unknown command \"sya\" (1 line in 1 file); "
-        "did you mean \"say\"?",
-        "npc-check: npc/karczmarz.ini:9: unknown command \"rent_room\" (1 line in 1 file)",
-        "npc-check: npc/karczmarz.ini:14: unknown command \"2\" (1 line in 1 file)",
-        "npc-check: npc/karczmarz.ini:15: unknown command \"1\" (1 line in 1 file)"},
-       [](const fs::path& f) {
-         fs::copy(NPC_CHECK_PRZYKLAD, f / "dir", fs::copy_options::recursive);
-       },
-       {},
-       Warunek::kPosix},
+      Wiersz{"SampleAndItsHints"}
+          .Raport([] {
+            return kStart +
+                   "\n> npc/kowal.ini\nB=105\tFl=2\tsya\t Zla komenda"
+                   "\n> npc/karczmarz.ini\nB=202\tFl=0\trent_room\t Zla komenda"
+                   "\nB=ale\tFl=0\t2\t Zla komenda\nB=bread\tFl=0\t1\t Zla komenda"
+                   "\nNie udalo sie otworzyc: npc/pustelnik.ini\nIlosc bledow: 5";
+          })
+          .Bledy(
+              {Diag("npc/pustelnik.ini", "cannot be read: no such file"),
+               "npc-check: npc/kowal.ini:12: unknown command \"sya\" (1 line in 1 file); "
+               "did you mean \"say\"?",
+               "npc-check: npc/karczmarz.ini:9: unknown command \"rent_room\" (1 line in 1 file)",
+               "npc-check: npc/karczmarz.ini:14: unknown command \"2\" (1 line in 1 file)",
+               "npc-check: npc/karczmarz.ini:15: unknown command \"1\" (1 line in 1 file)"})
+          .Przygotuj([](const fs::path& f) {
+            fs::copy(NPC_CHECK_PRZYKLAD, f / "dir", fs::copy_options::recursive);
+          })
+          .Gdy(Warunek::kPosix),
       // Control bytes in a name reach the terminal escaped: a CR CR LF list
       // names a file ending in CR, and an escape sequence retitles nothing.
-      {"ControlBytesInNamesEscaped",
-       {},
-       {},
-       0,
-       [] {
-         return kStart + "\nNie udalo sie otworzyc: npc/a.txt\r" +
-                "\nNie udalo sie otworzyc: npc/\x1b]0;title\a\nIlosc bledow: 2";
-       },
-       {Diag("npc/a.txt\\r", "cannot be read: no such file"),
-        Diag("npc/\\x1b]0;title\\x07", "cannot be read: no such file")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=a.txt\r\r\nt=\x1b]0;title\a\n");
-         Zapisz(f, "npc/a.txt", "[dialog]\n1=\x1b[2J\n");
-       },
-       {},
-       Warunek::kPosix},
-      {"ArgumentsAreIgnoredAndSaidSo",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {"npc-check: npc-check * takes no arguments and ignores them; "
-        "run it in the game's data folder, as its README says"},
-       Podstawa,
-       [] {
-         Opcje o;
-         o.argumenty = {"--help", "--version"};
-         return o;
-       }()},
+      Wiersz{"ControlBytesInNamesEscaped"}
+          .Raport([] {
+            return kStart + "\nNie udalo sie otworzyc: npc/a.txt\r" +
+                   "\nNie udalo sie otworzyc: npc/\x1b]0;title\a\nIlosc bledow: 2";
+          })
+          .Bledy({Diag("npc/a.txt\\r", "cannot be read: no such file"),
+                  Diag("npc/\\x1b]0;title\\x07", "cannot be read: no such file")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/lista.ini", "x=a.txt\r\r\nt=\x1b]0;title\a\n");
+            Zapisz(f, "npc/a.txt", "[dialog]\n1=\x1b[2J\n");
+          })
+          .Gdy(Warunek::kPosix),
+      Wiersz{"ArgumentsAreIgnoredAndSaidSo"}
+          .Raport([] { return kPelny; })
+          .Bledy({"npc-check: npc-check * takes no arguments and ignores them; "
+                  "run it in the game's data folder, as its README says"})
+          .Przygotuj(Podstawa)
+          .ZOpcjami([] {
+            Opcje o;
+            o.argumenty = {"--help", "--version"};
+            return o;
+          }()),
 
       // What cannot be the report file is never written through, and the
       // report still reaches standard output.
-      {"ReportFileIsFolder",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is a folder")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         fs::create_directories(f / "dir" / "output.txt");
-       },
-       {},
-       Warunek::kZawsze,
-       [](const fs::path& f, const Wynik&) {
-         EXPECT_TRUE(fs::is_directory(f / "dir" / "output.txt"));
-       }},
-      {"ReportFileIsSymbolicLink",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is a symbolic link")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "cel.txt", "keep me\n");
-         fs::create_symlink("cel.txt", f / "dir" / "output.txt");
-       },
-       {},
-       Warunek::kPosix,
-       Nietkniety("cel.txt", "keep me\n")},
-      {"ReportFileIsLinkToCommandList",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is a symbolic link")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         fs::create_symlink("komendy.txt", f / "dir" / "output.txt");
-       },
-       {},
-       Warunek::kPosix,
-       Nietkniety("komendy.txt", "abc")},
-      {"ReportFileIsDanglingLink",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is a symbolic link")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         fs::create_symlink("../nowy.txt", f / "dir" / "output.txt");
-       },
-       {},
-       Warunek::kPosix,
-       [](const fs::path& f, const Wynik& w) {
-         EXPECT_FALSE(w.jest_raport);
-         EXPECT_FALSE(fs::exists(f / "nowy.txt")) << "the link's target was created";
-       }},
-      {"ReportFileIsHardLinkToCommandList",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is a hard link: the same file has another name too", true)},
-       [](const fs::path& f) {
-         Podstawa(f);
-         fs::create_hard_link(f / "dir" / "komendy.txt", f / "dir" / "output.txt");
-       },
-       {},
-       Warunek::kPosix,
-       [](const fs::path& f, const Wynik&) {
-         EXPECT_EQ(Czytaj(f / "dir" / "komendy.txt"), "abc");
-       }},
-      {"ReportFileIsFifo",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is not a regular file (a FIFO, device or socket)")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         ZrobFifo(f / "dir" / "output.txt");
-       },
-       {},
-       Warunek::kPosix,
-       [](const fs::path& f, const Wynik&) { EXPECT_TRUE(JestFifo(f / "dir" / "output.txt")); }},
-      {"ReportFileIsSocket",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is not a regular file (a FIFO, device or socket)")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         ZrobGniazdo(f / "dir" / "output.txt");
-       },
-       {},
-       Warunek::kPosix,
-       [](const fs::path&, const Wynik& w) { EXPECT_FALSE(w.jest_raport); }},
-      {"ReportFileIsDevice",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is not a regular file (a FIFO, device or socket)")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         std::string dlaczego;
-         ASSERT_TRUE(ZrobUrzadzenie(f / "dir" / "output.txt", dlaczego)) << dlaczego;
-       },
-       {},
-       Warunek::kUrzadzenia,
-       [](const fs::path&, const Wynik& w) { EXPECT_FALSE(w.jest_raport); }},
+      Wiersz{"ReportFileIsFolder"}
+          .Raport([] { return kPelny; })
+          .Bledy({nie_utworzony("it is a folder")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            fs::create_directories(f / "dir" / "output.txt");
+          })
+          .Sprawdz([](const fs::path& f, const Wynik&) {
+            EXPECT_TRUE(fs::is_directory(f / "dir" / "output.txt"));
+          }),
+      Wiersz{"ReportFileIsSymbolicLink"}
+          .Raport([] { return kPelny; })
+          .Bledy({nie_utworzony("it is a symbolic link")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "cel.txt", "keep me\n");
+            fs::create_symlink("cel.txt", f / "dir" / "output.txt");
+          })
+          .Gdy(Warunek::kPosix)
+          .Sprawdz(Nietkniety("cel.txt", "keep me\n")),
+      Wiersz{"ReportFileIsLinkToCommandList"}
+          .Raport([] { return kPelny; })
+          .Bledy({nie_utworzony("it is a symbolic link")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            fs::create_symlink("komendy.txt", f / "dir" / "output.txt");
+          })
+          .Gdy(Warunek::kPosix)
+          .Sprawdz(Nietkniety("komendy.txt", "abc")),
+      Wiersz{"ReportFileIsDanglingLink"}
+          .Raport([] { return kPelny; })
+          .Bledy({nie_utworzony("it is a symbolic link")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            fs::create_symlink("../nowy.txt", f / "dir" / "output.txt");
+          })
+          .Gdy(Warunek::kPosix)
+          .Sprawdz([](const fs::path& f, const Wynik& w) {
+            EXPECT_FALSE(w.jest_raport);
+            EXPECT_FALSE(fs::exists(f / "nowy.txt")) << "the link's target was created";
+          }),
+      Wiersz{"ReportFileIsHardLinkToCommandList"}
+          .Raport([] { return kPelny; })
+          .Bledy({nie_utworzony("it is a hard link: the same file has another name too", true)})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            fs::create_hard_link(f / "dir" / "komendy.txt", f / "dir" / "output.txt");
+          })
+          .Gdy(Warunek::kPosix)
+          .Sprawdz([](const fs::path& f, const Wynik&) {
+            EXPECT_EQ(Czytaj(f / "dir" / "komendy.txt"), "abc");
+          }),
+      Wiersz{"ReportFileIsFifo"}
+          .Raport([] { return kPelny; })
+          .Bledy({nie_utworzony("it is not a regular file (a FIFO, device or socket)")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            ZrobFifo(f / "dir" / "output.txt");
+          })
+          .Gdy(Warunek::kPosix)
+          .Sprawdz([](const fs::path& f, const Wynik&) {
+            EXPECT_TRUE(JestFifo(f / "dir" / "output.txt"));
+          }),
+      Wiersz{"ReportFileIsSocket"}
+          .Raport([] { return kPelny; })
+          .Bledy({nie_utworzony("it is not a regular file (a FIFO, device or socket)")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            ZrobGniazdo(f / "dir" / "output.txt");
+          })
+          .Gdy(Warunek::kPosix)
+          .Sprawdz([](const fs::path&, const Wynik& w) { EXPECT_FALSE(w.jest_raport); }),
+      Wiersz{"ReportFileIsDevice"}
+          .Raport([] { return kPelny; })
+          .Bledy({nie_utworzony("it is not a regular file (a FIFO, device or socket)")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            std::string dlaczego;
+            ASSERT_TRUE(ZrobUrzadzenie(f / "dir" / "output.txt", dlaczego)) << dlaczego;
+          })
+          .Gdy(Warunek::kUrzadzenia)
+          .Sprawdz([](const fs::path&, const Wynik& w) { EXPECT_FALSE(w.jest_raport); }),
 
       // One report, one writer: output.txt is never one of the run's inputs
       // or its standard error, and a run leaves another run's report alone.
-      {"CommandListIsReportFile",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is komendy.txt too, which the run reads")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         fs::rename(f / "dir" / "komendy.txt", f / "dir" / "output.txt");
-         fs::create_symlink("output.txt", f / "dir" / "komendy.txt");
-       },
-       {},
-       Warunek::kPosix,
-       [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "abc"); }},
-      {"NpcListIsReportFile",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("it is npc/lista.ini too, which the run reads")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         fs::rename(f / "dir" / "npc" / "lista.ini", f / "dir" / "output.txt");
-         fs::create_symlink("../output.txt", f / "dir" / "npc" / "lista.ini");
-       },
-       {},
-       Warunek::kPosix,
-       [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "x=a.txt\ny=b.txt\n"); }},
-      {"NpcFileIsReportFile",
-       {},
-       {},
-       0,
-       [] {
-         return kStart + kBladA + "\nNie udalo sie otworzyc: npc/../output.txt" + kBladB +
-                "\nIlosc bledow: 3";
-       },
-       {Diag("npc/../output.txt",
-             "cannot be read: it is the report file, output.txt, which the run writes")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=a.txt\nr=../output.txt\ny=b.txt\n");
-         Zapisz(f, "output.txt", "[dialog]\n1=earlier\n");
-       },
-       {},
-       Warunek::kPosix},
-      {"NpcFileIsLinkToReportFile",
-       {},
-       {},
-       0,
-       [] {
-         return kStart + kBladA + "\nNie udalo sie otworzyc: npc/r.txt" + kBladB +
-                "\nIlosc bledow: 3";
-       },
-       {Diag("npc/r.txt",
-             "cannot be read: it is the report file, output.txt, which the run writes")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=a.txt\nr=r.txt\ny=b.txt\n");
-         fs::create_symlink("../output.txt", f / "dir" / "npc" / "r.txt");
-       },
-       {},
-       Warunek::kPosix},
-      {"StandardErrorIsReportFile",
-       {},
-       {},
-       0,
-       nullptr,
-       {nie_utworzony("it is where standard error goes too")},
-       Podstawa,
-       [] {
-         Opcje o;
-         o.bledy_do_raportu = true;
-         return o;
-       }(),
-       Warunek::kPosix,
-       [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.wyjscie, kPelny); }},
+      Wiersz{"CommandListIsReportFile"}
+          .Raport([] { return kPelny; })
+          .Bledy({nie_utworzony("it is komendy.txt too, which the run reads")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            fs::rename(f / "dir" / "komendy.txt", f / "dir" / "output.txt");
+            fs::create_symlink("output.txt", f / "dir" / "komendy.txt");
+          })
+          .Gdy(Warunek::kPosix)
+          .Sprawdz([](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "abc"); }),
+      Wiersz{"NpcListIsReportFile"}
+          .Raport([] { return kPelny; })
+          .Bledy({nie_utworzony("it is npc/lista.ini too, which the run reads")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            fs::rename(f / "dir" / "npc" / "lista.ini", f / "dir" / "output.txt");
+            fs::create_symlink("../output.txt", f / "dir" / "npc" / "lista.ini");
+          })
+          .Gdy(Warunek::kPosix)
+          .Sprawdz(
+              [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "x=a.txt\ny=b.txt\n"); }),
+      Wiersz{"NpcFileIsReportFile"}
+          .Raport([] {
+            return kStart + kBladA + "\nNie udalo sie otworzyc: npc/../output.txt" + kBladB +
+                   "\nIlosc bledow: 3";
+          })
+          .Bledy({Diag("npc/../output.txt",
+                       "cannot be read: it is the report file, output.txt, which the run writes")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/lista.ini", "x=a.txt\nr=../output.txt\ny=b.txt\n");
+            Zapisz(f, "output.txt", "[dialog]\n1=earlier\n");
+          })
+          .Gdy(Warunek::kPosix),
+      Wiersz{"NpcFileIsLinkToReportFile"}
+          .Raport([] {
+            return kStart + kBladA + "\nNie udalo sie otworzyc: npc/r.txt" + kBladB +
+                   "\nIlosc bledow: 3";
+          })
+          .Bledy({Diag("npc/r.txt",
+                       "cannot be read: it is the report file, output.txt, which the run writes")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/lista.ini", "x=a.txt\nr=r.txt\ny=b.txt\n");
+            fs::create_symlink("../output.txt", f / "dir" / "npc" / "r.txt");
+          })
+          .Gdy(Warunek::kPosix),
+      Wiersz{"StandardErrorIsReportFile"}
+          .Bledy({nie_utworzony("it is where standard error goes too")})
+          .Przygotuj(Podstawa)
+          .ZOpcjami([] {
+            Opcje o;
+            o.bledy_do_raportu = true;
+            return o;
+          }())
+          .Gdy(Warunek::kPosix)
+          .Sprawdz([](const fs::path&, const Wynik& w) { EXPECT_EQ(w.wyjscie, kPelny); }),
       // `npc-check >> output.txt`: what the file held stays, and the
       // report follows it.
-      {"AppendedStandardOutputKeepsEarlierText",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "output.txt", "earlier text\n");
-       },
-       Wyjsciem(Wyjscie::kDopisany),
-       Warunek::kPosix,
-       [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "earlier text\n" + kPelny); }},
+      Wiersz{"AppendedStandardOutputKeepsEarlierText"}
+          .Raport([] { return kPelny; })
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "output.txt", "earlier text\n");
+          })
+          .ZOpcjami(Wyjsciem(Wyjscie::kDopisany))
+          .Gdy(Warunek::kPosix)
+          .Sprawdz([](const fs::path&, const Wynik& w) {
+            EXPECT_EQ(w.raport, "earlier text\n" + kPelny);
+          }),
       // `npc-check > output.txt` gets the report there once.
-      {"StandardOutputIsReportFile",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {},
-       Podstawa,
-       Wyjsciem(Wyjscie::kRaport),
-       Warunek::kPosix},
+      Wiersz{"StandardOutputIsReportFile"}
+          .Raport([] { return kPelny; })
+          .Przygotuj(Podstawa)
+          .ZOpcjami(Wyjsciem(Wyjscie::kRaport))
+          .Gdy(Warunek::kPosix),
       // A second run while the first is held up writing its report: the
       // second reports on standard output only, and the first's report
       // stays whole.
-      {"SecondRunLeavesFirstRunsReport",
-       {},
-       {},
-       0,
-       [] { return DuzyRaport(30000); },
-       {},
-       [](const fs::path& f) { DuzaPodstawa(f, 30000); },
-       [] {
-         Opcje o;
-         o.wyjscie = Wyjscie::kPotok;
-         o.gdy_wstrzymany = [](const fs::path& praca, int) {
-           const fs::path druga = praca.parent_path() / "druga";
-           fs::create_directories(druga);
-           Opcje o2;
-           o2.praca = praca;
-           const Wynik w2 = Uruchom(druga, o2);
-           EXPECT_EQ(w2.status, 0);
-           EXPECT_TRUE(w2.wyjscie == DuzyRaport(30000)) << "the second run's standard output";
-           ZgadzaSie(w2.bledy, {Diag("output.txt",
-                                     "cannot be created or emptied: another run (or another "
-                                     "program) is writing it; the report is on standard output "
-                                     "only")});
-         };
-         return o;
-       }(),
-       Warunek::kPosix},
-      {"ReportFileLockedByAnotherProgram",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("another run (or another program) is writing it")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "output.txt", "another program's");
-       },
-       [] {
-         Opcje o;
-         o.przez = {kProgramFlock, "@/output.txt"};
-         return o;
-       }(),
-       Warunek::kFlock,
-       [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "another program's"); }},
+      Wiersz{"SecondRunLeavesFirstRunsReport"}
+          .Raport([] { return DuzyRaport(30000); })
+          .Przygotuj([](const fs::path& f) { DuzaPodstawa(f, 30000); })
+          .ZOpcjami([] {
+            Opcje o;
+            o.wyjscie = Wyjscie::kPotok;
+            o.gdy_wstrzymany = [](const fs::path& praca, int) {
+              const fs::path druga = praca.parent_path() / "druga";
+              fs::create_directories(druga);
+              Opcje o2;
+              o2.praca = praca;
+              const Wynik w2 = Uruchom(druga, o2);
+              EXPECT_EQ(w2.status, 0);
+              EXPECT_TRUE(w2.wyjscie == DuzyRaport(30000)) << "the second run's standard output";
+              ZgadzaSie(w2.bledy, {Diag("output.txt",
+                                        "cannot be created or emptied: another run (or another "
+                                        "program) is writing it; the report is on standard output "
+                                        "only")});
+            };
+            return o;
+          }())
+          .Gdy(Warunek::kPosix),
+      Wiersz{"ReportFileLockedByAnotherProgram"}
+          .Raport([] { return kPelny; })
+          .Bledy({nie_utworzony("another run (or another program) is writing it")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "output.txt", "another program's");
+          })
+          .ZOpcjami([] {
+            Opcje o;
+            o.przez = {kProgramFlock, "@/output.txt"};
+            return o;
+          }())
+          .Gdy(Warunek::kFlock)
+          .Sprawdz(
+              [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "another program's"); }),
       // Permissions: run as a user without them.
-      {"ReadOnlyFolder",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("permission denied")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         fs::permissions(f / "dir",
-                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                         fs::perm_options::remove);
-       },
-       BezUprawnien(),
-       Warunek::kPosix,
-       [](const fs::path&, const Wynik& w) { EXPECT_FALSE(w.jest_raport); }},
-      {"ReadOnlyReportKeepsEarlierReport",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {nie_utworzony("permission denied", true)},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "output.txt", "an earlier report");
-         fs::permissions(f / "dir" / "output.txt",
-                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-       },
-       BezUprawnien(),
-       Warunek::kPosix,
-       [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "an earlier report"); }},
-      {"UnreadableNpcFile",
-       {},
-       {},
-       0,
-       [] { return kStart + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB + "\nIlosc bledow: 2"; },
-       {Diag("npc/a.txt", "cannot be read: permission denied")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         fs::permissions(f / "dir" / "npc" / "a.txt", fs::perms::none);
-         // The report file can be made by anyone.
-         fs::permissions(f / "dir", fs::perms::all);
-       },
-       BezUprawnien(),
-       Warunek::kPosix},
+      Wiersz{"ReadOnlyFolder"}
+          .Raport([] { return kPelny; })
+          .Bledy({nie_utworzony("permission denied")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            fs::permissions(
+                f / "dir",
+                fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                fs::perm_options::remove);
+          })
+          .ZOpcjami(BezUprawnien())
+          .Gdy(Warunek::kPosix)
+          .Sprawdz([](const fs::path&, const Wynik& w) { EXPECT_FALSE(w.jest_raport); }),
+      Wiersz{"ReadOnlyReportKeepsEarlierReport"}
+          .Raport([] { return kPelny; })
+          .Bledy({nie_utworzony("permission denied", true)})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "output.txt", "an earlier report");
+            fs::permissions(f / "dir" / "output.txt",
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+          })
+          .ZOpcjami(BezUprawnien())
+          .Gdy(Warunek::kPosix)
+          .Sprawdz(
+              [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "an earlier report"); }),
+      Wiersz{"UnreadableNpcFile"}
+          .Raport([] {
+            return kStart + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB + "\nIlosc bledow: 2";
+          })
+          .Bledy({Diag("npc/a.txt", "cannot be read: permission denied")})
+          // The report file can be made by anyone.
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            fs::permissions(f / "dir" / "npc" / "a.txt", fs::perms::none);
+            fs::permissions(f / "dir", fs::perms::all);
+          })
+          .ZOpcjami(BezUprawnien())
+          .Gdy(Warunek::kPosix),
 
       // Standard output that fails or makes the run wait.
-      {"StandardOutputOnFullDevice",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {Diag("standard output",
-             "writing failed: no space left on the disk; the rest of the "
-             "report is in output.txt only")},
-       Podstawa,
-       Wyjsciem(Wyjscie::kPelne),
-       Warunek::kPosix},
-      {"NonBlockingStandardOutputReadLate",
-       {},
-       {},
-       0,
-       [] { return DuzyRaport(30000); },
-       {},
-       [](const fs::path& f) { DuzaPodstawa(f, 30000); },
-       Wyjsciem(Wyjscie::kNieblokujacyPotok),
-       Warunek::kPosix},
+      Wiersz{"StandardOutputOnFullDevice"}
+          .Raport([] { return kPelny; })
+          .Bledy({Diag("standard output",
+                       "writing failed: no space left on the disk; the rest of the "
+                       "report is in output.txt only")})
+          .Przygotuj(Podstawa)
+          .ZOpcjami(Wyjsciem(Wyjscie::kPelne))
+          .Gdy(Warunek::kPosix),
+      Wiersz{"NonBlockingStandardOutputReadLate"}
+          .Raport([] { return DuzyRaport(30000); })
+          .Przygotuj([](const fs::path& f) { DuzaPodstawa(f, 30000); })
+          .ZOpcjami(Wyjsciem(Wyjscie::kNieblokujacyPotok))
+          .Gdy(Warunek::kPosix),
 
       // A message far longer than the pipe's free space arrives whole.
-      {"LongMessageThroughNonBlockingPipe",
-       {},
-       {},
-       0,
-       [] {
-         return kStart + "\n> npc/a.txt\nB=1\tFl=0\t" + std::string(300000, 'q') +
-                "\t Zla komenda" + kBladB + "\nIlosc bledow: 2";
-       },
-       {},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/a.txt", "[dialog]\n1=" + std::string(300000, 'q') + "\n");
-       },
-       Wyjsciem(Wyjscie::kNieblokujacyPotok),
-       Warunek::kPosix},
+      Wiersz{"LongMessageThroughNonBlockingPipe"}
+          .Raport([] {
+            return kStart + "\n> npc/a.txt\nB=1\tFl=0\t" + std::string(300000, 'q') +
+                   "\t Zla komenda" + kBladB + "\nIlosc bledow: 2";
+          })
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/a.txt", "[dialog]\n1=" + std::string(300000, 'q') + "\n");
+          })
+          .ZOpcjami(Wyjsciem(Wyjscie::kNieblokujacyPotok))
+          .Gdy(Warunek::kPosix),
 
       // The report file cut short: what was written stays, and it is said.
       // A report smaller than the buffer fails only as the file is closed.
-      {"ReportFileFailsWhenClosed",
-       {},
-       {},
-       0,
-       [] { return RaportTejSamej(100); },
-       {Diag("output.txt",
-             "writing failed: the file size limit was reached; it holds only the "
-             "start of the report")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=a.txt\n");
-         Zapisz(f, "npc/a.txt", DialogTejSamej(100));
-       },
-       [] {
-         Opcje o;
-         o.wyjscie = Wyjscie::kPotok;
-         o.limit_pliku = 1000;
-         return o;
-       }(),
-       Warunek::kPosix,
-       [](const fs::path&, const Wynik& w) {
-         EXPECT_EQ(w.raport, RaportTejSamej(100).substr(0, 1000));
-       }},
-      {"ReportFileHitsFileSizeLimit",
-       {},
-       {},
-       0,
-       [] { return DuzyRaport(5000); },
-       {Diag("output.txt",
-             "writing failed: the file size limit was reached; it holds only the "
-             "start of the report")},
-       [](const fs::path& f) { DuzaPodstawa(f, 5000); },
-       [] {
-         Opcje o;
-         o.wyjscie = Wyjscie::kPotok;
-         o.limit_pliku = 10000;
-         return o;
-       }(),
-       Warunek::kPosix,
-       [](const fs::path&, const Wynik& w) {
-         EXPECT_EQ(w.raport.size(), 10000u);
-         EXPECT_TRUE(DuzyRaport(5000).compare(0, w.raport.size(), w.raport) == 0)
-             << "output.txt is not the start of the report";
-       }},
+      Wiersz{"ReportFileFailsWhenClosed"}
+          .Raport([] { return RaportTejSamej(100); })
+          .Bledy({Diag("output.txt",
+                       "writing failed: the file size limit was reached; it holds only the "
+                       "start of the report")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/lista.ini", "x=a.txt\n");
+            Zapisz(f, "npc/a.txt", DialogTejSamej(100));
+          })
+          .ZOpcjami([] {
+            Opcje o;
+            o.wyjscie = Wyjscie::kPotok;
+            o.limit_pliku = 1000;
+            return o;
+          }())
+          .Gdy(Warunek::kPosix)
+          .Sprawdz([](const fs::path&, const Wynik& w) {
+            EXPECT_EQ(w.raport, RaportTejSamej(100).substr(0, 1000));
+          }),
+      Wiersz{"ReportFileHitsFileSizeLimit"}
+          .Raport([] { return DuzyRaport(5000); })
+          .Bledy({Diag("output.txt",
+                       "writing failed: the file size limit was reached; it holds only the "
+                       "start of the report")})
+          .Przygotuj([](const fs::path& f) { DuzaPodstawa(f, 5000); })
+          .ZOpcjami([] {
+            Opcje o;
+            o.wyjscie = Wyjscie::kPotok;
+            o.limit_pliku = 10000;
+            return o;
+          }())
+          .Gdy(Warunek::kPosix)
+          .Sprawdz([](const fs::path&, const Wynik& w) {
+            EXPECT_EQ(w.raport.size(), 10000u);
+            EXPECT_TRUE(DuzyRaport(5000).compare(0, w.raport.size(), w.raport) == 0)
+                << "output.txt is not the start of the report";
+          }),
 
       // A read that fails part-way is a failure to read the file, not its
       // end. Each file is longer than the tool's first read.
-      {"ReadErrorPartWayThroughNpcFile",
-       {},
-       {},
-       0,
-       [] { return kANieDoKonca; },
-       {kANieDoKoncaDiag},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n" + std::string(100000, '\n') + "3=qqq\n");
-       },
-       ZlyOdczyt("npc/a.txt", 2),
-       Warunek::kStrace},
-      {"ReadErrorAtFirstReadOfNpcFile",
-       {},
-       {},
-       0,
-       [] { return kStart + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB + "\nIlosc bledow: 2"; },
-       {Diag("npc/a.txt", "cannot be read: read error (Input/output error)")},
-       Podstawa,
-       ZlyOdczyt("npc/a.txt", 1),
-       Warunek::kStrace},
-      {"ReadErrorPartWayThroughNpcList",
-       {},
-       {},
-       1,
-       [] { return kStart + kBladA + "\nNie udalo sie otworzyc listy npc"; },
-       {Diag("npc/lista.ini",
-             "reading stopped part-way: read error (Input/output error); "
-             "the rest of it was not read")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=a.txt\n" + std::string(100000, '\n') + "y=b.txt\n");
-       },
-       ZlyOdczyt("npc/lista.ini", 2),
-       Warunek::kStrace},
-      {"ReadErrorInFirstLineOfCommandList",
-       {},
-       {},
-       2,
-       [] { return kStart + "\nNie udalo sie otworzyc listy komend"; },
-       {Diag("komendy.txt",
-             "reading stopped part-way: read error (Input/output error); the "
-             "rest of it was not read")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         std::string komendy;
-         for (int i = 0; komendy.size() < 100000; ++i) komendy += "k" + std::to_string(i) + " ";
-         Zapisz(f, "komendy.txt", komendy + "abc\n");
-       },
-       ZlyOdczyt("komendy.txt", 2),
-       Warunek::kStrace},
+      Wiersz{"ReadErrorPartWayThroughNpcFile"}
+          .Raport([] { return kANieDoKonca; })
+          .Bledy({kANieDoKoncaDiag})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n" + std::string(100000, '\n') + "3=qqq\n");
+          })
+          .ZOpcjami(ZlyOdczyt("npc/a.txt", 2))
+          .Gdy(Warunek::kStrace),
+      Wiersz{"ReadErrorAtFirstReadOfNpcFile"}
+          .Raport([] {
+            return kStart + "\nNie udalo sie otworzyc: npc/a.txt" + kBladB + "\nIlosc bledow: 2";
+          })
+          .Bledy({Diag("npc/a.txt", "cannot be read: read error (Input/output error)")})
+          .Przygotuj(Podstawa)
+          .ZOpcjami(ZlyOdczyt("npc/a.txt", 1))
+          .Gdy(Warunek::kStrace),
+      Wiersz{"ReadErrorPartWayThroughNpcList"}
+          .Status(1)
+          .Raport([] { return kStart + kBladA + "\nNie udalo sie otworzyc listy npc"; })
+          .Bledy({Diag("npc/lista.ini",
+                       "reading stopped part-way: read error (Input/output error); "
+                       "the rest of it was not read")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/lista.ini", "x=a.txt\n" + std::string(100000, '\n') + "y=b.txt\n");
+          })
+          .ZOpcjami(ZlyOdczyt("npc/lista.ini", 2))
+          .Gdy(Warunek::kStrace),
+      Wiersz{"ReadErrorInFirstLineOfCommandList"}
+          .Status(2)
+          .Raport([] { return kStart + "\nNie udalo sie otworzyc listy komend"; })
+          .Bledy({Diag("komendy.txt",
+                       "reading stopped part-way: read error (Input/output error); the "
+                       "rest of it was not read")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            std::string komendy;
+            for (int i = 0; komendy.size() < 100000; ++i) komendy += "k" + std::to_string(i) + " ";
+            Zapisz(f, "komendy.txt", komendy + "abc\n");
+          })
+          .ZOpcjami(ZlyOdczyt("komendy.txt", 2))
+          .Gdy(Warunek::kStrace),
 
       // A read that fails after a file's last byte, as a failing disk's
       // may: the file is read part-way, not whole. The file fills the
       // tool's first read exactly, so a second read is made.
-      {"ReadErrorAfterLastByteOfNpcFile",
-       {},
-       {},
-       0,
-       [] { return kANieDoKonca; },
-       {kANieDoKoncaDiag},
-       [](const fs::path& f) {
-         Podstawa(f);
-         const std::string poczatek = "[dialog]\n1=zzz\n";
-         Zapisz(f, "npc/a.txt", poczatek + std::string(64 * 1024 - poczatek.size(), '\n'));
-       },
-       ZlyOdczyt("npc/a.txt", 2),
-       Warunek::kStrace},
+      Wiersz{"ReadErrorAfterLastByteOfNpcFile"}
+          .Raport([] { return kANieDoKonca; })
+          .Bledy({kANieDoKoncaDiag})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            const std::string poczatek = "[dialog]\n1=zzz\n";
+            Zapisz(f, "npc/a.txt", poczatek + std::string(64 * 1024 - poczatek.size(), '\n'));
+          })
+          .ZOpcjami(ZlyOdczyt("npc/a.txt", 2))
+          .Gdy(Warunek::kStrace),
 
       // Too little memory for the hints costs only the hints: the report is
       // whole and closed before they are made, and the status is 0. (Here
       // they are made from what could be counted; with a little less
       // memory they run out themselves, and one line says so.)
-      {"HintsInLittleMemoryLeaveTheReportWhole",
-       {},
-       {},
-       0,
-       [] { return MnostwoNazwRaport(); },
-       {},
-       [](const fs::path& f) { MnostwoNazwPodstawa(f); },
-       ZPamiecia(8000 * 1024),
-       Warunek::kBezSanitizerow,
-       nullptr,
-       0,
-       true},
+      Wiersz{"HintsInLittleMemoryLeaveTheReportWhole"}
+          .Raport([] { return MnostwoNazwRaport(); })
+          .Przygotuj([](const fs::path& f) { MnostwoNazwPodstawa(f); })
+          .ZOpcjami(ZPamiecia(8000 * 1024))
+          .Gdy(Warunek::kBezSanitizerow)
+          .DowolneDiagnostyki(),
       // A very long line's storage is given back once its file is checked:
       // the list's long line after it fits only in the same memory.
-      {"LongLineStorageGivenBackAfterItsFile",
-       {},
-       {},
-       0,
-       [] {
-         return kStart + kBladA + "\nNie udalo sie otworzyc: npc/" + std::string(60 * kMB, 'q') +
-                kBladB + "\nIlosc bledow: 3";
-       },
-       {Diag("npc/" + std::string(4092, 'q') + "...",
-             "cannot be read: the name is longer than any system allows")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=a.txt\ny=" + std::string(60 * kMB, 'q') + "\nz=b.txt\n");
-         Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n#" + std::string(60 * kMB, 'q') + "\n");
-       },
-       ZPamiecia(100 * kMB),
-       Warunek::kBezSanitizerow},
+      Wiersz{"LongLineStorageGivenBackAfterItsFile"}
+          .Raport([] {
+            return kStart + kBladA + "\nNie udalo sie otworzyc: npc/" + std::string(60 * kMB, 'q') +
+                   kBladB + "\nIlosc bledow: 3";
+          })
+          .Bledy({Diag("npc/" + std::string(4092, 'q') + "...",
+                       "cannot be read: the name is longer than any system allows")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/lista.ini", "x=a.txt\ny=" + std::string(60 * kMB, 'q') + "\nz=b.txt\n");
+            Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n#" + std::string(60 * kMB, 'q') + "\n");
+          })
+          .ZOpcjami(ZPamiecia(100 * kMB))
+          .Gdy(Warunek::kBezSanitizerow),
 
       // Too little memory for a line: that file fails as on a read error.
       // A command list takes no more memory than its own size and a few
       // megabytes, whatever it holds: 80 MB of distinct names, or of one
       // name given over and over.
-      {"CommandListTakesItsSizeInMemory",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {},
-       DuzaListaKomend(Rozne),
-       ZPamiecia(100 * kMB),
-       Warunek::kBezSanitizerow},
-      {"CommandListOfOneNameRepeatedTakesLittle",
-       {},
-       {},
-       0,
-       [] { return kPelny; },
-       {},
-       DuzaListaKomend(TaSama),
-       ZPamiecia(100 * kMB),
-       Warunek::kBezSanitizerow},
-      {"CommandListTooLargeForMemory",
-       {},
-       {},
-       2,
-       [] { return kStart + "\nNie udalo sie otworzyc listy komend"; },
-       {Diag("komendy.txt",
-             "reading stopped part-way: out of memory; the rest of it was not read")},
-       DuzaListaKomend(Rozne),
-       ZPamiecia(60 * kMB),
-       Warunek::kBezSanitizerow},
+      Wiersz{"CommandListTakesItsSizeInMemory"}
+          .Raport([] { return kPelny; })
+          .Przygotuj(DuzaListaKomend(Rozne))
+          .ZOpcjami(ZPamiecia(100 * kMB))
+          .Gdy(Warunek::kBezSanitizerow),
+      Wiersz{"CommandListOfOneNameRepeatedTakesLittle"}
+          .Raport([] { return kPelny; })
+          .Przygotuj(DuzaListaKomend(TaSama))
+          .ZOpcjami(ZPamiecia(100 * kMB))
+          .Gdy(Warunek::kBezSanitizerow),
+      Wiersz{"CommandListTooLargeForMemory"}
+          .Status(2)
+          .Raport([] { return kStart + "\nNie udalo sie otworzyc listy komend"; })
+          .Bledy({Diag("komendy.txt",
+                       "reading stopped part-way: out of memory; the rest of it was not read")})
+          .Przygotuj(DuzaListaKomend(Rozne))
+          .ZOpcjami(ZPamiecia(60 * kMB))
+          .Gdy(Warunek::kBezSanitizerow),
       // A line of the NPC list takes its own size, and a few megabytes: at
       // 84 MB, growing its storage by half would pass the limit, and what
       // the line needs is asked for instead.
-      {"NpcListLineTakesItsSizeInMemory",
-       {},
-       {},
-       0,
-       [] {
-         return kStart + "\nNie udalo sie otworzyc: npc/" + std::string(84 * kMB, 'q') + kBladB +
-                "\nIlosc bledow: 2";
-       },
-       {Diag("npc/" + std::string(4092, 'q') + "...",
-             "cannot be read: the name is longer than any system allows")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=" + std::string(84 * kMB, 'q') + "\ny=b.txt\n");
-       },
-       ZPamiecia(100 * kMB),
-       Warunek::kBezSanitizerow},
-      {"NpcFileLineTooLargeForMemory",
-       {},
-       {},
-       0,
-       [] { return kANieDoKonca; },
-       {Diag("npc/a.txt", "reading stopped part-way: out of memory; the rest of it was not read")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n2=" + std::string(300 * kMB, 'q') + "\n");
-       },
-       ZPamiecia(200 * kMB),
-       Warunek::kBezSanitizerow},
-      {"NpcListLineTooLargeForMemory",
-       {},
-       {},
-       1,
-       [] { return kStart + kBladA + "\nNie udalo sie otworzyc listy npc"; },
-       {Diag("npc/lista.ini",
-             "reading stopped part-way: out of memory; the rest of it was not read")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=a.txt\n" + std::string(300 * kMB, 'q') + "\ny=b.txt\n");
-       },
-       ZPamiecia(200 * kMB),
-       Warunek::kBezSanitizerow},
+      Wiersz{"NpcListLineTakesItsSizeInMemory"}
+          .Raport([] {
+            return kStart + "\nNie udalo sie otworzyc: npc/" + std::string(84 * kMB, 'q') + kBladB +
+                   "\nIlosc bledow: 2";
+          })
+          .Bledy({Diag("npc/" + std::string(4092, 'q') + "...",
+                       "cannot be read: the name is longer than any system allows")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/lista.ini", "x=" + std::string(84 * kMB, 'q') + "\ny=b.txt\n");
+          })
+          .ZOpcjami(ZPamiecia(100 * kMB))
+          .Gdy(Warunek::kBezSanitizerow),
+      Wiersz{"NpcFileLineTooLargeForMemory"}
+          .Raport([] { return kANieDoKonca; })
+          .Bledy({Diag("npc/a.txt",
+                       "reading stopped part-way: out of memory; the rest of it was not read")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n2=" + std::string(300 * kMB, 'q') + "\n");
+          })
+          .ZOpcjami(ZPamiecia(200 * kMB))
+          .Gdy(Warunek::kBezSanitizerow),
+      Wiersz{"NpcListLineTooLargeForMemory"}
+          .Status(1)
+          .Raport([] { return kStart + kBladA + "\nNie udalo sie otworzyc listy npc"; })
+          .Bledy({Diag("npc/lista.ini",
+                       "reading stopped part-way: out of memory; the rest of it was not read")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/lista.ini", "x=a.txt\n" + std::string(300 * kMB, 'q') + "\ny=b.txt\n");
+          })
+          .ZOpcjami(ZPamiecia(200 * kMB))
+          .Gdy(Warunek::kBezSanitizerow),
 
       // Names saved as UTF-8, with a byte order mark or without, are found
       // whatever the system's code page, and shown as the list spells them.
-      {"Utf8NamesAreFound",
-       {},
-       {},
-       0,
-       [] { return RaportNazwUtf8(); },
-       {},
-       [](const fs::path& f) { NazwyUtf8(f, ""); },
-       {}},
-      {"Utf8NamesAfterByteOrderMarkAreFound",
-       {},
-       {},
-       0,
-       [] { return RaportNazwUtf8(); },
-       {},
-       [](const fs::path& f) { NazwyUtf8(f, "\xEF\xBB\xBF"); },
-       {}},
+      Wiersz{"Utf8NamesAreFound"}
+          .Raport([] { return RaportNazwUtf8(); })
+          .Przygotuj([](const fs::path& f) { NazwyUtf8(f, ""); }),
+      Wiersz{"Utf8NamesAfterByteOrderMarkAreFound"}
+          .Raport([] { return RaportNazwUtf8(); })
+          .Przygotuj([](const fs::path& f) { NazwyUtf8(f, "\xEF\xBB\xBF"); }),
       // A list saved in the Polish code page, on a Polish Windows.
-      {"Cp1250NameIsFound",
-       {},
-       {},
-       0,
-       [] {
-         return kStart + "\n> npc/\xBF\xF3\xB3w.ini\nB=1\tFl=0\tzzz\t Zla komenda\nIlosc bledow: 1";
-       },
-       {},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "z=\xBF\xF3\xB3w.ini\n");
-         Zapisz(f, Posix() ? "npc/\xBF\xF3\xB3w.ini" : "npc/" + kZolw, "[dialog]\n1=zzz\n");
-       },
-       {},
-       Warunek::kPolskaStronaKodowa},
+      Wiersz{"Cp1250NameIsFound"}
+          .Raport([] {
+            return kStart +
+                   "\n> npc/\xBF\xF3\xB3w.ini\nB=1\tFl=0\tzzz\t Zla komenda\nIlosc bledow: 1";
+          })
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/lista.ini", "z=\xBF\xF3\xB3w.ini\n");
+            Zapisz(f, Posix() ? "npc/\xBF\xF3\xB3w.ini" : "npc/" + kZolw, "[dialog]\n1=zzz\n");
+          })
+          .Gdy(Warunek::kPolskaStronaKodowa),
 
       // A name of a megabyte: the report names it whole, standard error
       // shows its start.
-      {"HugeNameShownAsItsStart",
-       {},
-       {},
-       0,
-       [] {
-         return kStart + "\nNie udalo sie otworzyc: npc/" + std::string(1 << 20, 'q') + kBladB +
-                "\nIlosc bledow: 2";
-       },
-       {Diag("npc/" + std::string(4092, 'q') + "...",
-             "cannot be read: the name is longer than any system allows")},
-       [](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=" + std::string(1 << 20, 'q') + "\ny=b.txt\n");
-       },
-       {},
-       Warunek::kPosix},
+      Wiersz{"HugeNameShownAsItsStart"}
+          .Raport([] {
+            return kStart + "\nNie udalo sie otworzyc: npc/" + std::string(1 << 20, 'q') + kBladB +
+                   "\nIlosc bledow: 2";
+          })
+          .Bledy({Diag("npc/" + std::string(4092, 'q') + "...",
+                       "cannot be read: the name is longer than any system allows")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/lista.ini", "x=" + std::string(1 << 20, 'q') + "\ny=b.txt\n");
+          })
+          .Gdy(Warunek::kPosix),
       // A path longer than Windows' old limit of 260 characters is opened.
-      {"LongPathIsOpened",
-       {},
-       {},
-       0,
-       [kDlugaNazwa] {
-         return kStart + "\n> npc/" + kDlugaNazwa + "\nB=1\tFl=0\tzzz\t Zla komenda" + kBladB +
-                "\nIlosc bledow: 2";
-       },
-       {},
-       [kDlugaNazwa](const fs::path& f) {
-         Podstawa(f);
-         Zapisz(f, "npc/lista.ini", "x=" + kDlugaNazwa + "\ny=b.txt\n");
-         Zapisz(f, "npc/" + kDlugaNazwa, "[dialog]\n1=zzz\n");
-       },
-       {}},
+      Wiersz{"LongPathIsOpened"}
+          .Raport([kDlugaNazwa] {
+            return kStart + "\n> npc/" + kDlugaNazwa + "\nB=1\tFl=0\tzzz\t Zla komenda" + kBladB +
+                   "\nIlosc bledow: 2";
+          })
+          .Przygotuj([kDlugaNazwa](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/lista.ini", "x=" + kDlugaNazwa + "\ny=b.txt\n");
+            Zapisz(f, "npc/" + kDlugaNazwa, "[dialog]\n1=zzz\n");
+          }),
   };
 #ifndef _WIN32
   // Stopped in the middle of a long report: output.txt holds what the
@@ -1013,44 +851,32 @@ std::vector<Wiersz> Przypadki() {
       {"FirstRealTimeSignal", SIGRTMIN, Warunek::kPosix},
   };
   for (const auto& s : sygnaly) {
-    p.push_back({std::string("InterruptedBy") + s.nazwa,
-                 {},
-                 {},
-                 -s.sygnal,
-                 nullptr,
-                 {},
-                 [](const fs::path& f) { DuzaPodstawa(f, 100000); },
-                 Przerwany(s.sygnal),
-                 s.warunek,
-                 PrzerwanyRaport});
+    p.push_back(Wiersz{std::string("InterruptedBy") + s.nazwa}
+                    .Status(-s.sygnal)
+                    .Przygotuj([](const fs::path& f) { DuzaPodstawa(f, 100000); })
+                    .ZOpcjami(Przerwany(s.sygnal))
+                    .Gdy(s.warunek)
+                    .Sprawdz(PrzerwanyRaport));
   }
   // Ctrl+C ends a run whose console reads nothing (`| sleep 1000`), and
   // output.txt holds no part of a message the console never got.
-  p.push_back({"InterruptedWhileNothingReadsIt",
-               {},
-               {},
-               -SIGINT,
-               nullptr,
-               {},
-               [](const fs::path& f) { DuzaPodstawa(f, 100000); },
-               PrzerwanyBezCzytelnika(SIGINT),
-               Warunek::kPosix,
-               PrzerwanyRaport});
+  p.push_back(Wiersz{"InterruptedWhileNothingReadsIt"}
+                  .Status(-SIGINT)
+                  .Przygotuj([](const fs::path& f) { DuzaPodstawa(f, 100000); })
+                  .ZOpcjami(PrzerwanyBezCzytelnika(SIGINT))
+                  .Gdy(Warunek::kPosix)
+                  .Sprawdz(PrzerwanyRaport));
   // Under nohup, which ignores SIGHUP from the start, a hang-up changes
   // nothing: the run goes on to its end.
-  p.push_back({"HangUpIgnoredUnderNohup",
-               {},
-               {},
-               0,
-               [] { return DuzyRaport(100000); },
-               {},
-               [](const fs::path& f) { DuzaPodstawa(f, 100000); },
-               [] {
-                 Opcje o = Przerwany(SIGHUP);
-                 o.przez = {"nohup"};
-                 return o;
-               }(),
-               Warunek::kPosix});
+  p.push_back(Wiersz{"HangUpIgnoredUnderNohup"}
+                  .Raport([] { return DuzyRaport(100000); })
+                  .Przygotuj([](const fs::path& f) { DuzaPodstawa(f, 100000); })
+                  .ZOpcjami([] {
+                    Opcje o = Przerwany(SIGHUP);
+                    o.przez = {"nohup"};
+                    return o;
+                  }())
+                  .Gdy(Warunek::kPosix));
 #endif
   return p;
 }

@@ -55,13 +55,11 @@ Wiersz Dialog(std::string nazwa, std::string dialog, std::vector<std::string> bl
   if (!bledy.empty()) raport += Naglowek("npc/a.txt");
   for (const std::string& b : bledy) raport += b;
   raport += Koniec(static_cast<int>(bledy.size()));
-  return {std::move(nazwa),
-          {{"komendy.txt", "abc def\n"},
-           {"npc/lista.ini", "[npc]\nx=a.txt\n"},
-           {"npc/a.txt", "[main]\nname=A\n[dialog]\n" + dialog}},
-          {},
-          0,
-          raport};
+  return Wiersz{std::move(nazwa)}
+      .Pliki({{"komendy.txt", "abc def\n"},
+              {"npc/lista.ini", "[npc]\nx=a.txt\n"},
+              {"npc/a.txt", "[main]\nname=A\n[dialog]\n" + dialog}})
+      .Raport(raport);
 }
 
 // npc/b.txt, listed after npc/a.txt: its one bad line, reported as kB,
@@ -72,15 +70,14 @@ const std::pair<std::string, std::string> kPlikB = {"npc/b.txt", "[dialog]\n9=ba
 // npc/b.txt beside them.
 Wiersz ZPlikami(std::string nazwa, std::string komendy, std::string lista, std::string a,
                 int status, std::string raport, std::vector<std::string> bledy = {}) {
-  return {std::move(nazwa),
-          {{"komendy.txt", std::move(komendy)},
-           {"npc/lista.ini", std::move(lista)},
-           {"npc/a.txt", std::move(a)},
-           kPlikB},
-          {},
-          status,
-          std::move(raport),
-          std::move(bledy)};
+  return Wiersz{std::move(nazwa)}
+      .Pliki({{"komendy.txt", std::move(komendy)},
+              {"npc/lista.ini", std::move(lista)},
+              {"npc/a.txt", std::move(a)},
+              kPlikB})
+      .Status(status)
+      .Raport(std::move(raport))
+      .Bledy(std::move(bledy));
 }
 
 const std::string kBom = "\xEF\xBB\xBF";
@@ -182,8 +179,13 @@ std::vector<Wiersz> NiePliki() {
   const auto z = [](std::string nazwa, std::function<void(const fs::path&)> przygotuj,
                     std::vector<std::pair<std::string, std::string>> pliki, int status,
                     std::string raport, std::vector<std::string> bledy) {
-    return Wiersz{std::move(nazwa), std::move(pliki),     {}, status,         std::move(raport),
-                  std::move(bledy), std::move(przygotuj), {}, Warunek::kPosix};
+    return Wiersz{std::move(nazwa)}
+        .Pliki(std::move(pliki))
+        .Status(status)
+        .Raport(std::move(raport))
+        .Bledy(std::move(bledy))
+        .Przygotuj(std::move(przygotuj))
+        .Gdy(Warunek::kPosix);
   };
   return {
       z("FifoAsNpcList", [](const fs::path& f) { Fifo(f, "npc/lista.ini"); },
@@ -295,137 +297,120 @@ std::vector<Wiersz> Przypadki() {
   }();
   std::vector<Wiersz> p = {
       // The inputs that must be there.
-      {"NoNpcList",
-       {{"komendy.txt", "abc\n"}},
-       {},
-       1,
-       kStart + "\nNie udalo sie otworzyc listy npc",
-       {NieCzytany("npc/lista.ini", kNieMa), kGdzie}},
-      {"NoListsAtAll",
-       {},
-       {},
-       1,
-       kStart + "\nNie udalo sie otworzyc listy npc",
-       {NieCzytany("npc/lista.ini", kNieMa), NieCzytany("komendy.txt", kNieMa), kGdzie}},
-      {"NoCommandList",
-       {{"npc/lista.ini", ""}},
-       {},
-       2,
-       kStart + "\nNie udalo sie otworzyc listy komend",
-       {NieCzytany("komendy.txt", kNieMa), kGdzie}},
-      {"CommandListIsFolder",
-       {{"npc/lista.ini", ""}},
-       {"komendy.txt"},
-       2,
-       kStart + "\nNie udalo sie otworzyc listy komend",
-       {NieCzytany("komendy.txt", kFolder)}},
-      {"NpcListIsFolder",
-       {{"komendy.txt", "abc\n"}},
-       {"npc/lista.ini"},
-       1,
-       kStart + "\nNie udalo sie otworzyc listy npc",
-       {NieCzytany("npc/lista.ini", kFolder)}},
-      {"EmptyNpcList",
-       {{"komendy.txt", "abc\n"}, {"npc/lista.ini", ""}},
-       {},
-       0,
-       kStart + Koniec(0)},
+      Wiersz{"NoNpcList"}
+          .Pliki({{"komendy.txt", "abc\n"}})
+          .Status(1)
+          .Raport(kStart + "\nNie udalo sie otworzyc listy npc")
+          .Bledy({NieCzytany("npc/lista.ini", kNieMa), kGdzie}),
+      Wiersz{"NoListsAtAll"}
+          .Status(1)
+          .Raport(kStart + "\nNie udalo sie otworzyc listy npc")
+          .Bledy({NieCzytany("npc/lista.ini", kNieMa), NieCzytany("komendy.txt", kNieMa), kGdzie}),
+      Wiersz{"NoCommandList"}
+          .Pliki({{"npc/lista.ini", ""}})
+          .Status(2)
+          .Raport(kStart + "\nNie udalo sie otworzyc listy komend")
+          .Bledy({NieCzytany("komendy.txt", kNieMa), kGdzie}),
+      Wiersz{"CommandListIsFolder"}
+          .Pliki({{"npc/lista.ini", ""}})
+          .Katalogi({"komendy.txt"})
+          .Status(2)
+          .Raport(kStart + "\nNie udalo sie otworzyc listy komend")
+          .Bledy({NieCzytany("komendy.txt", kFolder)}),
+      Wiersz{"NpcListIsFolder"}
+          .Pliki({{"komendy.txt", "abc\n"}})
+          .Katalogi({"npc/lista.ini"})
+          .Status(1)
+          .Raport(kStart + "\nNie udalo sie otworzyc listy npc")
+          .Bledy({NieCzytany("npc/lista.ini", kFolder)}),
+      Wiersz{"EmptyNpcList"}
+          .Pliki({{"komendy.txt", "abc\n"}, {"npc/lista.ini", ""}})
+          .Raport(kStart + Koniec(0)),
 
       // How a line of the NPC list names a file.
-      {"NpcListLineForms",
-       {{"komendy.txt", "abc"},
-        {"npc/lista.ini",
-         "x=a.txt\n ignored \n x = b.txt \nx=c.txt=d\ne.txt\n[npc]\n=a=f.txt\na==g.txt\nx=   \n\n"},
-        {"npc/a.txt", "[dialog]\n1=zzz\n"},
-        {"npc/c.txt", "[dialog]\n2=zzz\n"},
-        {"npc/f.txt", "[dialog]\n3=zzz\n"},
-        {"npc/=g.txt", "[dialog]\n4=zzz\n"},
-        {"npc/e.txt", "[dialog]\n5=zzz\n"}},
-       {},
-       0,
-       kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Nieotwarty("npc/b.txt ") +
-           Naglowek("npc/c.txt") + Blad("2", "0", "zzz") + Naglowek("npc/f.txt") +
-           Blad("3", "0", "zzz") + Naglowek("npc/=g.txt") + Blad("4", "0", "zzz") + Koniec(5),
-       {NieCzytany("npc/b.txt ", kNieMa)}},
-      {"OnlyFirstLineOfCommandListCounts",
-       {{"komendy.txt", "abc  def ghi\nzzz\n"},
-        {"npc/lista.ini", "x=a.txt"},
-        {"npc/a.txt", "[dialog]\n1=abc\n2=def\n3=ghi\n4=zzz\n"}},
-       {},
-       0,
-       kStart + Naglowek("npc/a.txt") + Blad("4", "0", "zzz") + Koniec(1)},
-      {"EmptyCommandListReportsEveryCommand",
-       {{"komendy.txt", ""}, {"npc/lista.ini", "x=a.txt"}, {"npc/a.txt", "[dialog]\n1=abc\n"}},
-       {},
-       0,
-       kStart + Naglowek("npc/a.txt") + Blad("1", "0", "abc") + Koniec(1)},
-      {"CrLfLists",
-       {{"komendy.txt", "abc def\r\nzzz\r\n"},
-        {"npc/lista.ini", "[npc]\r\nx=a.txt\r\n"},
-        {"npc/a.txt", "[dialog]\r\n1=def\r\n2=zzz\r\n"}},
-       {},
-       0,
-       kStart + Naglowek("npc/a.txt") + Blad("2", "0", "zzz") + Koniec(1)},
-      {"LongNpcListLineUsedWhole",
-       {{"komendy.txt", "abc"},
-        {"npc/lista.ini",
-         std::string(1990, 'k') + "=a.txt=" + std::string(10, 'z') + "\n" + "y=b.txt\n"},
-        {"npc/a.txt", "[dialog]\n1=zzz\n"},
-        {"npc/b.txt", "[dialog]\n2=yyy\n"}},
-       {},
-       0,
-       kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Naglowek("npc/b.txt") +
-           Blad("2", "0", "yyy") + Koniec(2)},
-      {"LongCommandListLineUsedWhole",
-       {{"komendy.txt", dluga_komend + "\nzzz\n"},
-        {"npc/lista.ini", "x=a.txt"},
-        {"npc/a.txt", "[dialog]\n1=abc\n2=zzz\n"}},
-       {},
-       0,
-       kStart + Naglowek("npc/a.txt") + Blad("2", "0", "zzz") + Koniec(1)},
+      Wiersz{"NpcListLineForms"}
+          .Pliki({{"komendy.txt", "abc"},
+                  {"npc/lista.ini",
+                   "x=a.txt\n ignored \n x = b.txt "
+                   "\nx=c.txt=d\ne.txt\n[npc]\n=a=f.txt\na==g.txt\nx=   \n\n"},
+                  {"npc/a.txt", "[dialog]\n1=zzz\n"},
+                  {"npc/c.txt", "[dialog]\n2=zzz\n"},
+                  {"npc/f.txt", "[dialog]\n3=zzz\n"},
+                  {"npc/=g.txt", "[dialog]\n4=zzz\n"},
+                  {"npc/e.txt", "[dialog]\n5=zzz\n"}})
+          .Raport(kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") +
+                  Nieotwarty("npc/b.txt ") + Naglowek("npc/c.txt") + Blad("2", "0", "zzz") +
+                  Naglowek("npc/f.txt") + Blad("3", "0", "zzz") + Naglowek("npc/=g.txt") +
+                  Blad("4", "0", "zzz") + Koniec(5))
+          .Bledy({NieCzytany("npc/b.txt ", kNieMa)}),
+      Wiersz{"OnlyFirstLineOfCommandListCounts"}
+          .Pliki({{"komendy.txt", "abc  def ghi\nzzz\n"},
+                  {"npc/lista.ini", "x=a.txt"},
+                  {"npc/a.txt", "[dialog]\n1=abc\n2=def\n3=ghi\n4=zzz\n"}})
+          .Raport(kStart + Naglowek("npc/a.txt") + Blad("4", "0", "zzz") + Koniec(1)),
+      Wiersz{"EmptyCommandListReportsEveryCommand"}
+          .Pliki({{"komendy.txt", ""},
+                  {"npc/lista.ini", "x=a.txt"},
+                  {"npc/a.txt", "[dialog]\n1=abc\n"}})
+          .Raport(kStart + Naglowek("npc/a.txt") + Blad("1", "0", "abc") + Koniec(1)),
+      Wiersz{"CrLfLists"}
+          .Pliki({{"komendy.txt", "abc def\r\nzzz\r\n"},
+                  {"npc/lista.ini", "[npc]\r\nx=a.txt\r\n"},
+                  {"npc/a.txt", "[dialog]\r\n1=def\r\n2=zzz\r\n"}})
+          .Raport(kStart + Naglowek("npc/a.txt") + Blad("2", "0", "zzz") + Koniec(1)),
+      Wiersz{"LongNpcListLineUsedWhole"}
+          .Pliki({{"komendy.txt", "abc"},
+                  {"npc/lista.ini",
+                   std::string(1990, 'k') + "=a.txt=" + std::string(10, 'z') + "\n" + "y=b.txt\n"},
+                  {"npc/a.txt", "[dialog]\n1=zzz\n"},
+                  {"npc/b.txt", "[dialog]\n2=yyy\n"}})
+          .Raport(kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Naglowek("npc/b.txt") +
+                  Blad("2", "0", "yyy") + Koniec(2)),
+      Wiersz{"LongCommandListLineUsedWhole"}
+          .Pliki({{"komendy.txt", dluga_komend + "\nzzz\n"},
+                  {"npc/lista.ini", "x=a.txt"},
+                  {"npc/a.txt", "[dialog]\n1=abc\n2=zzz\n"}})
+          .Raport(kStart + Naglowek("npc/a.txt") + Blad("2", "0", "zzz") + Koniec(1)),
 
       // Recognising the dialogue section.
-      {"NoDialogSection",
-       {{"komendy.txt", "abc"}, {"npc/lista.ini", "x=a.txt"}, {"npc/a.txt", "x=zzz\n[main]\n"}},
-       {},
-       0,
-       kStart + Koniec(0)},
-      {"DialogHeaderMustMatchWholeLine",
-       {{"komendy.txt", "abc"},
-        {"npc/lista.ini", "x=a.txt"},
-        {"npc/a.txt", "[dialog] \n1=zzz\n[Dialog]\n2=zzz\n [dialog]\n3=zzz\n"}},
-       {},
-       0,
-       kStart + Koniec(0),
-       // The first near miss is named; nothing in the file was checked.
-       {Diag("npc/a.txt",
-             "line 1 is \"[dialog] \", not \"[dialog]\"; its dialogue was not checked")}},
-      {"DialogHeaderNearMissesNamed",
-       {{"komendy.txt", "abc"},
-        {"npc/lista.ini", "a=a.txt\nb=b.txt\nc=c.txt\nd=d.txt\n"},
-        {"npc/a.txt", "[main]\nname=A\n[Dialog]\n1=zzz\n"},
-        {"npc/b.txt", "\t[DIALOG]  \n1=zzz\n"},
-        // A real header later in the file: checked, nothing to say.
-        {"npc/c.txt", "[Dialog]\n[dialog]\n1=zzz\n"},
-        // No header-like line at all: an NPC without dialogue.
-        {"npc/d.txt", "[main]\nname=D\n"}},
-       {},
-       0,
-       kStart + Naglowek("npc/c.txt") + Blad("1", "0", "zzz") + Koniec(1),
-       {Diag("npc/a.txt", "line 3 is \"[Dialog]\", not \"[dialog]\"; its dialogue was not checked"),
-        Diag("npc/b.txt",
-             "line 1 is \"\\t[DIALOG]  \", not \"[dialog]\"; its dialogue was not checked")}},
+      Wiersz{"NoDialogSection"}
+          .Pliki({{"komendy.txt", "abc"},
+                  {"npc/lista.ini", "x=a.txt"},
+                  {"npc/a.txt", "x=zzz\n[main]\n"}})
+          .Raport(kStart + Koniec(0)),
+      Wiersz{"DialogHeaderMustMatchWholeLine"}
+          .Pliki({{"komendy.txt", "abc"},
+                  {"npc/lista.ini", "x=a.txt"},
+                  {"npc/a.txt", "[dialog] \n1=zzz\n[Dialog]\n2=zzz\n [dialog]\n3=zzz\n"}})
+          .Raport(kStart + Koniec(0))
+          // The first near miss is named; nothing in the file was checked.
+          .Bledy({Diag("npc/a.txt",
+                       "line 1 is \"[dialog] \", not \"[dialog]\"; its dialogue was not checked")}),
+      Wiersz{"DialogHeaderNearMissesNamed"}
+          // A real header later in the file: checked, nothing to say.
+          // No header-like line at all: an NPC without dialogue.
+          .Pliki({{"komendy.txt", "abc"},
+                  {"npc/lista.ini", "a=a.txt\nb=b.txt\nc=c.txt\nd=d.txt\n"},
+                  {"npc/a.txt", "[main]\nname=A\n[Dialog]\n1=zzz\n"},
+                  {"npc/b.txt", "\t[DIALOG]  \n1=zzz\n"},
+                  {"npc/c.txt", "[Dialog]\n[dialog]\n1=zzz\n"},
+                  {"npc/d.txt", "[main]\nname=D\n"}})
+          .Raport(kStart + Naglowek("npc/c.txt") + Blad("1", "0", "zzz") + Koniec(1))
+          .Bledy(
+              {Diag("npc/a.txt",
+                    "line 3 is \"[Dialog]\", not \"[dialog]\"; its dialogue was not checked"),
+               Diag(
+                   "npc/b.txt",
+                   "line 1 is \"\\t[DIALOG]  \", not \"[dialog]\"; its dialogue was not checked")}),
       // A file listed twice is checked and reported twice, but the hints
       // count it as the one file it is.
-      {"FileListedTwiceIsOneFileInHints",
-       {{"komendy.txt", "abc"},
-        {"npc/lista.ini", "a=a.txt\nb=a.txt\n"},
-        {"npc/a.txt", "[dialog]\n1=c2\n"}},
-       {},
-       0,
-       kStart + Naglowek("npc/a.txt") + Blad("1", "0", "c2") + Naglowek("npc/a.txt") +
-           Blad("1", "0", "c2") + Koniec(2),
-       {"npc-check: npc/a.txt:2: unknown command \"c2\" (2 lines in 1 file)"}},
+      Wiersz{"FileListedTwiceIsOneFileInHints"}
+          .Pliki({{"komendy.txt", "abc"},
+                  {"npc/lista.ini", "a=a.txt\nb=a.txt\n"},
+                  {"npc/a.txt", "[dialog]\n1=c2\n"}})
+          .Raport(kStart + Naglowek("npc/a.txt") + Blad("1", "0", "c2") + Naglowek("npc/a.txt") +
+                  Blad("1", "0", "c2") + Koniec(2))
+          .Bledy({"npc-check: npc/a.txt:2: unknown command \"c2\" (2 lines in 1 file)"}),
       Dialog("LinesBeforeDialogAreNotChecked", "", {}),
       Dialog("FirstErrorGetsHeader", "5 2=zzz qq\n", {Blad("5", "2", "zzz")}),
       Dialog("OneWordKey", "5=zzz\n", {Blad("5", "0", "zzz")}),
@@ -446,13 +431,11 @@ std::vector<Wiersz> Przypadki() {
       Dialog("LastLineWithoutLineFeed", "1=abc\n2=zzz", {Blad("2", "0", "zzz")}),
       Dialog("CrAtEndOfFileIsKept", "1=abc\r", {Blad("1", "0", "abc\r")}),
       Dialog("NulEndsLine", std::string("1=ab\0c\n2=abc\0zz\n", 16), {Blad("1", "0", "ab")}),
-      {"NulEndsLaterLineOfFile",
-       {{"komendy.txt", "abc"},
-        {"npc/lista.ini", "x=a.txt"},
-        {"npc/a.txt", std::string("[main]\n[dialog]\0junk\n1=zzz\n", 28)}},
-       {},
-       0,
-       kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Koniec(1)},
+      Wiersz{"NulEndsLaterLineOfFile"}
+          .Pliki({{"komendy.txt", "abc"},
+                  {"npc/lista.ini", "x=a.txt"},
+                  {"npc/a.txt", std::string("[main]\n[dialog]\0junk\n1=zzz\n", 28)}})
+          .Raport(kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Koniec(1)),
       Dialog("CtrlZIsOrdinaryByte",
              "1=ab\x1a"
              "c\n2=zzz\n",
@@ -463,64 +446,54 @@ std::vector<Wiersz> Przypadki() {
       Dialog("HighBytes", "\xe9 \xff=\xb1\xea\n", {Blad("\xe9", "\xff", "\xb1\xea")}),
 
       // Several files.
-      {"HeaderOncePerFile",
-       {{"komendy.txt", "abc def"},
-        {"npc/lista.ini", "x=a.txt\ny=b.txt\n"},
-        {"npc/a.txt", "[dialog]\n1=q1\n2=q2\n"},
-        {"npc/b.txt", "[dialog]\n3=abc\n4=q3\n"}},
-       {},
-       0,
-       kStart + Naglowek("npc/a.txt") + Blad("1", "0", "q1") + Blad("2", "0", "q2") +
-           Naglowek("npc/b.txt") + Blad("4", "0", "q3") + Koniec(3)},
-      {"MissingFileAndFolderCountAsErrors",
-       {{"komendy.txt", "abc"},
-        {"npc/lista.ini", "x=missing.txt\ny=sub\nz=a.txt\n"},
-        {"npc/a.txt", "[dialog]\n1=abc\n"}},
-       {"npc/sub"},
-       0,
-       kStart + Nieotwarty("npc/missing.txt") + Nieotwarty("npc/sub") + Koniec(2),
-       {NieCzytany("npc/missing.txt", kNieMa), NieCzytany("npc/sub", kFolder)}},
+      Wiersz{"HeaderOncePerFile"}
+          .Pliki({{"komendy.txt", "abc def"},
+                  {"npc/lista.ini", "x=a.txt\ny=b.txt\n"},
+                  {"npc/a.txt", "[dialog]\n1=q1\n2=q2\n"},
+                  {"npc/b.txt", "[dialog]\n3=abc\n4=q3\n"}})
+          .Raport(kStart + Naglowek("npc/a.txt") + Blad("1", "0", "q1") + Blad("2", "0", "q2") +
+                  Naglowek("npc/b.txt") + Blad("4", "0", "q3") + Koniec(3)),
+      Wiersz{"MissingFileAndFolderCountAsErrors"}
+          .Pliki({{"komendy.txt", "abc"},
+                  {"npc/lista.ini", "x=missing.txt\ny=sub\nz=a.txt\n"},
+                  {"npc/a.txt", "[dialog]\n1=abc\n"}})
+          .Katalogi({"npc/sub"})
+          .Raport(kStart + Nieotwarty("npc/missing.txt") + Nieotwarty("npc/sub") + Koniec(2))
+          .Bledy({NieCzytany("npc/missing.txt", kNieMa), NieCzytany("npc/sub", kFolder)}),
       // The report file: one that cannot be made leaves the console's report
       // and the status as they are; an earlier one is emptied even when the
       // run stops early.
-      {"UncreatableReportFileLeavesOutputAndStatus",
-       {{"komendy.txt", "abc"}, {"npc/lista.ini", "x=a.txt\n"}, {"npc/a.txt", "[dialog]\n1=zzz\n"}},
-       {"output.txt"},
-       0,
-       kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Koniec(1),
-       {Diag("output.txt",
-             "cannot be created or emptied: it is a folder; the report is on "
-             "standard output only")},
-       nullptr,
-       {},
-       Warunek::kZawsze,
-       [](const fs::path& f, const Wynik&) {
-         EXPECT_TRUE(fs::is_directory(f / "dir" / "output.txt"));
-       }},
-      {"ReportFileIsEmptiedOnEarlyStop",
-       {{"output.txt", "old report that is longer than the new one\n"}},
-       {},
-       1,
-       kBezListyNpc,
-       {NieCzytany("npc/lista.ini", kNieMa), NieCzytany("komendy.txt", kNieMa), kGdzie}},
+      Wiersz{"UncreatableReportFileLeavesOutputAndStatus"}
+          .Pliki({{"komendy.txt", "abc"},
+                  {"npc/lista.ini", "x=a.txt\n"},
+                  {"npc/a.txt", "[dialog]\n1=zzz\n"}})
+          .Katalogi({"output.txt"})
+          .Raport(kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Koniec(1))
+          .Bledy({Diag("output.txt",
+                       "cannot be created or emptied: it is a folder; the report is on "
+                       "standard output only")})
+          .Sprawdz([](const fs::path& f, const Wynik&) {
+            EXPECT_TRUE(fs::is_directory(f / "dir" / "output.txt"));
+          }),
+      Wiersz{"ReportFileIsEmptiedOnEarlyStop"}
+          .Pliki({{"output.txt", "old report that is longer than the new one\n"}})
+          .Status(1)
+          .Raport(kBezListyNpc)
+          .Bledy({NieCzytany("npc/lista.ini", kNieMa), NieCzytany("komendy.txt", kNieMa), kGdzie}),
       // A name that goes on under a file: there is no such file.
-      {"NameUnderAFile",
-       {{"komendy.txt", "abc"},
-        {"npc/lista.ini", "x=a.txt/b\ny=b.txt\n"},
-        {"npc/a.txt", "x"},
-        kPlikB},
-       {},
-       0,
-       kStart + Nieotwarty("npc/a.txt/b") + kB + Koniec(2),
-       {NieCzytany("npc/a.txt/b", kNieMa)}},
-      {"FileListedTwiceCountsTwice",
-       {{"komendy.txt", "abc"},
-        {"npc/lista.ini", "x=a.txt\ny=a.txt\n"},
-        {"npc/a.txt", "[dialog]\n1=zzz\n"}},
-       {},
-       0,
-       kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Naglowek("npc/a.txt") +
-           Blad("1", "0", "zzz") + Koniec(2)},
+      Wiersz{"NameUnderAFile"}
+          .Pliki({{"komendy.txt", "abc"},
+                  {"npc/lista.ini", "x=a.txt/b\ny=b.txt\n"},
+                  {"npc/a.txt", "x"},
+                  kPlikB})
+          .Raport(kStart + Nieotwarty("npc/a.txt/b") + kB + Koniec(2))
+          .Bledy({NieCzytany("npc/a.txt/b", kNieMa)}),
+      Wiersz{"FileListedTwiceCountsTwice"}
+          .Pliki({{"komendy.txt", "abc"},
+                  {"npc/lista.ini", "x=a.txt\ny=a.txt\n"},
+                  {"npc/a.txt", "[dialog]\n1=zzz\n"}})
+          .Raport(kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Naglowek("npc/a.txt") +
+                  Blad("1", "0", "zzz") + Koniec(2)),
   };
   p.push_back(PrzezBloki());
   for (auto* grupa : {&Kodowania, &NiePliki}) {

@@ -207,6 +207,53 @@ struct Wiersz {
   std::function<void(const fs::path&, const Wynik&)> sprawdz = nullptr;
   long max_rss_mb = 0;               // peak memory allowed, without sanitizers; 0: any
   bool dowolne_diagnostyki = false;  // standard error: any diagnostics
+
+  // A row is written as its name and then what it sets, each by name:
+  //   Wiersz{"Name"}.Pliki({...}).Raport([] { ... }).Bledy({...})
+  Wiersz&& Pliki(std::vector<std::pair<std::string, std::string>> p) && {
+    pliki = std::move(p);
+    return std::move(*this);
+  }
+  Wiersz&& Katalogi(std::vector<std::string> k) && {
+    katalogi = std::move(k);
+    return std::move(*this);
+  }
+  Wiersz&& Status(int s) && {
+    status = s;
+    return std::move(*this);
+  }
+  Wiersz&& Raport(Oczekiwany r) && {
+    raport = std::move(r);
+    return std::move(*this);
+  }
+  Wiersz&& Bledy(std::vector<std::string> b) && {
+    bledy = std::move(b);
+    return std::move(*this);
+  }
+  Wiersz&& Przygotuj(std::function<void(const fs::path&)> p) && {
+    przygotuj = std::move(p);
+    return std::move(*this);
+  }
+  Wiersz&& ZOpcjami(Opcje o) && {
+    opcje = std::move(o);
+    return std::move(*this);
+  }
+  Wiersz&& Gdy(Warunek w) && {
+    warunek = w;
+    return std::move(*this);
+  }
+  Wiersz&& Sprawdz(std::function<void(const fs::path&, const Wynik&)> s) && {
+    sprawdz = std::move(s);
+    return std::move(*this);
+  }
+  Wiersz&& NajwiecejMb(long mb) && {
+    max_rss_mb = mb;
+    return std::move(*this);
+  }
+  Wiersz&& DowolneDiagnostyki() && {
+    dowolne_diagnostyki = true;
+    return std::move(*this);
+  }
 };
 
 inline void PrintTo(const Wiersz& w, std::ostream* os) {
