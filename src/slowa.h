@@ -207,35 +207,6 @@ inline void wypelnione(const char* p, std::size_t n, std::uint64_t (&w)[4]) {
   for (std::size_t i = 0; i < 4; ++i) w[i] = slowo(p + 8 * i) & slowo(m + 8 * i);
 }
 
-// Of the 64 bytes at `okno`, the first lowest: the bits of those that are a
-// line feed (`lf`), an "=" (`rowna`), and an "=" or a space (`koniec`, where
-// a dialogue line's command ends). Sixteen bytes at a time with SSE2.
-inline void maski_okna(const char* okno, std::uint64_t& lf, std::uint64_t& rowna,
-                       std::uint64_t& koniec) {
-  lf = rowna = koniec = 0;
-#ifdef NPC_CHECK_SSE2
-  const __m128i kLf = _mm_set1_epi8('\n');
-  const __m128i kRowna = _mm_set1_epi8('=');
-  const __m128i kSpacja = _mm_set1_epi8(' ');
-  const auto bity = [](__m128i m) {
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m)));
-  };
-  for (unsigned i = 0; i < 4; ++i) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(okno + 16 * i));
-    const __m128i r = _mm_cmpeq_epi8(v, kRowna);
-    lf |= bity(_mm_cmpeq_epi8(v, kLf)) << (16 * i);
-    rowna |= bity(r) << (16 * i);
-    koniec |= bity(_mm_or_si128(r, _mm_cmpeq_epi8(v, kSpacja))) << (16 * i);
-  }
-#else
-  for (unsigned i = 0; i < 64; ++i) {
-    lf |= static_cast<std::uint64_t>(okno[i] == '\n') << i;
-    rowna |= static_cast<std::uint64_t>(okno[i] == '=') << i;
-    koniec |= static_cast<std::uint64_t>(okno[i] == '=' || okno[i] == ' ') << i;
-  }
-#endif
-}
-
 }  // namespace slowa
 
 #endif  // NPC_CHECK_SLOWA_H_
