@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     od = lf + 1;
   }
 
-  std::string_view linia;
+  slowa::Wyscielony linia;
   std::size_t n = 0;
   while (c.czytaj(linia)) {
     if (n >= oczekiwane.size() || linia != oczekiwane[n]) std::abort();
@@ -86,14 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
   }
   if (!c.przewin(b)) std::abort();
   struct Zaden {
-    bool zawiera_wyscielona(const char*, std::size_t) const { return false; }
+    bool zawiera(slowa::Wyscielony) const { return false; }
   };
   std::size_t nr = 0;
   const auto zbierz = [&](std::string_view k, std::string_view kom, std::size_t i) {
     razem.emplace_back(nr + i, k, kom);
   };
   for (;;) {
-    std::string_view tekst;
+    slowa::Wyscielony tekst;
     if (c.linie(tekst)) {
       nr += rozbior::przejdz(tekst, Zaden(), zbierz);
       continue;

@@ -104,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     const std::string wiersz = tekst.substr(0, tekst.find_first_of(std::string_view("\0\n", 2)));
     // The line alone, as the reader gives it: a line feed right after it,
     // then padding that would be taken for separators if it were read.
-    const std::string wyscielany = wiersz + "\n" + std::string(slowa::kZapas, '=');
+    const slowa::Wyscielenie wyscielenie(wiersz, "=");
+    const slowa::Wyscielony wyscielany = wyscielenie.widok();
     Parser linia_p;
     linia_p.separator = "=";
     linia_p = wiersz;
@@ -116,21 +117,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
       sprawdz(slowa::do_rownej_lub_lf(t, j) == w[0] && slowa::do_lf(t, j) == w[1] &&
               slowa::do_granicy(t, j) == w[2]);
 #ifdef NPC_CHECK_SLOWAMI
-      sprawdz(slowa::slowami::do_rownej_lub_lf(t, j) == w[0] && slowa::slowami::do_lf(t, j) == w[1] &&
-              slowa::slowami::do_granicy(t, j) == w[2]);
+      sprawdz(slowa::slowami::do_rownej_lub_lf(t, j) == w[0] &&
+              slowa::slowami::do_lf(t, j) == w[1] && slowa::slowami::do_granicy(t, j) == w[2]);
 #endif
     }
     struct Zaden {
-      bool zawiera_wyscielona(const char*, std::size_t) const { return false; }
+      bool zawiera(slowa::Wyscielony) const { return false; }
     };
     int ile = 0;
     std::string_view klucz, komenda;
-    rozbior::przejdz(std::string_view(wyscielany.data(), wiersz.size()), Zaden(),
-                     [&](std::string_view k, std::string_view c, std::size_t) {
-                       ++ile;
-                       klucz = k;
-                       komenda = c;
-                     });
+    rozbior::przejdz(wyscielany, Zaden(), [&](std::string_view k, std::string_view c, std::size_t) {
+      ++ile;
+      klucz = k;
+      komenda = c;
+    });
     sprawdz(ile == (linia_p.ilosc_el() >= 2 ? 1 : 0));
     if (ile == 1) {
       Parser wartosc;
@@ -157,9 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     Pamiec m(tekst, blok);
     Blad otwarcie;
     if (!c.otworz(m, otwarcie)) return 0;
-    std::string_view pierwsza;
+    slowa::Wyscielony pierwsza;
     Parser slowa_p;
-    slowa_p = c.czytaj(pierwsza) ? pierwsza : std::string_view();
+    slowa_p = c.czytaj(pierwsza) ? std::string_view(pierwsza) : std::string_view();
     ListaKomend lista(1 + dane[0] / 64);
     Blad b;
     Pamiec m2(tekst, blok);
@@ -167,8 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     sprawdz(lista.wczytaj(c, b));
     // Asked with padding that would match if it were read as the name.
     const auto zawiera = [&](const std::string& nazwa) {
-      const std::string wyscielona = nazwa + std::string(slowa::kZapas, 'x');
-      return lista.zawiera_wyscielona(std::string_view(wyscielona.data(), nazwa.size()));
+      return lista.zawiera(slowa::Wyscielenie(nazwa, "x").widok());
     };
     for (int i = 0; i < slowa_p.ilosc_el(); ++i) {
       const std::string el(slowa_p.widok_el(i));

@@ -221,17 +221,17 @@ void Czytnik::Skladana::zwolnij() {
 }
 
 // skladana_ as a line, padded.
-std::string_view Czytnik::wyscielona() {
+slowa::Wyscielony Czytnik::wyscielona() {
   const std::size_t n = skladana_.size();
   skladana_.append(1, '\n');
   skladana_.append(slowa::kZapas - 1, '\0');
-  return std::string_view(skladana_.data(), n);
+  return slowa::Wyscielony(skladana_.data(), n);
 }
 
 // A line that runs past the block is put together in skladana_. Only its
 // used part is stored: from its first NUL byte to its end, bytes are only
 // scanned for the line feed.
-bool Czytnik::czytaj_dalej(std::string_view& linia) {
+bool Czytnik::czytaj_dalej(slowa::Wyscielony& linia) {
   skladana_.clear();
   bool czesc = false;   // part of the line has been read
   bool po_nul = false;  // its first NUL byte has been met

@@ -54,7 +54,7 @@ class Czytnik {
 
   // Gives the next line in `linia`, valid until the next call; false at the
   // end of the file, on a read error, and when no file is open.
-  bool czytaj(std::string_view& linia) {
+  bool czytaj(slowa::Wyscielony& linia) {
     // Most lines end inside the block and are given as a view of it. This
     // part runs for every line, so it is here, to be inlined.
     if (poz_ < kon_) {
@@ -63,9 +63,10 @@ class Czytnik {
       if (lf != nullptr) {
         const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(lf) - p);
         poz_ += n + 1;
-        linia = bez_cr(std::string_view(p, n));
-        if (blok_ma_nul_) linia = do_nul(linia);
-        blok_[poz_ - 1 - n + linia.size()] = '\n';  // a byte of this line's end, now read
+        std::string_view l = bez_cr(std::string_view(p, n));
+        if (blok_ma_nul_) l = do_nul(l);
+        blok_[poz_ - 1 - n + l.size()] = '\n';  // a byte of this line's end, now read
+        linia = slowa::Wyscielony(l.data(), l.size());
         return true;
       }
     }
@@ -78,14 +79,14 @@ class Czytnik {
   // NUL byte is among them, and slowa::kZapas bytes past them may be read.
   // False when no line ends in the rest of the block, or the block holds a
   // NUL byte: read the next line with czytaj then.
-  bool linie(std::string_view& tekst) {
+  bool linie(slowa::Wyscielony& tekst) {
     if (poz_ >= kon_ || blok_ma_nul_) return false;
     const char* const p = blok_.data() + poz_;
     std::size_t n = kon_ - poz_;
     while (n > 0 && p[n - 1] != '\n') --n;  // the last line is short, or read next
     if (n == 0) return false;
     poz_ += n;
-    tekst = std::string_view(p, n);
+    tekst = slowa::Wyscielony(p, n);
     return true;
   }
 
@@ -117,7 +118,7 @@ class Czytnik {
  private:
   bool doladuj();
   bool zacznij(Blad& blad);
-  bool czytaj_dalej(std::string_view& linia);
+  bool czytaj_dalej(slowa::Wyscielony& linia);
   // `linia` without the CR before its line feed, if it has one.
   static std::string_view bez_cr(std::string_view linia) {
     if (!linia.empty() && linia.back() == '\r') linia.remove_suffix(1);
@@ -126,7 +127,7 @@ class Czytnik {
   // How much of blok_ is read into: the rest is the padding of its lines.
   std::size_t rozmiar_bloku() const { return blok_.size() - slowa::kZapas; }
   // What skladana_ holds, as a line, with its padding after it.
-  std::string_view wyscielona();
+  slowa::Wyscielony wyscielona();
   // `linia` up to its first NUL byte.
   static std::string_view do_nul(std::string_view linia);
 

@@ -48,36 +48,21 @@ class ListaKomend {
   bool wczytaj(Czytnik& plik, Blad& blad);
 
   // The keyed hash of a name, for a table of names of its own that no list
-  // can make collide. `nazwa` holds no NUL byte, and slowa::kZapas bytes
-  // past its end can be read (a line as Czytnik gives it): it is read a
-  // word at a time.
-  std::uint64_t skrot_wyscielonej(std::string_view nazwa) const {
+  // can make collide. Read a word at a time.
+  std::uint64_t skrot(slowa::Wyscielony nazwa) const {
     return nazwa.empty() ? 0 : skroty::skrot(klucze_, nazwa.data(), nazwa.size(), true);
   }
 
-  // Whether `nazwa`, padded as above, is one of the names. Every dialogue
-  // line asks this, so it is here, to be inlined.
-  bool zawiera_wyscielona(std::string_view nazwa) const {
-    return zawiera_wyscielona(nazwa.data(), nazwa.size());
-  }
-  bool zawiera_wyscielona(const char* p, std::size_t n) const {
+  // Whether `nazwa` is one of the names. Every dialogue line asks this, so
+  // it is here, to be inlined: a name of up to kSzesnascie bytes costs one
+  // hash of its sixteen bytes, one load and one compare, most often.
+  bool zawiera(slowa::Wyscielony nazwa) const {
+    const char* const p = nazwa.data();
+    const std::size_t n = nazwa.size();
     // n - 1 wraps for the empty name, which the buckets answer.
     if (n - 1 < do_szesnastek_) return w_szesnastkach(p, n);
     if (n - 1 < kKrotka && indeks_) return w_szybkiej(p, n);
-    const std::string_view nazwa(p, n);
-    return n != 0 && w_kubelkach(nazwa, skrot_wyscielonej(nazwa));
-  }
-
-  // Of `ile` names, padded as above, which are not in the set: their
-  // numbers in `nazwy`, in order, into `ktore`; how many. One loop, with no
-  // call, for many names at once.
-  std::size_t nieznane(const std::string_view* nazwy, std::size_t ile, std::size_t* ktore) const {
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < ile; ++i) {
-      ktore[k] = i;
-      k += static_cast<std::size_t>(!zawiera_wyscielona(nazwy[i]));
-    }
-    return k;
+    return n != 0 && w_kubelkach(nazwa, skrot(nazwa));
   }
 
   // Calls f(name) for each name, in no order; when f returns a bool, only

@@ -107,7 +107,7 @@ class ZleLinie : public sprawdzenie::Ujscie {
 
   void zla(const reguly::LiniaDialogu& linia, std::int64_t nr) override {
     ++p_.bledy;
-    p_.podpowiedzi.nieznana(linia.komenda, p_.komendy.skrot_wyscielonej(linia.komenda), nr);
+    p_.podpowiedzi.nieznana(linia.komenda, p_.komendy.skrot(linia.komenda), nr);
     if (!naglowek_) {
       p_.pisz(komunikat::naglowek_pliku(sciezka_));
       naglowek_ = true;
@@ -224,7 +224,7 @@ int uruchom(bool z_argumentami) {
 
   bool cala = true;
   try {
-    std::string_view wiersz;
+    slowa::Wyscielony wiersz;
     std::string sciezka;
     while (lista_npc.czytaj(wiersz)) {
       const std::string_view nazwa = reguly::nazwa_npc(wiersz);

@@ -56,7 +56,7 @@ class Podpowiedzi {
   void plik(std::string_view sciezka, const dysk::Tozsamosc& ktory = {});
 
   // An unknown command, on line `nr` of the current file; `skrot` is its
-  // keyed hash (ListaKomend::skrot_wyscielonej).
+  // keyed hash (ListaKomend::skrot).
   void nieznana(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
 
   // The hints, each a diagnostic without its "npc-check: " and line end;

@@ -13,6 +13,8 @@
 
 #include <string_view>
 
+#include "slowa.h"
+
 namespace reguly {
 
 // The NPC list's line `wiersz`, split at "=": its element 1 is the name of
@@ -43,7 +45,7 @@ bool prawie_naglowek(std::string_view wiersz);
 // fewer than two elements has neither, and is skipped without an error.
 struct LiniaDialogu {
   std::string_view klucz;
-  std::string_view komenda;
+  slowa::Wyscielony komenda;
 };
 
 // What an error line shows of the key: its first word after "B=", its

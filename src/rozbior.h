@@ -48,11 +48,12 @@ inline std::size_t po_spacjach(const char* t, std::size_t i, std::size_t n, bool
 }  // namespace detail
 
 // Goes through the lines of `tekst`, as above, and calls
-// zla(key, command, number) for each dialogue line whose command
-// `komendy.zawiera_wyscielona(data, size)` does not hold, in order; the
+// zla(key, command, number) (a std::string_view, a slowa::Wyscielony and a
+// std::size_t) for each dialogue line whose command
+// `komendy.zawiera(command)` does not hold, in order; the
 // number counts the text's lines from 0. How many lines the text has.
 template <class Zbior, class Zla>
-std::size_t przejdz(std::string_view tekst, const Zbior& komendy, Zla&& zla) {
+std::size_t przejdz(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
   const char* const t = tekst.data();
   const std::size_t n = tekst.size();
   std::size_t nr = 0;
@@ -89,9 +90,8 @@ std::size_t przejdz(std::string_view tekst, const Zbior& komendy, Zla&& zla) {
       ke = slowa::do_granicy(t, ke + 1);
     }
     const std::size_t e = t[ke] == '\n' ? ke : slowa::do_lf(t, ke + 1);
-    if (!komendy.zawiera_wyscielona(t + kk, ke - kk)) {
-      zla(std::string_view(t + ks, rowna - ks), std::string_view(t + kk, ke - kk), nr);
-    }
+    const slowa::Wyscielony komenda = tekst.czesc(kk, ke - kk);
+    if (!komendy.zawiera(komenda)) zla(std::string_view(t + ks, rowna - ks), komenda, nr);
     s = e + 1;
   }
   return nr;

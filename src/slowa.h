@@ -11,10 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 // Sixteen bytes at a time where the compiler offers SSE2 (cechy.h).
 #include "cechy.h"
+
+class Czytnik;
 
 namespace slowa {
 
@@ -81,6 +84,48 @@ inline std::size_t koniec_elementu(const char* t, std::size_t j, std::size_t n, 
 // sixteen bytes or a 64-byte window may be read at any of its positions.
 // Czytnik's lines are padded.
 inline constexpr std::size_t kZapas = 64;
+
+// Wyscielony: a view of text after which kZapas more bytes may be read
+// (they are not part of it), so that it may be scanned many bytes at a
+// time. Only what owns such room makes one: Czytnik, of its lines and
+// blocks, and Wyscielenie, a padded copy. A part of one is one too, as what
+// follows the part is the rest of the text and then the room after it.
+class Wyscielony {
+ public:
+  Wyscielony() = default;  // empty, with room of its own after it
+  const char* data() const { return p_; }
+  std::size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  operator std::string_view() const { return std::string_view(p_, n_); }
+  // The n bytes from `od` on, all inside it.
+  Wyscielony czesc(std::size_t od, std::size_t n) const { return Wyscielony(p_ + od, n); }
+
+ private:
+  friend class ::Czytnik;
+  friend class Wyscielenie;
+  Wyscielony(const char* p, std::size_t n) : p_(p), n_(n) {}
+  static constexpr char kPusty[kZapas] = {'\n'};
+
+  const char* p_ = kPusty;
+  std::size_t n_ = 0;
+};
+
+// A copy of a text with room after it: a line feed, as after a line that
+// Czytnik gives, then `reszta`, repeated, such bytes as would be taken for
+// more of the text if they were read as part of it.
+class Wyscielenie {
+ public:
+  explicit Wyscielenie(std::string_view tekst, std::string_view reszta = "\n")
+      : tekst_(tekst), n_(tekst.size()) {
+    tekst_ += '\n';
+    for (std::size_t i = 1; i < kZapas; ++i) tekst_ += reszta[i % reszta.size()];
+  }
+  Wyscielony widok() const { return Wyscielony(tekst_.data(), n_); }
+
+ private:
+  std::string tekst_;
+  std::size_t n_;
+};
 
 // The next element of t at or after position j, as Parser splits: spaces
 // (and NULs) before it are skipped, its first byte joins it whatever it

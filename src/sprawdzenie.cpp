@@ -8,12 +8,11 @@
 
 namespace sprawdzenie {
 
-bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Ujscie& ujscie, Plik& wynik,
-             Blad& blad) {
+bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Ujscie& ujscie, Plik& wynik, Blad& blad) {
   wynik = Plik();
   std::int64_t nr = 0;  // the line's number, from 1
   try {
-    std::string_view wiersz;
+    slowa::Wyscielony wiersz;
     while (plik.czytaj(wiersz)) {
       ++nr;
       if (reguly::naglowek_dialogu(wiersz)) {
@@ -22,17 +21,17 @@ bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Ujscie& ujscie, Plik& wy
       }
       if (wynik.nr_prawie == 0 && reguly::prawie_naglowek(wiersz)) {
         wynik.nr_prawie = nr;
-        wynik.prawie.assign(wiersz.substr(0, kPoczatek));
+        wynik.prawie.assign(std::string_view(wiersz).substr(0, kPoczatek));
         wynik.prawie_dluzszy = wiersz.size() > kPoczatek;
       }
     }
     // The dialogue: a block's whole lines at once, and alone a line that
     // spans blocks or is in a block with a NUL byte; split alike.
-    const auto zla = [&](std::string_view klucz, std::string_view komenda, std::size_t i) {
+    const auto zla = [&](std::string_view klucz, slowa::Wyscielony komenda, std::size_t i) {
       ujscie.zla({klucz, komenda}, nr + 1 + static_cast<std::int64_t>(i));
     };
     while (wynik.w_dialogu) {
-      std::string_view tekst;
+      slowa::Wyscielony tekst;
       if (plik.linie(tekst)) {
         nr += static_cast<std::int64_t>(rozbior::przejdz(tekst, komendy, zla));
         continue;

@@ -50,8 +50,7 @@ inline constexpr std::size_t kPoczatek = 60;
 // with the reason in `blad`, when reading stopped part-way: a read failed,
 // or a line (or what the Ujscie does with it) did not fit in memory
 // (Powod::kBrakPamieci); the bad lines before it have gone to the Ujscie.
-bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Ujscie& ujscie, Plik& wynik,
-             Blad& blad);
+bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Ujscie& ujscie, Plik& wynik, Blad& blad);
 
 }  // namespace sprawdzenie
 

@@ -31,15 +31,16 @@ std::vector<std::string> Linie(std::string_view dane, std::size_t blok = Czytnik
   Blad otwarcie;
   EXPECT_TRUE(c.otworz(m, otwarcie));
   std::vector<std::string> wynik;
-  std::string_view l;
+  slowa::Wyscielony l;
   for (;;) {
     if (razem && c.linie(l)) {
-      EXPECT_EQ(l.back(), '\n');
-      EXPECT_EQ(l.find('\0'), std::string_view::npos);
-      const std::string zapas(l.data() + l.size(), slowa::kZapas);
-      for (std::size_t od = 0; od < l.size();) {
-        const std::size_t lf = l.find('\n', od);
-        std::string_view linia = l.substr(od, lf - od);
+      const std::string_view t = l;
+      EXPECT_EQ(t.back(), '\n');
+      EXPECT_EQ(t.find('\0'), std::string_view::npos);
+      const std::string zapas(t.data() + t.size(), slowa::kZapas);
+      for (std::size_t od = 0; od < t.size();) {
+        const std::size_t lf = t.find('\n', od);
+        std::string_view linia = t.substr(od, lf - od);
         if (!linia.empty() && linia.back() == '\r') linia.remove_suffix(1);
         wynik.emplace_back(linia);
         od = lf + 1;
@@ -150,7 +151,7 @@ TEST(Czytnik, AFailedReadEndsTheLinesWithItsReason) {
     Blad otwarcie;
     ASSERT_TRUE(c.otworz(m, otwarcie));
     V linie;
-    std::string_view l;
+    slowa::Wyscielony l;
     while (c.czytaj(l)) linie.emplace_back(l);
     EXPECT_EQ(linie, p.linie) << "fails at block " << p.zawiedz_przy;
     Blad b;
@@ -165,7 +166,7 @@ TEST(Czytnik, AFailedReadEndsTheLinesWithItsReason) {
   // None failing: every line, and no reason.
   Pamiec dobra(dane, 4, 0);
   ASSERT_TRUE(c.otworz(dobra, otwarcie));
-  std::string_view l;
+  slowa::Wyscielony l;
   int ile = 0;
   while (c.czytaj(l)) ++ile;
   EXPECT_EQ(ile, 4);
@@ -192,7 +193,7 @@ TEST(Czytnik, RefusesUtf16) {
     Czytnik c;
     Blad otwarcie;
     EXPECT_FALSE(c.otworz(m, otwarcie)) << testing::PrintToString(dane);
-    std::string_view l;
+    slowa::Wyscielony l;
     EXPECT_FALSE(c.czytaj(l));
   }
   // Two NUL bytes, or one alone, are ordinary bytes.
@@ -228,15 +229,15 @@ TEST(Czytnik, SaysWhyAFileIsNotOpened) {
     Blad b;
     EXPECT_FALSE(c.otworz((folder / p.nazwa).string().c_str(), b)) << p.nazwa;
     EXPECT_EQ(b.powod, p.powod) << p.nazwa;
-    std::string_view l;
+    slowa::Wyscielony l;
     EXPECT_FALSE(c.czytaj(l)) << p.nazwa;
   }
   Czytnik c;
   Blad b;
   ASSERT_TRUE(c.otworz((folder / "zwykly.txt").string().c_str(), b));
-  std::string_view l;
+  slowa::Wyscielony l;
   ASSERT_TRUE(c.czytaj(l));
-  EXPECT_EQ(l, "abc");
+  EXPECT_EQ(std::string_view(l), "abc");
   EXPECT_FALSE(c.czytaj(l));
   EXPECT_FALSE(c.blad(b)) << "the end of a file is no failure";
   c.zamknij();

@@ -30,8 +30,7 @@ void Wczytaj(ListaKomend& lista, const std::string& tekst, std::size_t blok) {
 // Asks with a line's padding after the name, bytes that would match if
 // they were read as part of it.
 bool Zawiera(const ListaKomend& lista, const std::string& nazwa) {
-  const std::string wyscielona = nazwa + std::string(slowa::kZapas, 'q');
-  return lista.zawiera_wyscielona(std::string_view(wyscielona.data(), nazwa.size()));
+  return lista.zawiera(slowa::Wyscielenie(nazwa, "q").widok());
 }
 
 struct Przypadek {
@@ -150,9 +149,8 @@ TEST(ListaKomend, EachSetKeysItsHashAnew) {
   Wczytaj(b, "say\n", Czytnik::kRozmiarBloku);
   int rowne = 0;
   for (const char* nazwa : {"say", "ask", "give_item", "k1", "k2", "start_quest_01"}) {
-    const std::string w = std::string(nazwa) + std::string(slowa::kZapas, ' ');
-    const std::string_view n(w.data(), std::string_view(nazwa).size());
-    rowne += a.skrot_wyscielonej(n) == b.skrot_wyscielonej(n);
+    const slowa::Wyscielenie n(nazwa, " ");
+    rowne += a.skrot(n.widok()) == b.skrot(n.widok());
   }
   EXPECT_EQ(rowne, 0);
 }
@@ -280,26 +278,6 @@ TEST(ListaKomend, ListsTooLargeForTheShortTable) {
     EXPECT_FALSE(Zawiera(lista, nazwa(ile)));
     EXPECT_FALSE(Zawiera(lista, std::string(39, 'd')));
   }
-}
-
-// Many names asked at once: the numbers of those not in the set, in order.
-TEST(ListaKomend, TellsWhichOfManyNamesAreUnknown) {
-  ListaKomend lista;
-  Wczytaj(lista, "say ask give_item camera_fade_out_and_back_in_slowly\n", Czytnik::kRozmiarBloku);
-  const std::string tekst = "say sayy give_item x camera_fade_out_and_back_in_slowly camera " +
-                            std::string(slowa::kZapas, 'q');
-  std::vector<std::string_view> nazwy;
-  for (std::size_t od = 0; nazwy.size() < 6;) {
-    const std::size_t sp = tekst.find(' ', od);
-    nazwy.emplace_back(tekst.data() + od, sp - od);
-    od = sp + 1;
-  }
-  ASSERT_EQ(nazwy.size(), 6u);
-  std::size_t ktore[6];
-  ASSERT_EQ(lista.nieznane(nazwy.data(), nazwy.size(), ktore), 3u);
-  EXPECT_EQ(ktore[0], 1u);
-  EXPECT_EQ(ktore[1], 3u);
-  EXPECT_EQ(ktore[2], 5u);
 }
 
 }  // namespace

@@ -119,9 +119,8 @@ TEST(Slowa, ScanSearchesStopAtTheFirstByteOfTheirKind) {
     std::string nazwa;
     Szukaj rownej_lub_lf, lf, granicy;
   };
-  std::vector<Sposob> sposoby = {
-      {"bytes", slowa::bajtami::do_rownej_lub_lf, slowa::bajtami::do_lf,
-       slowa::bajtami::do_granicy}};
+  std::vector<Sposob> sposoby = {{"bytes", slowa::bajtami::do_rownej_lub_lf, slowa::bajtami::do_lf,
+                                  slowa::bajtami::do_granicy}};
 #ifdef NPC_CHECK_SLOWAMI
   sposoby.push_back({"words", slowa::slowami::do_rownej_lub_lf, slowa::slowami::do_lf,
                      slowa::slowami::do_granicy});
@@ -135,8 +134,8 @@ TEST(Slowa, ScanSearchesStopAtTheFirstByteOfTheirKind) {
     char bajt;
     bool rownej_lub_lf, lf, granicy;
   } bajty[] = {
-      {'=', 1, 0, 1}, {'\n', 1, 1, 1}, {' ', 0, 0, 1},    {'\r', 0, 0, 1},  {'\t', 0, 0, 1},
-      {'\x01', 0, 0, 1}, {'!', 0, 0, 0}, {'\x7f', 0, 0, 0}, {'\xa0', 0, 0, 0}, {'\xff', 0, 0, 0},
+      {'=', 1, 0, 1},    {'\n', 1, 1, 1}, {' ', 0, 0, 1},    {'\r', 0, 0, 1},   {'\t', 0, 0, 1},
+      {'\x01', 0, 0, 1}, {'!', 0, 0, 0},  {'\x7f', 0, 0, 0}, {'\xa0', 0, 0, 0}, {'\xff', 0, 0, 0},
   };
   for (std::size_t n = 0; n <= 70; ++n) {
     for (const auto& b : bajty) {
@@ -149,11 +148,14 @@ TEST(Slowa, ScanSearchesStopAtTheFirstByteOfTheirKind) {
           for (const Sposob& s : sposoby) {
             const std::size_t w = j <= at && at < n;
             ASSERT_EQ(s.rownej_lub_lf(tekst.data(), j), w && b.rownej_lub_lf ? at : n)
-                << s.nazwa << ": " << n << " bytes, " << int(b.bajt) << " at " << at << ", from " << j;
+                << s.nazwa << ": " << n << " bytes, " << int(b.bajt) << " at " << at << ", from "
+                << j;
             ASSERT_EQ(s.lf(tekst.data(), j), w && b.lf ? at : n)
-                << s.nazwa << ": " << n << " bytes, " << int(b.bajt) << " at " << at << ", from " << j;
+                << s.nazwa << ": " << n << " bytes, " << int(b.bajt) << " at " << at << ", from "
+                << j;
             ASSERT_EQ(s.granicy(tekst.data(), j), w && b.granicy ? at : n)
-                << s.nazwa << ": " << n << " bytes, " << int(b.bajt) << " at " << at << ", from " << j;
+                << s.nazwa << ": " << n << " bytes, " << int(b.bajt) << " at " << at << ", from "
+                << j;
           }
         }
       }

@@ -31,8 +31,7 @@ struct Znane {
 // Reports `nazwa` once, as if on line 1 of npc/a.ini.
 void Nieznana(Podpowiedzi& p, const ListaKomend& znane, const std::string& nazwa,
               std::int64_t nr = 1) {
-  const std::string wyscielona = nazwa + std::string(slowa::kZapas, ' ');
-  p.nieznana(nazwa, znane.skrot_wyscielonej(std::string_view(wyscielona.data(), nazwa.size())), nr);
+  p.nieznana(nazwa, znane.skrot(slowa::Wyscielenie(nazwa, " ").widok()), nr);
 }
 
 TEST(Podpowiedzi, SuggestsOnlyTheClearlyClosest) {

@@ -23,7 +23,7 @@ using Podzial = std::tuple<std::size_t, std::string, std::string>;  // number, k
 
 // A set that holds no command: every dialogue line comes out of the scan.
 struct Zaden {
-  bool zawiera_wyscielona(const char*, std::size_t) const { return false; }
+  bool zawiera(slowa::Wyscielony) const { return false; }
 };
 
 // Each line alone, split by Parser: at its line feeds, without the CR
@@ -53,14 +53,13 @@ std::vector<Podzial> WedlugParsera(const std::string& tekst) {
 // separators and line ends if they were read as part of it. A text whose
 // last line has no line feed gets one right after it, as a line alone.
 std::vector<Podzial> Skan(const std::string& tekst, std::size_t* linii = nullptr) {
-  std::string wyscielany = tekst + "\n";
-  for (std::size_t i = 1; i < slowa::kZapas; ++i) wyscielany += "= \r\n"[i % 4];
+  const slowa::Wyscielenie wyscielany(tekst, "= \r\n");
   std::vector<Podzial> wynik;
-  const std::size_t n = rozbior::przejdz(
-      std::string_view(wyscielany.data(), tekst.size()), Zaden(),
-      [&](std::string_view klucz, std::string_view komenda, std::size_t nr) {
-        wynik.emplace_back(nr, std::string(klucz), std::string(komenda));
-      });
+  const std::size_t n =
+      rozbior::przejdz(wyscielany.widok(), Zaden(),
+                       [&](std::string_view klucz, std::string_view komenda, std::size_t nr) {
+                         wynik.emplace_back(nr, std::string(klucz), std::string(komenda));
+                       });
   if (linii != nullptr) *linii = n;
   return wynik;
 }
@@ -156,7 +155,8 @@ TEST(Rozbior, EveryEdgeOfTheWindows) {
     for (std::size_t klucz = 1; klucz <= 70; ++klucz) {
       for (const std::size_t komenda : {1, 15, 16, 17, 31, 32, 33, 63, 64, 65}) {
         for (const char* koniec : {"\n", "\r\n", " x\n", "=y\n", "\tz w\n"}) {
-          const std::string linia = std::string(klucz, 'k') + "=" + std::string(komenda, 'c') + koniec;
+          const std::string linia =
+              std::string(klucz, 'k') + "=" + std::string(komenda, 'c') + koniec;
           const std::string t = std::string(przed, '\n') + linia + linia;
           ASSERT_EQ(Skan(t), WedlugParsera(t)) << t;
           const std::string sama = linia.substr(0, linia.size() - 1);
@@ -191,14 +191,12 @@ TEST(Rozbior, SplitsRandomLinesAsParser) {
 // Only the lines whose command the set lacks come out, numbered among all.
 TEST(Rozbior, OnlyUnknownCommandsComeOut) {
   struct TylkoSay {
-    bool zawiera_wyscielona(const char* p, std::size_t n) const {
-      return std::string_view(p, n) == "say";
-    }
+    bool zawiera(slowa::Wyscielony nazwa) const { return std::string_view(nazwa) == "say"; }
   };
   const std::string t = "1=say hi\n2=sya\n\n3=say\r\n4=says\n";
-  std::string wyscielany = t + std::string(slowa::kZapas, '\n');
+  const slowa::Wyscielenie wyscielany(t);
   std::vector<Podzial> wynik;
-  EXPECT_EQ(rozbior::przejdz(std::string_view(wyscielany.data(), t.size()), TylkoSay(),
+  EXPECT_EQ(rozbior::przejdz(wyscielany.widok(), TylkoSay(),
                              [&](std::string_view k, std::string_view c, std::size_t nr) {
                                wynik.emplace_back(nr, std::string(k), std::string(c));
                              }),
