@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
   slowa::Wyscielony linia;
   std::size_t n = 0;
   while (c.czytaj(linia)) {
-    if (n >= oczekiwane.size() || linia != oczekiwane[n]) std::abort();
+    if (n >= oczekiwane.size() || std::string_view(linia) != oczekiwane[n]) std::abort();
     // The padding after a line may be read; AddressSanitizer tells if not.
     volatile char zapas = linia.data()[linia.size() + slowa::kZapas - 1];
     (void)zapas;
