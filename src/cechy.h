@@ -68,8 +68,7 @@ namespace cechy {
 // The number of the lowest set bit of w, which is not 0.
 inline std::size_t najnizszy_bit(std::uint64_t w) {
 #if defined(NPC_CHECK_GNU)
-  // Through unsigned: no sign to extend.
-  return static_cast<unsigned>(__builtin_ctzll(w));
+  return static_cast<std::size_t>(__builtin_ctzll(w));
 #elif defined(NPC_CHECK_MSVC) && (defined(_M_X64) || defined(_M_AMD64) || defined(_M_ARM64))
   unsigned long i;
   _BitScanForward64(&i, w);

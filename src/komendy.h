@@ -92,8 +92,9 @@ class ListaKomend {
   // there is no such table.
   std::size_t najdluzsze_szukanie() const;
 
-  // Names of up to this many bytes are also kept whole, in a table of
-  // their own, while the list has at most kNajwiecejKrotkich of them.
+  // Names of up to this many bytes are also kept whole, in tables of their
+  // own (see kSzesnascie), while the list has at most kNajwiecejKrotkich
+  // of them.
   static constexpr std::size_t kKrotka = skroty::kKrotka;
   // Of those, names of up to this many bytes are kept inline in their
   // places, so that finding one is one load and one compare.
@@ -132,10 +133,10 @@ class ListaKomend {
     return skroty::mum(skroty::nh(s, klucze_nh_) ^ klucze_.k1, mnoznik_) >> przesuniecie_;
   }
 
-  // The lookup of a name of 1 to kKrotka bytes: the index, a quarter full
-  // at most, nearly always sends it to its own name or to none at the first
-  // try; the index and the names, packed, stay in the processor's nearest
-  // cache for the lists games have.
+  // The lookup of a name of kSzesnascie + 1 to kKrotka bytes: the index, a
+  // quarter full at most, nearly always sends it to its own name or to none
+  // at the first try; the index and the names, packed, stay in the
+  // processor's nearest cache for the lists games have.
   bool w_szybkiej(const char* p, std::size_t n) const {
     Slot s;
     skroty::jako_slot(p, n, s);

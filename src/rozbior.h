@@ -36,13 +36,16 @@ inline bool cr_konca(const char* t, std::size_t i, std::size_t n) {
   return t[i + 1] == '\n' && i + 1 < n;
 }
 
-// Past the spaces from i on: where the next element starts, or where the
-// line ends (its line feed, or the CR before it), with `koniec` set.
-inline std::size_t po_spacjach(const char* t, std::size_t i, std::size_t n, bool& koniec) {
-  while (t[i] == ' ') ++i;
-  const char c = t[i];
-  koniec = c == '\n' || (c == '\r' && cr_konca(t, i, n));
-  return i;
+// Moves i, where an element may start, past the spaces before it. False
+// when the line ends there instead (its line feed, or the CR before it).
+// Most elements start at once, which the first test tells.
+inline bool do_elementu(const char* t, std::size_t& i, std::size_t n) {
+  if (NPC_CHECK_RZADKO(static_cast<unsigned char>(t[i]) <= ' ')) {
+    while (t[i] == ' ') ++i;
+    const char c = t[i];
+    return !(c == '\n' || (c == '\r' && cr_konca(t, i, n)));
+  }
+  return true;
 }
 
 }  // namespace detail
@@ -60,13 +63,9 @@ std::size_t przejdz(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
   for (std::size_t s = 0; s < n; ++nr) {
     // The key: its first byte after any spaces.
     std::size_t ks = s;
-    if (NPC_CHECK_RZADKO(static_cast<unsigned char>(t[ks]) <= ' ')) {
-      bool koniec;
-      ks = detail::po_spacjach(t, ks, n, koniec);
-      if (koniec) {
-        s = slowa::do_lf(t, ks) + 1;
-        continue;
-      }
+    if (!detail::do_elementu(t, ks, n)) {
+      s = slowa::do_lf(t, ks) + 1;
+      continue;
     }
     const std::size_t rowna = slowa::do_rownej_lub_lf(t, ks + 1);
     if (t[rowna] == '\n') {  // one element
@@ -76,13 +75,9 @@ std::size_t przejdz(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
     // The command: element 1's first byte after any spaces, to a space, an
     // "=" or the line's end. A control byte other than those is part of it.
     std::size_t kk = rowna + 1;
-    if (NPC_CHECK_RZADKO(static_cast<unsigned char>(t[kk]) <= ' ')) {
-      bool koniec;
-      kk = detail::po_spacjach(t, kk, n, koniec);
-      if (koniec) {
-        s = slowa::do_lf(t, kk) + 1;
-        continue;
-      }
+    if (!detail::do_elementu(t, kk, n)) {
+      s = slowa::do_lf(t, kk) + 1;
+      continue;
     }
     std::size_t ke = slowa::do_granicy(t, kk + 1);
     while (NPC_CHECK_RZADKO(static_cast<unsigned char>(t[ke]) < ' ' && t[ke] != '\n' &&

@@ -99,15 +99,17 @@ inline KluczeNh klucze_nh(const std::uint32_t (&k)[8]) {
   return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(k)),
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + 4))};
 }
-// Two products to a register.
+// NH's two products of sixteen bytes with their keys, one to each half of
+// a register, and the sum of a register's halves.
+inline __m128i iloczyny_nh(__m128i s, __m128i k) {
+  const __m128i a = _mm_add_epi32(s, k);
+  return _mm_mul_epu32(a, _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 3, 1, 1)));
+}
+inline std::uint64_t suma_polowek(__m128i x) {
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_add_epi64(x, _mm_unpackhi_epi64(x, x))));
+}
 inline std::uint64_t nh(const Slot& s, const KluczeNh& k) {
-  const __m128i a = _mm_add_epi32(s.a, k.a);
-  const __m128i b = _mm_add_epi32(s.b, k.b);
-  const __m128i iloczyny =
-      _mm_add_epi64(_mm_mul_epu32(a, _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 3, 1, 1))),
-                    _mm_mul_epu32(b, _mm_shuffle_epi32(b, _MM_SHUFFLE(3, 3, 1, 1))));
-  return static_cast<std::uint64_t>(
-      _mm_cvtsi128_si64(_mm_add_epi64(iloczyny, _mm_unpackhi_epi64(iloczyny, iloczyny))));
+  return suma_polowek(_mm_add_epi64(iloczyny_nh(s.a, k.a), iloczyny_nh(s.b, k.b)));
 }
 
 // A name of 1 to 16 bytes as the table of such names holds it, inline: its
@@ -128,10 +130,7 @@ inline bool pusta(const Szesnastka& x) {
   return _mm_movemask_epi8(_mm_cmpeq_epi8(x.v, _mm_setzero_si128())) == 0xFFFF;
 }
 inline std::uint64_t nh16(const Szesnastka& s, const KluczeNh& k) {
-  const __m128i a = _mm_add_epi32(s.v, k.a);
-  const __m128i iloczyny = _mm_mul_epu32(a, _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 3, 1, 1)));
-  return static_cast<std::uint64_t>(
-      _mm_cvtsi128_si64(_mm_add_epi64(iloczyny, _mm_unpackhi_epi64(iloczyny, iloczyny))));
+  return suma_polowek(iloczyny_nh(s.v, k.a));
 }
 #else
 struct Slot {
@@ -151,14 +150,18 @@ inline KluczeNh klucze_nh(const std::uint32_t (&k)[8]) {
   std::memcpy(w.k, k, sizeof(w.k));
   return w;
 }
-inline std::uint64_t nh(const Slot& s, const KluczeNh& k) {
+// NH over the first `slow` words of w.
+inline std::uint64_t nh_slow(const std::uint64_t* w, int slow, const KluczeNh& k) {
   std::uint64_t h = 0;
-  for (int i = 0; i < 4; ++i) {
-    const std::uint32_t lo = static_cast<std::uint32_t>(s.w[i]) + k.k[2 * i];
-    const std::uint32_t hi = static_cast<std::uint32_t>(s.w[i] >> 32) + k.k[2 * i + 1];
+  for (int i = 0; i < slow; ++i) {
+    const std::uint32_t lo = static_cast<std::uint32_t>(w[i]) + k.k[2 * i];
+    const std::uint32_t hi = static_cast<std::uint32_t>(w[i] >> 32) + k.k[2 * i + 1];
     h += static_cast<std::uint64_t>(lo) * hi;
   }
   return h;
+}
+inline std::uint64_t nh(const Slot& s, const KluczeNh& k) {
+  return nh_slow(s.w, 4, k);
 }
 
 struct Szesnastka {
@@ -176,13 +179,7 @@ inline bool pusta(const Szesnastka& x) {
   return (x.w[0] | x.w[1]) == 0;
 }
 inline std::uint64_t nh16(const Szesnastka& s, const KluczeNh& k) {
-  std::uint64_t h = 0;
-  for (int i = 0; i < 2; ++i) {
-    const std::uint32_t lo = static_cast<std::uint32_t>(s.w[i]) + k.k[2 * i];
-    const std::uint32_t hi = static_cast<std::uint32_t>(s.w[i] >> 32) + k.k[2 * i + 1];
-    h += static_cast<std::uint64_t>(lo) * hi;
-  }
-  return h;
+  return nh_slow(s.w, 2, k);
 }
 #endif
 
