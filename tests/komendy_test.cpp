@@ -90,6 +90,18 @@ std::vector<Przypadek> Przypadki() {
         std::string(16384, 'd')},
        {std::string(128, 'a'), std::string(127, 'b'), std::string(129, 'b'),
         std::string(16384, 'c'), std::string(16383, 'd'), std::string(16385, 'd')}},
+      // Lengths where a name moves from one table to the next (16, 32),
+      // each beside names one byte shorter and longer, and the same length
+      // with another last byte.
+      {"AroundEachTablesLongestName",
+       std::string(15, 's') + "x " + std::string(16, 's') + "x " + std::string(30, 's') + "x " +
+           std::string(31, 's') + "x " + std::string(32, 's') + "x\n",
+       5,
+       {std::string(15, 's') + "x", std::string(16, 's') + "x", std::string(30, 's') + "x",
+        std::string(31, 's') + "x", std::string(32, 's') + "x"},
+       {std::string(15, 's') + "y", std::string(16, 's'), std::string(15, 's'),
+        std::string(14, 's') + "x", std::string(16, 's') + "y", std::string(17, 's') + "x",
+        std::string(31, 's') + "y", std::string(32, 's'), std::string(33, 's') + "x"}},
       {"FortyBytesDifferingInTheLast",
        std::string(39, 'm') + "a " + std::string(39, 'm') + "b\n",
        2,
