@@ -41,7 +41,7 @@ std::string naglowek_pliku(std::string_view sciezka);
 // "\t", the command, "\t Zla komenda". Built in the storage of `miejsce`,
 // kept from line to line, and valid until it changes.
 std::string_view zla_komenda(std::string& miejsce, const reguly::PolaKlucza& pola,
-                             std::string_view komenda);
+                             slowa::Wyscielony komenda);
 // At the end of a complete run.
 std::string ilosc_bledow(std::int64_t bledy);
 

@@ -1,6 +1,7 @@
 #include "podpowiedzi.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "komendy.h"
@@ -14,6 +15,27 @@ namespace {
 template <class T>
 void miejsce_na_jeszcze(std::vector<T>& v) {
   if (v.size() == v.capacity()) v.reserve(2 * v.size() + 16);
+}
+
+// Whether the n bytes at a and b are the same: a word at a time, the last
+// word overlapping the one before it, as a name is a few words at most.
+bool rowne(const char* a, const char* b, std::size_t n) {
+  const auto slowo = [](const char* p, std::size_t ile) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, ile);
+    return w;
+  };
+  if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+  if (n < 8) return slowo(a, 4) == slowo(b, 4) && slowo(a + n - 4, 4) == slowo(b + n - 4, 4);
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    if (slowo(a + i, 8) != slowo(b + i, 8)) return false;
+  }
+  return slowo(a + n - 8, 8) == slowo(b + n - 8, 8);
 }
 
 }  // namespace
@@ -44,7 +66,8 @@ void Podpowiedzi::nieznana(std::string_view komenda, std::uint64_t skrot, std::i
     for (std::size_t s = skrot & maska; tablica_[s] >= 0; s = (s + 1) & maska) {
       const std::size_t i = static_cast<std::size_t>(tablica_[s]);
       Wpis& w = wpisy_[i];
-      if (w.skrot == skrot && w.dlugosc == komenda.size() && w.nazwa == poczatek) {
+      if (w.skrot == skrot && w.dlugosc == komenda.size() &&
+          rowne(w.nazwa.data(), poczatek.data(), poczatek.size())) {
         ++w.linie;
         // A file checked before holds the same names again: its lines
         // count, the file does not.

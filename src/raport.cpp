@@ -66,33 +66,40 @@ bool Raport::Strumien::zamknij(Blad& blad) {
 }
 
 Raport::Nowe Raport::pisz(std::string_view wiadomosc) {
-  return pisz(wiadomosc, std::string_view());
+  Nowe nowe;
+  przerwanie::wejdz();
+  pisz_czesc(wiadomosc, nowe);
+  przerwanie::wyjdz();
+  return nowe;
 }
 
 Raport::Nowe Raport::pisz(std::string_view poczatek, std::string_view reszta) {
   Nowe nowe;
   przerwanie::wejdz();
-  for (const std::string_view czesc : {poczatek, reszta}) {
-    if (czesc.empty()) continue;
-    bool do_raportu = true;
-    if (wyjscie_dziala_) {
-      std::size_t zapisane = 0;
-      if (!dysk::pisz_wyjscie(czesc, blad_wyjscia_, zapisane)) {
-        if (blad_wyjscia_.powod == Powod::kPrzerwany) {
-          // The report file gets what the console got, in part or whole.
-          do_raportu = zapisane > 0;
-        } else {
-          wyjscie_dziala_ = false;
-          if (blad_wyjscia_.powod != Powod::kZerwanyPotok) nowe.wyjscie = &blad_wyjscia_;
-        }
-      }
-    }
-    if (plik_ != nullptr && do_raportu && !do_pliku(czesc)) nowe.plik = &blad_pliku_;
-    // A signal that waits ends the run here, with what the console got.
-    if (przerwanie::czeka()) break;
-  }
+  // A signal that waits ends the run after the first, with what the
+  // console got.
+  if (pisz_czesc(poczatek, nowe)) pisz_czesc(reszta, nowe);
   przerwanie::wyjdz();
   return nowe;
+}
+
+bool Raport::pisz_czesc(std::string_view czesc, Nowe& nowe) {
+  if (czesc.empty()) return true;
+  bool do_raportu = true;
+  if (wyjscie_dziala_) {
+    std::size_t zapisane = 0;
+    if (!dysk::pisz_wyjscie(czesc, blad_wyjscia_, zapisane)) {
+      if (blad_wyjscia_.powod == Powod::kPrzerwany) {
+        // The report file gets what the console got, in part or whole.
+        do_raportu = zapisane > 0;
+      } else {
+        wyjscie_dziala_ = false;
+        if (blad_wyjscia_.powod != Powod::kZerwanyPotok) nowe.wyjscie = &blad_wyjscia_;
+      }
+    }
+  }
+  if (plik_ != nullptr && do_raportu && !do_pliku(czesc)) nowe.plik = &blad_pliku_;
+  return !przerwanie::czeka();
 }
 
 bool Raport::do_pliku(std::string_view wiadomosc) {

@@ -88,6 +88,9 @@ class Raport {
   Nowe zamknij();
 
  private:
+  // One message, or part of one, inside a section: to standard output, then
+  // to the report file what the console got. False when a signal waits.
+  bool pisz_czesc(std::string_view czesc, Nowe& nowe);
   // Writes `tekst` to the report file; false, with the file closed and
   // the reason in blad_pliku_, when that fails.
   bool oproznij(std::string_view tekst);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "cechy.h"
 #include "slowa.h"
 
 namespace reguly {
@@ -30,12 +31,57 @@ bool prawie_naglowek(std::string_view wiersz) {
   return false;
 }
 
-PolaKlucza pola(std::string_view klucz) {
+namespace {
+
+bool odstep(char c) {
+  return c == ' ' || c == '\0';
+}
+
+// The word of the key from j on: spaces and NULs before it skipped, its
+// first byte its own, to the next space or NUL. Moves j past it.
+slowa::Wyscielony slowo_klucza(slowa::Wyscielony klucz, std::size_t& j) {
+  const char* const t = klucz.data();
+  const std::size_t n = klucz.size();
+  while (j < n && odstep(t[j])) ++j;
+  if (j >= n) return klucz.czesc(n, 0);
+  const std::size_t start = j;
+  for (++j; j < n && !odstep(t[j]);) ++j;
+  return klucz.czesc(start, j - start);
+}
+
+}  // namespace
+
+PolaKlucza pola(slowa::Wyscielony klucz) {
+  const std::size_t n = klucz.size();
+#ifdef NPC_CHECK_SSE2
+  if (n <= 16) {
+    // A key of a few bytes, as most are: its spaces and NULs, and every
+    // place past its end, as bits of one mask, read in one go (the padding
+    // after it may be read).
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(klucz.data()));
+    const unsigned odstepy =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_setzero_si128())))) |
+        (~0u << n);
+    if (~odstepy == 0) return {klucz.czesc(n, 0), klucz.czesc(n, 0)};  // only spaces
+    PolaKlucza p;
+    const std::size_t b = cechy::najnizszy_bit(~odstepy);
+    const std::size_t b_koniec = b + 1 + cechy::najnizszy_bit(odstepy >> (b + 1));
+    p.b = klucz.czesc(b, b_koniec - b);
+    const unsigned dalej = ~odstepy & (~0u << b_koniec);
+    if (dalej == 0) {
+      p.fl = klucz.czesc(n, 0);
+      return p;
+    }
+    const std::size_t fl = cechy::najnizszy_bit(dalej);
+    p.fl = klucz.czesc(fl, fl + 1 + cechy::najnizszy_bit(odstepy >> (fl + 1)) - fl);
+    return p;
+  }
+#endif
   std::size_t j = 0;
   PolaKlucza p;
-  p.b = slowa::nastepny(klucz, ' ', ' ', j);
-  p.fl = slowa::nastepny(klucz, ' ', ' ', j);
-  if (p.fl.empty()) p.fl = "0";
+  p.b = slowo_klucza(klucz, j);
+  p.fl = slowo_klucza(klucz, j);
   return p;
 }
 

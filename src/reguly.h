@@ -43,20 +43,22 @@ bool prawie_naglowek(std::string_view wiersz);
 // and the command the first word (split at spaces) of element 1, the value.
 // The rest of the value and any elements after it are not used; a line of
 // fewer than two elements has neither, and is skipped without an error.
+// Both are parts of the padded text the line was read into.
 struct LiniaDialogu {
-  std::string_view klucz;
+  slowa::Wyscielony klucz;
   slowa::Wyscielony komenda;
 };
 
 // What an error line shows of the key: its first word after "B=", its
-// second after "Fl=", "0" when there is no second. Words after the second
-// are not shown; a tab is part of a word.
+// second after "Fl=" ("0" when there is none, which `fl` then leaves
+// empty). Words are split at spaces, which NULs stand for too; words after
+// the second are not shown; a tab is part of a word. Parts of the key.
 struct PolaKlucza {
-  std::string_view b;
-  std::string_view fl;
+  slowa::Wyscielony b;
+  slowa::Wyscielony fl;
 };
 
-PolaKlucza pola(std::string_view klucz);
+PolaKlucza pola(slowa::Wyscielony klucz);
 
 }  // namespace reguly
 

@@ -51,10 +51,9 @@ inline bool do_elementu(const char* t, std::size_t& i, std::size_t n) {
 }  // namespace detail
 
 // Goes through the lines of `tekst`, as above, and calls
-// zla(key, command, number) (a std::string_view, a slowa::Wyscielony and a
-// std::size_t) for each dialogue line whose command
-// `komendy.zawiera(command)` does not hold, in order; the
-// number counts the text's lines from 0. How many lines the text has.
+// zla(key, command, number) (two parts of `tekst` and a std::size_t) for each dialogue line whose
+// command `komendy.zawiera(command)` does not hold, in order; the number counts the text's lines
+// from 0. How many lines the text has.
 template <class Zbior, class Zla>
 std::size_t przejdz(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
   const char* const t = tekst.data();
@@ -86,7 +85,7 @@ std::size_t przejdz(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
     }
     const std::size_t e = t[ke] == '\n' ? ke : slowa::do_lf(t, ke + 1);
     const slowa::Wyscielony komenda = tekst.czesc(kk, ke - kk);
-    if (!komendy.zawiera(komenda)) zla(std::string_view(t + ks, rowna - ks), komenda, nr);
+    if (!komendy.zawiera(komenda)) zla(tekst.czesc(ks, rowna - ks), komenda, nr);
     s = e + 1;
   }
   return nr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "komunikaty.h"
 #include "slowa.h"
 #include "urzadzenia.h"
 
@@ -76,21 +77,44 @@ TEST(Reguly, DialogueHeaderAndItsNearMisses) {
 }
 
 TEST(Reguly, KeyFieldsShownInTheReport) {
+  const std::string dlugie(40, 'k');  // past the two moves of sixteen
   const struct {
     std::string klucz;
     std::string b;
     std::string fl;
   } przypadki[] = {
-      {"5 2", "5", "2"},     {"5", "5", "0"},  // no second word: "0"
-      {"5 ", "5", "0"},                        // trailing spaces make no word
-      {"5 2 9", "5", "2"},   {"  a   b  ", "a", "b"},
+      {"5 2", "5", "2"},
+      {"5", "5", "0"},   // no second word: "0"
+      {"5 ", "5", "0"},  // trailing spaces make no word
+      {"5 2 9", "5", "2"},
+      {"  a   b  ", "a", "b"},
       {"5\t2", "5\t2", "0"},  // a tab is part of a word
       {"=5", "=5", "0"},
+      {std::string("5\0"
+                   "2",
+                   3),
+       "5", "2"},  // a NUL splits as a space
+      {dlugie + " " + dlugie, dlugie, dlugie},
+      {"   ", "", "0"},                                          // no word at all
+      {std::string(14, 'a') + " 1", std::string(14, 'a'), "1"},  // words to the 16th byte
+      {std::string(15, 'a') + " ", std::string(15, 'a'), "0"},
+      {" " + std::string(16, 'a'), std::string(16, 'a'), "0"},
+      {std::string(16, 'b') + " " + std::string(17, 'f'), std::string(16, 'b'),
+       std::string(17, 'f')},
   };
-  for (const auto& p : przypadki) {
-    const reguly::PolaKlucza pola = reguly::pola(p.klucz);
-    EXPECT_EQ(pola.b, p.b) << "key '" << p.klucz << "'";
-    EXPECT_EQ(pola.fl, p.fl) << "key '" << p.klucz << "'";
+  // The message is built in storage kept from line to line: a long one
+  // first, so that a shorter one after it shows nothing of it.
+  std::string miejsce;
+  for (const std::string& komenda : {std::string(33, 'c'), std::string("give_item"),
+                                     std::string(32, 'd'), std::string(16, 'e'), std::string()}) {
+    for (const auto& p : przypadki) {
+      const slowa::Wyscielenie klucz(p.klucz, "x y");
+      const slowa::Wyscielenie k(komenda, "z");
+      const std::string_view w =
+          komunikat::zla_komenda(miejsce, reguly::pola(klucz.widok()), k.widok());
+      EXPECT_EQ(w, "\nB=" + p.b + "\tFl=" + p.fl + "\t" + komenda + "\t Zla komenda")
+          << "key '" << p.klucz << "', command '" << komenda << "'";
+    }
   }
 }
 
