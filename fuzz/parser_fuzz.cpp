@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cechy.h"
 #include "czytnik.h"
 #include "komendy.h"
 #include "pamiec.h"
@@ -124,19 +125,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     struct Zaden {
       bool zawiera(slowa::Wyscielony) const { return false; }
     };
-    int ile = 0;
-    std::string_view klucz, komenda;
-    rozbior::przejdz(wyscielany, Zaden(), [&](std::string_view k, std::string_view c, std::size_t) {
-      ++ile;
-      klucz = k;
-      komenda = c;
-    });
-    sprawdz(ile == (linia_p.ilosc_el() >= 2 ? 1 : 0));
-    if (ile == 1) {
-      Parser wartosc;
-      wartosc = linia_p.widok_el(1);
-      sprawdz(klucz == linia_p.widok_el(0));
-      sprawdz(komenda == wartosc.widok_el(0));
+    // Line by line, and with the windows where the processor has AVX2.
+    for (int sposob = 0; sposob < 2; ++sposob) {
+      int ile = 0;
+      std::string_view klucz, komenda;
+      const auto zla = [&](std::string_view k, std::string_view c, std::size_t) {
+        ++ile;
+        klucz = k;
+        komenda = c;
+      };
+      if (sposob == 0) {
+        rozbior::po_linii(wyscielany, Zaden(), zla);
+      } else {
+#if defined(NPC_CHECK_AVX2)
+        if (!cechy::avx2()) continue;
+        rozbior::oknami(wyscielany, Zaden(), zla);
+#else
+        continue;
+#endif
+      }
+      sprawdz(ile == (linia_p.ilosc_el() >= 2 ? 1 : 0));
+      if (ile == 1) {
+        Parser wartosc;
+        wartosc = linia_p.widok_el(1);
+        sprawdz(klucz == linia_p.widok_el(0));
+        sprawdz(komenda == wartosc.widok_el(0));
+      }
     }
   }
 

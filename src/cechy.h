@@ -6,6 +6,11 @@
 //   NPC_CHECK_SSE2            SSE2 vectors, <emmintrin.h> included: GCC and
 //                             Clang where __SSE2__ is set, MSVC on x64 (every
 //                             x64 processor has SSE2).
+//   NPC_CHECK_AVX2            AVX2 vectors (with BMI1 and BMI2), in functions
+//                             marked NPC_CHECK_CEL_AVX2 only, run only where
+//                             cechy::avx2() says the processor has them:
+//                             GCC and Clang on x86-64, MSVC on x64. The
+//                             build itself asks for no more than x86-64.
 //   NPC_CHECK_MALOENDIANSKI   the first byte in memory is a word's lowest,
 //                             so a word read with memcpy can stand for eight
 //                             bytes in a row: GCC and Clang tell the byte
@@ -41,6 +46,16 @@
 #define NPC_CHECK_SSE2 1
 #endif
 
+#if defined(NPC_CHECK_SSE2) && (defined(__x86_64__) || defined(NPC_CHECK_MSVC))
+#include <immintrin.h>
+#define NPC_CHECK_AVX2 1
+#if defined(NPC_CHECK_GNU)
+#define NPC_CHECK_CEL_AVX2 __attribute__((target("avx2,bmi,bmi2")))
+#else
+#define NPC_CHECK_CEL_AVX2
+#endif
+#endif
+
 #if (defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__) && \
      __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) ||                  \
     defined(_WIN32)
@@ -64,6 +79,10 @@
 #endif
 
 namespace cechy {
+
+// Whether the processor runs AVX2, BMI1 and BMI2, and the system keeps
+// their registers; asked once. False in a build without NPC_CHECK_AVX2.
+bool avx2();
 
 // The number of the lowest set bit of w, which is not 0.
 inline std::size_t najnizszy_bit(std::uint64_t w) {

@@ -21,6 +21,7 @@
 #define NPC_CHECK_ROZBIOR_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "cechy.h"
@@ -48,47 +49,117 @@ inline bool do_elementu(const char* t, std::size_t& i, std::size_t n) {
   return true;
 }
 
+// One line from s, whatever its bytes: calls zla as below when it is a
+// dialogue line whose command the set does not hold. Where the next line
+// starts.
+template <class Zbior, class Zla>
+std::size_t linia(slowa::Wyscielony tekst, std::size_t s, std::size_t nr, const Zbior& komendy,
+                  Zla& zla) {
+  const char* const t = tekst.data();
+  const std::size_t n = tekst.size();
+  // The key: its first byte after any spaces.
+  std::size_t ks = s;
+  if (!do_elementu(t, ks, n)) return slowa::do_lf(t, ks) + 1;
+  const std::size_t rowna = slowa::do_rownej_lub_lf(t, ks + 1);
+  if (t[rowna] == '\n') return rowna + 1;  // one element
+  // The command: element 1's first byte after any spaces, to a space, an
+  // "=" or the line's end. A control byte other than those is part of it.
+  std::size_t kk = rowna + 1;
+  if (!do_elementu(t, kk, n)) return slowa::do_lf(t, kk) + 1;
+  std::size_t ke = slowa::do_granicy(t, kk + 1);
+  while (NPC_CHECK_RZADKO(static_cast<unsigned char>(t[ke]) < ' ' && t[ke] != '\n' &&
+                          !(t[ke] == '\r' && cr_konca(t, ke, n)))) {
+    ke = slowa::do_granicy(t, ke + 1);
+  }
+  const std::size_t e = t[ke] == '\n' ? ke : slowa::do_lf(t, ke + 1);
+  const slowa::Wyscielony komenda = tekst.czesc(kk, ke - kk);
+  if (!komendy.zawiera(komenda)) zla(tekst.czesc(ks, rowna - ks), komenda, nr);
+  return e + 1;
+}
+
 }  // namespace detail
 
 // Goes through the lines of `tekst`, as above, and calls
-// zla(key, command, number) (two parts of `tekst` and a std::size_t) for each dialogue line whose
-// command `komendy.zawiera(command)` does not hold, in order; the number counts the text's lines
-// from 0. How many lines the text has.
+// zla(key, command, number) (two parts of `tekst` and a std::size_t) for
+// each dialogue line whose command `komendy.zawiera(command)` does not
+// hold, in order; the number counts the text's lines from 0. How many
+// lines the text has.
+//
+// po_linii takes each line through detail::linia: three searches of
+// sixteen bytes at a time. oknami, where the processor has AVX2, reads the
+// 32 or 64 bytes from each line's start at once (slowa::Okno), and the
+// masks tell where its line feed, its "=" and its command's end are: a line
+// whose key starts at once, whose command starts right after its "=" and
+// ends at a space, an "=", a line feed or the CR before one, and which ends
+// inside them, as nearly every line does. Any other goes through
+// detail::linia. przejdz is the fastest this processor runs.
 template <class Zbior, class Zla>
-std::size_t przejdz(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
-  const char* const t = tekst.data();
-  const std::size_t n = tekst.size();
+std::size_t po_linii(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
   std::size_t nr = 0;
-  for (std::size_t s = 0; s < n; ++nr) {
-    // The key: its first byte after any spaces.
-    std::size_t ks = s;
-    if (!detail::do_elementu(t, ks, n)) {
-      s = slowa::do_lf(t, ks) + 1;
+  for (std::size_t s = 0; s < tekst.size(); ++nr) s = detail::linia(tekst, s, nr, komendy, zla);
+  return nr;
+}
+
+#if defined(NPC_CHECK_AVX2)
+template <class Zbior, class Zla>
+NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
+  const char* const t = tekst.data();
+  const char* const koniec = t + tekst.size();
+  std::size_t nr = 0;
+  for (const char* p = t; p < koniec; ++nr) {
+    // The window from the line's start, 64 bytes when 32 hold no line feed.
+    slowa::Okno o = slowa::avx2::okno(p);
+    std::uint64_t rowna_lub_lf = o.rowna_lub_lf, granice = o.granice, lf = o.lf;
+    if (NPC_CHECK_RZADKO(lf == 0)) {
+      o = slowa::avx2::okno(p + 32);
+      rowna_lub_lf |= std::uint64_t{o.rowna_lub_lf} << 32;
+      granice |= std::uint64_t{o.granice} << 32;
+      lf = std::uint64_t{o.lf} << 32;
+    }
+    // The key's first byte, above the space and not an "=", is its own;
+    // its "=" is the first "=" or line feed after it, at the line's end
+    // when it has none.
+    if (NPC_CHECK_RZADKO(lf == 0 || (granice & 1) != 0)) {
+      p = t + detail::linia(tekst, static_cast<std::size_t>(p - t), nr, komendy, zla);
       continue;
     }
-    const std::size_t rowna = slowa::do_rownej_lub_lf(t, ks + 1);
-    if (t[rowna] == '\n') {  // one element
-      s = rowna + 1;
+    const std::size_t e = cechy::najnizszy_bit(lf);  // the line's end
+    const std::size_t r = cechy::najnizszy_bit(rowna_lub_lf);
+    if (r == e) {  // one element
+      p += e + 1;
       continue;
     }
-    // The command: element 1's first byte after any spaces, to a space, an
-    // "=" or the line's end. A control byte other than those is part of it.
-    std::size_t kk = rowna + 1;
-    if (!detail::do_elementu(t, kk, n)) {
-      s = slowa::do_lf(t, kk) + 1;
+    // The command starts right after the "=" with a byte above the space
+    // that is not an "=" (the line feed is not); it ends at the next "=" or
+    // byte up to the space, which must end it: a space, an "=", the line
+    // feed, or a CR right before the line feed inside the text.
+    const std::size_t kk = r + 1;  // at most e
+    if (NPC_CHECK_RZADKO(((granice >> kk) & 1) != 0)) {
+      p = t + detail::linia(tekst, static_cast<std::size_t>(p - t), nr, komendy, zla);
       continue;
     }
-    std::size_t ke = slowa::do_granicy(t, kk + 1);
-    while (NPC_CHECK_RZADKO(static_cast<unsigned char>(t[ke]) < ' ' && t[ke] != '\n' &&
-                            !(t[ke] == '\r' && detail::cr_konca(t, ke, n)))) {
-      ke = slowa::do_granicy(t, ke + 1);
+    const std::size_t ke = kk + 1 + cechy::najnizszy_bit(granice >> (kk + 1));  // at most e
+    const char c = p[ke];
+    if (NPC_CHECK_RZADKO(c != ' ' && c != '=' && c != '\n' &&
+                         !(c == '\r' && p[ke + 1] == '\n' && p + ke + 1 < koniec))) {
+      p = t + detail::linia(tekst, static_cast<std::size_t>(p - t), nr, komendy, zla);
+      continue;
     }
-    const std::size_t e = t[ke] == '\n' ? ke : slowa::do_lf(t, ke + 1);
-    const slowa::Wyscielony komenda = tekst.czesc(kk, ke - kk);
-    if (!komendy.zawiera(komenda)) zla(tekst.czesc(ks, rowna - ks), komenda, nr);
-    s = e + 1;
+    const std::size_t s = static_cast<std::size_t>(p - t);
+    const slowa::Wyscielony komenda = tekst.czesc(s + kk, ke - kk);
+    if (!komendy.zawiera(komenda)) zla(tekst.czesc(s, r), komenda, nr);
+    p += e + 1;
   }
   return nr;
+}
+#endif
+
+template <class Zbior, class Zla>
+std::size_t przejdz(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
+#if defined(NPC_CHECK_AVX2)
+  if (cechy::avx2()) return oknami(tekst, komendy, zla);
+#endif
+  return po_linii(tekst, komendy, zla);
 }
 
 }  // namespace rozbior

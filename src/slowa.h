@@ -227,6 +227,29 @@ inline std::size_t do_granicy(const char* t, std::size_t p) {
 }  // namespace sse2
 #endif
 
+#if defined(NPC_CHECK_AVX2)
+// The masks of the 32 bytes from p, for the scan's common path: for each
+// kind of byte it looks for, bit i is set when byte i is of that kind.
+// Run only where cechy::avx2() says so.
+struct Okno {
+  std::uint32_t rowna_lub_lf;  // an "=" or a line feed
+  std::uint32_t granice;       // an "=" or a byte up to the space
+  std::uint32_t lf;            // a line feed
+};
+namespace avx2 {
+NPC_CHECK_CEL_AVX2 inline Okno okno(const char* p) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i rowna = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('='));
+  const __m256i lf = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'));
+  // Unsigned "at most a space": the byte is its minimum with the space.
+  const __m256i do_spacji = _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(' ')), v);
+  return {static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(rowna, lf))),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(do_spacji, rowna))),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(lf))};
+}
+}  // namespace avx2
+#endif
+
 #if defined(NPC_CHECK_SSE2)
 namespace najszybciej = sse2;
 #elif defined(NPC_CHECK_SLOWAMI)

@@ -1,7 +1,9 @@
 // The dialogue scan splits every line as Parser does, whatever the lines
-// hold, wherever a separator or a line's end falls in the sixteen- and
-// 64-byte windows the scan reads, and whatever lies past the text; a line
-// alone, as the reader gives it, splits as it would inside a block.
+// hold, wherever a separator or a line's end falls in the sixteen-, 32-
+// and 64-byte windows the scan reads, and whatever lies past the text; a
+// line alone, as the reader gives it, splits as it would inside a block.
+// Each way the scan has is checked: line by line, and with the windows of
+// 32 bytes where this processor has AVX2.
 
 #include "rozbior.h"
 
@@ -14,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "cechy.h"
 #include "parser.h"
 #include "slowa.h"
 
@@ -49,19 +52,42 @@ std::vector<Podzial> WedlugParsera(const std::string& tekst) {
   return wynik;
 }
 
+// The ways of the scan this processor runs.
+enum class Sposob { kPoLinii, kOknami };
+
+std::vector<Sposob> Sposoby() {
+  std::vector<Sposob> w = {Sposob::kPoLinii};
+  if (cechy::avx2()) w.push_back(Sposob::kOknami);
+  return w;
+}
+
+template <class Zbior, class Zla>
+std::size_t Przejdz(Sposob sposob, slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
+#if defined(NPC_CHECK_AVX2)
+  if (sposob == Sposob::kOknami) return rozbior::oknami(tekst, komendy, zla);
+#endif
+  (void)sposob;
+  return rozbior::po_linii(tekst, komendy, zla);
+}
+
 // The scan over the text, padded with bytes such as would be taken for
 // separators and line ends if they were read as part of it. A text whose
 // last line has no line feed gets one right after it, as a line alone.
-std::vector<Podzial> Skan(const std::string& tekst, std::size_t* linii = nullptr) {
+std::vector<Podzial> Skan(Sposob sposob, const std::string& tekst, std::size_t* linii = nullptr) {
   const slowa::Wyscielenie wyscielany(tekst, "= \r\n");
   std::vector<Podzial> wynik;
   const std::size_t n =
-      rozbior::przejdz(wyscielany.widok(), Zaden(),
-                       [&](std::string_view klucz, std::string_view komenda, std::size_t nr) {
-                         wynik.emplace_back(nr, std::string(klucz), std::string(komenda));
-                       });
+      Przejdz(sposob, wyscielany.widok(), Zaden(),
+              [&](std::string_view klucz, std::string_view komenda, std::size_t nr) {
+                wynik.emplace_back(nr, std::string(klucz), std::string(komenda));
+              });
   if (linii != nullptr) *linii = n;
   return wynik;
+}
+
+TEST(Rozbior, WindowsOfThisProcessor) {
+  if (!cechy::avx2()) GTEST_SKIP() << "no AVX2 here: the scan's windows are not checked";
+  EXPECT_EQ(Sposoby().size(), 2u);
 }
 
 std::size_t IleLinii(const std::string& tekst) {
@@ -97,10 +123,12 @@ TEST(Rozbior, SplitsAsParser) {
       "\r",
       "k= cmd\r\r\n",
   };
-  for (const std::string& t : teksty) {
-    std::size_t linii = 0;
-    EXPECT_EQ(Skan(t, &linii), WedlugParsera(t)) << t;
-    EXPECT_EQ(linii, IleLinii(t)) << t;
+  for (const Sposob sposob : Sposoby()) {
+    for (const std::string& t : teksty) {
+      std::size_t linii = 0;
+      EXPECT_EQ(Skan(sposob, t, &linii), WedlugParsera(t)) << t;
+      EXPECT_EQ(linii, IleLinii(t)) << t;
+    }
   }
 }
 
@@ -137,30 +165,36 @@ TEST(Rozbior, DialogueLineSplitsIntoKeyAndCommand) {
       {"1=abcdefghijklmnop ", true, "1", "abcdefghijklmnop"},
       {"123456789", false, "", ""},
   };
-  for (const auto& p : przypadki) {
-    // A line alone, as the reader gives it.
-    const std::vector<Podzial> w = Skan(p.wiersz);
-    ASSERT_EQ(w.size(), p.uzyta ? 1u : 0u) << "line '" << p.wiersz << "'";
-    if (!p.uzyta) continue;
-    EXPECT_EQ(std::get<1>(w[0]), p.klucz) << "line '" << p.wiersz << "'";
-    EXPECT_EQ(std::get<2>(w[0]), p.komenda) << "line '" << p.wiersz << "'";
+  for (const Sposob sposob : Sposoby()) {
+    for (const auto& p : przypadki) {
+      // A line alone, as the reader gives it, and in a block.
+      for (const std::string& t : {p.wiersz, p.wiersz + "\n"}) {
+        const std::vector<Podzial> w = Skan(sposob, t);
+        ASSERT_EQ(w.size(), p.uzyta ? 1u : 0u) << "line '" << t << "'";
+        if (!p.uzyta) continue;
+        EXPECT_EQ(std::get<1>(w[0]), p.klucz) << "line '" << t << "'";
+        EXPECT_EQ(std::get<2>(w[0]), p.komenda) << "line '" << t << "'";
+      }
+    }
   }
 }
 
-// An "=", a command's end and a line's end at every position of a 16- and
-// a 64-byte window, each line starting at every offset, in a block and
+// An "=", a command's end and a line's end at every position of a 16-, 32-
+// and 64-byte window, each line starting at every offset, in a block and
 // alone.
 TEST(Rozbior, EveryEdgeOfTheWindows) {
-  for (std::size_t przed = 0; przed < 3; ++przed) {
-    for (std::size_t klucz = 1; klucz <= 70; ++klucz) {
-      for (const std::size_t komenda : {1, 15, 16, 17, 31, 32, 33, 63, 64, 65}) {
-        for (const char* koniec : {"\n", "\r\n", " x\n", "=y\n", "\tz w\n"}) {
-          const std::string linia =
-              std::string(klucz, 'k') + "=" + std::string(komenda, 'c') + koniec;
-          const std::string t = std::string(przed, '\n') + linia + linia;
-          ASSERT_EQ(Skan(t), WedlugParsera(t)) << t;
-          const std::string sama = linia.substr(0, linia.size() - 1);
-          ASSERT_EQ(Skan(sama), WedlugParsera(sama)) << sama;
+  for (const Sposob sposob : Sposoby()) {
+    for (std::size_t przed = 0; przed < 3; ++przed) {
+      for (std::size_t klucz = 1; klucz <= 70; ++klucz) {
+        for (const std::size_t komenda : {1, 15, 16, 17, 31, 32, 33, 63, 64, 65}) {
+          for (const char* koniec : {"\n", "\r\n", " x\n", "=y\n", "\tz w\n"}) {
+            const std::string linia =
+                std::string(klucz, 'k') + "=" + std::string(komenda, 'c') + koniec;
+            const std::string t = std::string(przed, '\n') + linia + linia;
+            ASSERT_EQ(Skan(sposob, t), WedlugParsera(t)) << t;
+            const std::string sama = linia.substr(0, linia.size() - 1);
+            ASSERT_EQ(Skan(sposob, sama), WedlugParsera(sama)) << sama;
+          }
         }
       }
     }
@@ -182,9 +216,11 @@ TEST(Rozbior, SplitsRandomLinesAsParser) {
       }
       if (l + 1 < linii || proba % 4 != 0) t += '\n';  // some end as a line alone
     }
-    std::size_t n = 0;
-    ASSERT_EQ(Skan(t, &n), WedlugParsera(t)) << t;
-    ASSERT_EQ(n, IleLinii(t)) << t;
+    for (const Sposob sposob : Sposoby()) {
+      std::size_t n = 0;
+      ASSERT_EQ(Skan(sposob, t, &n), WedlugParsera(t)) << t;
+      ASSERT_EQ(n, IleLinii(t)) << t;
+    }
   }
 }
 
@@ -195,13 +231,15 @@ TEST(Rozbior, OnlyUnknownCommandsComeOut) {
   };
   const std::string t = "1=say hi\n2=sya\n\n3=say\r\n4=says\n";
   const slowa::Wyscielenie wyscielany(t);
-  std::vector<Podzial> wynik;
-  EXPECT_EQ(rozbior::przejdz(wyscielany.widok(), TylkoSay(),
-                             [&](std::string_view k, std::string_view c, std::size_t nr) {
-                               wynik.emplace_back(nr, std::string(k), std::string(c));
-                             }),
-            5u);
-  EXPECT_EQ(wynik, (std::vector<Podzial>{{1, "2", "sya"}, {4, "4", "says"}}));
+  for (const Sposob sposob : Sposoby()) {
+    std::vector<Podzial> wynik;
+    EXPECT_EQ(Przejdz(sposob, wyscielany.widok(), TylkoSay(),
+                      [&](std::string_view k, std::string_view c, std::size_t nr) {
+                        wynik.emplace_back(nr, std::string(k), std::string(c));
+                      }),
+              5u);
+    EXPECT_EQ(wynik, (std::vector<Podzial>{{1, "2", "sya"}, {4, "4", "says"}}));
+  }
 }
 
 }  // namespace
