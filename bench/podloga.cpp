@@ -40,13 +40,18 @@ int main(int argc, char** argv) {
   if (arg >= argc) return 2;
   // The report's messages: each later one begins with its line break.
   const std::string raport = Wczytaj(argv[arg]);
+  // Found with memchr, as the least a floor may cost is the point.
   std::vector<std::pair<std::size_t, std::size_t>> wiadomosci;
   std::size_t od = 0;
-  for (std::size_t i = 1; i <= raport.size(); ++i) {
-    if (i == raport.size() || raport[i] == '\n') {
-      wiadomosci.emplace_back(od, i - od);
-      od = i;
-    }
+  while (od < raport.size()) {
+    const void* lf = raport.size() - od > 1
+                         ? std::memchr(raport.data() + od + 1, '\n', raport.size() - od - 1)
+                         : nullptr;
+    const std::size_t koniec =
+        lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - raport.data())
+                      : raport.size();
+    wiadomosci.emplace_back(od, koniec - od);
+    od = koniec;
   }
   const int wyjscie = plik != nullptr ? open(plik, O_WRONLY | O_CREAT | O_TRUNC, 0666) : -1;
   if (plik != nullptr && wyjscie < 0) return 1;
