@@ -136,17 +136,17 @@ void ListaKomend::oproznij() {
   szesnastki_.reset();
   maska16_ = 0;
   do_szesnastek_ = 0;
-  krotkie_.reset();
-  indeks_.reset();
-  maska_szybkiej_ = 0;
+  trzydziestki_.reset();
+  maska32_ = 0;
+  do_trzydziestek_ = 0;
   ile_nazw_ = 0;
 }
 
 const unsigned char* ListaKomend::dalsza_dlugosc(const unsigned char* p, std::uint64_t& dl) {
   dl &= 0x7f;
-  for (int przesuniecie_ = 7;; przesuniecie_ += 7) {
+  for (int przesuniecie = 7;; przesuniecie += 7) {
     const unsigned char c = *p++;
-    dl |= static_cast<std::uint64_t>(c & 0x7f) << przesuniecie_;
+    dl |= static_cast<std::uint64_t>(c & 0x7f) << przesuniecie;
     if (c < 0x80) return p;
   }
 }
@@ -167,7 +167,7 @@ std::size_t ListaKomend::najdluzszy_kubelek() const {
 
 std::size_t ListaKomend::najdluzsze_szukanie() const {
   std::size_t najwiecej = 0;
-  if (!indeks_) return 0;
+  if (do_szesnastek_ == 0) return 0;
   dla_kazdej([&](std::string_view nazwa) {
     if (nazwa.size() > kKrotka) return;
     if (nazwa.size() <= kSzesnascie) {
@@ -180,11 +180,12 @@ std::size_t ListaKomend::najdluzsze_szukanie() const {
       najwiecej = std::max(najwiecej, ile);
       return;
     }
+    if (do_trzydziestek_ == 0) return;
     Slot s;
     skroty::jako_slot(nazwa.data(), nazwa.size(), s);
     std::size_t ile = 1;
-    for (std::uint64_t i = skrot_slotu(s); !skroty::rowne(krotkie_[indeks_[i] - 1], s);
-         i = (i + 1) & maska_szybkiej_) {
+    for (std::uint64_t i = miejsce(s); !skroty::rowne(trzydziestki_[i], s);
+         i = (i + 1) & maska32_) {
       ++ile;
     }
     najwiecej = std::max(najwiecej, ile);
@@ -192,9 +193,7 @@ std::size_t ListaKomend::najdluzsze_szukanie() const {
   return najwiecej;
 }
 
-// Of a list of n short names, the index has the least power of two at or
-// above 4n places, at least 16: at most 2 MB, and 4 MB of names.
-void ListaKomend::zbuduj_szybka() {
+void ListaKomend::zbuduj_szybkie() {
   std::size_t krotkich = 0;
   std::size_t szesnastek = 0;
   dla_kazdej([&](std::string_view nazwa) {
@@ -203,25 +202,7 @@ void ListaKomend::zbuduj_szybka() {
   });
   if (krotkich > kNajwiecejKrotkich) return;
   zbuduj_szesnastki(szesnastek);
-  krotkich -= szesnastek;
-  unsigned bitow = 4;
-  while ((std::size_t{1} << bitow) < 4 * krotkich) ++bitow;
-  const std::size_t miejsc = std::size_t{1} << bitow;
-  std::unique_ptr<Slot[]> k(new Slot[std::max<std::size_t>(krotkich, 1)]);
-  std::unique_ptr<std::uint32_t[]> ix(new std::uint32_t[miejsc]());
-  const std::uint64_t m = miejsc - 1;
-  przesuniecie_ = 64 - bitow;
-  std::uint32_t nr = 0;
-  dla_kazdej([&](std::string_view nazwa) {
-    if (nazwa.size() > kKrotka || nazwa.size() <= kSzesnascie) return;
-    skroty::jako_slot(nazwa.data(), nazwa.size(), k[nr]);  // the arena_ is padded
-    std::uint64_t i = skrot_slotu(k[nr]);
-    while (ix[i] != 0) i = (i + 1) & m;
-    ix[i] = ++nr;
-  });
-  krotkie_ = std::move(k);
-  indeks_ = std::move(ix);
-  maska_szybkiej_ = m;
+  if (krotkich - szesnastek <= kNajwiecejKrotkich / 2) zbuduj_trzydziestki(krotkich - szesnastek);
 }
 
 // Of n names of up to kSzesnascie bytes, the table has the least power of
@@ -242,6 +223,28 @@ void ListaKomend::zbuduj_szesnastki(std::size_t n) {
     std::uint64_t i = miejsce(s);  // the arena_ is padded
     while (!skroty::pusta(szesnastki_[i])) i = (i + 1) & maska16_;
     szesnastki_[i] = s;
+  });
+}
+
+// The same for n names of kSzesnascie + 1 to kKrotka bytes, in places of
+// 32 bytes: at most 4 MB.
+void ListaKomend::zbuduj_trzydziestki(std::size_t n) {
+  unsigned bitow = 4;
+  while ((std::size_t{1} << bitow) < 2 * n) ++bitow;
+  const std::size_t miejsc = std::size_t{1} << bitow;
+  std::unique_ptr<Slot[]> t(new Slot[miejsc]);
+  std::memset(static_cast<void*>(t.get()), 0, miejsc * sizeof(Slot));
+  trzydziestki_ = std::move(t);
+  maska32_ = miejsc - 1;
+  do_trzydziestek_ = kKrotka;
+  przesuniecie32_ = 64 - bitow;
+  dla_kazdej([&](std::string_view nazwa) {
+    if (nazwa.size() <= kSzesnascie || nazwa.size() > kKrotka) return;
+    Slot s;
+    skroty::jako_slot(nazwa.data(), nazwa.size(), s);  // the arena_ is padded
+    std::uint64_t i = miejsce(s);
+    while (!skroty::pusta(trzydziestki_[i])) i = (i + 1) & maska32_;
+    trzydziestki_[i] = s;
   });
 }
 
@@ -473,6 +476,6 @@ bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
   poczatki_ = std::move(k.pocz);
   maska_ = k.maska;
   ile_nazw_ = ukladanie.ile();
-  zbuduj_szybka();
+  zbuduj_szybkie();
   return true;
 }

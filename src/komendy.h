@@ -61,7 +61,7 @@ class ListaKomend {
     const std::size_t n = nazwa.size();
     // n - 1 wraps for the empty name, which the buckets answer.
     if (n - 1 < do_szesnastek_) return w_szesnastkach(p, n);
-    if (n - 1 < kKrotka && indeks_) return w_szybkiej(p, n);
+    if (n - 1 < do_trzydziestek_) return w_trzydziestkach(p, n);
     return n != 0 && w_kubelkach(nazwa, skrot(nazwa));
   }
 
@@ -92,12 +92,14 @@ class ListaKomend {
   // there is no such table.
   std::size_t najdluzsze_szukanie() const;
 
-  // Names of up to this many bytes are also kept whole, in tables of their
-  // own (see kSzesnascie), while the list has at most kNajwiecejKrotkich
-  // of them.
+  // Names of up to this many bytes are also kept whole, inline, in tables
+  // of their own (see kSzesnascie), while the list has at most
+  // kNajwiecejKrotkich of them, of which at most kNajwiecejKrotkich / 2 are
+  // longer than kSzesnascie bytes.
   static constexpr std::size_t kKrotka = skroty::kKrotka;
-  // Of those, names of up to this many bytes are kept inline in their
-  // places, so that finding one is one load and one compare.
+  // Of those, names of up to this many bytes have a table of their own, of
+  // sixteen bytes a place; the longer, of 32 bytes a place. Finding a name
+  // is most often one load and one compare.
   static constexpr std::size_t kSzesnascie = 16;
   static constexpr std::size_t kNajwiecejKrotkich = std::size_t{1} << 17;
 
@@ -124,26 +126,20 @@ class ListaKomend {
   void oproznij();
 
   using Slot = skroty::Slot;
-  // Where a short name's search starts. NH, keyed anew for each run: the
-  // words of the name, each pair with its keys added, multiplied and
-  // summed. Two names that differ have the same sum for at most one in
-  // 2^32 of the keys, so no list can be made in advance whose names pile
-  // up; the sum is then mixed, every bit of it into the top bits taken.
-  std::uint64_t skrot_slotu(const Slot& s) const {
-    return skroty::mum(skroty::nh(s, klucze_nh_) ^ klucze_.k1, mnoznik_) >> przesuniecie_;
-  }
 
-  // The lookup of a name of kSzesnascie + 1 to kKrotka bytes: the index, a
-  // quarter full at most, nearly always sends it to its own name or to none
-  // at the first try; the index and the names, packed, stay in the
-  // processor's nearest cache for the lists games have.
-  bool w_szybkiej(const char* p, std::size_t n) const {
+  // The lookup of a name of kSzesnascie + 1 to kKrotka bytes, as of a
+  // shorter one below: its place is where NH sends it, multiplied by the
+  // odd key; the table, at most half full, holds the names inline.
+  std::uint64_t miejsce(const Slot& s) const {
+    return (skroty::nh(s, klucze_nh_) * mnoznik_) >> przesuniecie32_;
+  }
+  bool w_trzydziestkach(const char* p, std::size_t n) const {
     Slot s;
     skroty::jako_slot(p, n, s);
-    for (std::uint64_t i = skrot_slotu(s);; i = (i + 1) & maska_szybkiej_) {
-      const std::uint32_t e = indeks_[i];
-      if (e == 0) return false;
-      if (skroty::rowne(krotkie_[e - 1], s)) return true;
+    for (std::uint64_t i = miejsce(s);; i = (i + 1) & maska32_) {
+      const Slot& e = trzydziestki_[i];
+      if (skroty::rowne(e, s)) return true;
+      if (skroty::pusta(e)) return false;
     }
   }
 
@@ -174,8 +170,9 @@ class ListaKomend {
     return false;
   }
 
-  void zbuduj_szybka();
+  void zbuduj_szybkie();
   void zbuduj_szesnastki(std::size_t n);
+  void zbuduj_trzydziestki(std::size_t n);
 
   // The rest of an entry's length, of more than one byte.
   static const unsigned char* dalsza_dlugosc(const unsigned char* p, std::uint64_t& dl);
@@ -196,16 +193,17 @@ class ListaKomend {
   std::vector<std::uint64_t> poczatki_;
   std::unique_ptr<unsigned char[]> arena_;
   std::uint64_t maska_ = 0;
-  // The short names, each once, and where each is: its number, from 1, in
-  // the index at its hash or after it; 0 for a free place.
+  // The names of up to kSzesnascie bytes, each once, inline, at the place
+  // their hash gives or after it; all zero for a free place.
   std::unique_ptr<skroty::Szesnastka[]> szesnastki_;
   std::uint64_t maska16_ = 0;
   std::size_t do_szesnastek_ = 0;  // kSzesnascie while there is that table, else 0
   unsigned przesuniecie16_ = 63;
-  std::unique_ptr<Slot[]> krotkie_;
-  std::unique_ptr<std::uint32_t[]> indeks_;
-  std::uint64_t maska_szybkiej_ = 0;
-  unsigned przesuniecie_ = 63;
+  // The same for the names of kSzesnascie + 1 to kKrotka bytes.
+  std::unique_ptr<Slot[]> trzydziestki_;
+  std::uint64_t maska32_ = 0;
+  std::size_t do_trzydziestek_ = 0;  // kKrotka while there is that table, else 0
+  unsigned przesuniecie32_ = 63;
   std::uint64_t mnoznik_ = 1;
   skroty::KluczeNh klucze_nh_{};
   std::size_t ile_nazw_ = 0;

@@ -265,14 +265,22 @@ std::size_t Podpowiedzi::odleglosc(std::string_view a, std::string_view b, std::
     if (od > 1) teraz[od - 1] = za_duzo;
     std::size_t najmniej = teraz[0];
     if (komorki != nullptr) *komorki += do_ + 1 - od;
+    // This row's byte of a, and the one before it for a swap (none in the
+    // first row); the cell to the left carried along.
+    const int ai = static_cast<unsigned char>(a[i - 1]);
+    const int przed = i > 1 ? static_cast<unsigned char>(a[i - 2]) : -1;
+    std::size_t lewa = teraz[od - 1];
     for (std::size_t j = od; j <= do_; ++j) {
-      const std::size_t inny = a[i - 1] == b[j - 1] ? 0 : 1;
-      std::size_t d = std::min({jeden[j] + 1, teraz[j - 1] + 1, jeden[j - 1] + inny});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+      const int bj = static_cast<unsigned char>(b[j - 1]);
+      std::size_t d = jeden[j - 1] + (ai != bj ? 1 : 0);
+      d = std::min(d, std::min(jeden[j], lewa) + 1);
+      if (przed == bj && j > 1 && ai == static_cast<unsigned char>(b[j - 2])) {
         d = std::min(d, dwa[j - 2] + 1);
       }
-      teraz[j] = std::min(d, za_duzo);
-      najmniej = std::min(najmniej, teraz[j]);
+      d = std::min(d, za_duzo);
+      teraz[j] = d;
+      lewa = d;
+      najmniej = std::min(najmniej, d);
     }
     if (do_ < m) teraz[do_ + 1] = za_duzo;
     if (najmniej > limit) return za_duzo;

@@ -95,6 +95,10 @@ inline bool rowne(const Slot& x, const Slot& y) {
   return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x.a, y.a), _mm_cmpeq_epi8(x.b, y.b))) ==
          0xFFFF;
 }
+// A free place: no name starts with a NUL byte.
+inline bool pusta(const Slot& x) {
+  return (_mm_movemask_epi8(_mm_cmpeq_epi8(x.a, _mm_setzero_si128())) & 1) != 0;
+}
 inline KluczeNh klucze_nh(const std::uint32_t (&k)[8]) {
   return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(k)),
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + 4))};
@@ -144,6 +148,9 @@ inline void jako_slot(const char* p, std::size_t n, Slot& s) {
 }
 inline bool rowne(const Slot& x, const Slot& y) {
   return ((x.w[0] ^ y.w[0]) | (x.w[1] ^ y.w[1]) | (x.w[2] ^ y.w[2]) | (x.w[3] ^ y.w[3])) == 0;
+}
+inline bool pusta(const Slot& x) {
+  return x.w[0] == 0;
 }
 inline KluczeNh klucze_nh(const std::uint32_t (&k)[8]) {
   KluczeNh w;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,83 @@ struct Znane {
 void Nieznana(Podpowiedzi& p, const ListaKomend& znane, const std::string& nazwa,
               std::int64_t nr = 1) {
   p.nieznana(nazwa, znane.skrot(slowa::Wyscielenie(nazwa, " ").widok()), nr);
+}
+
+// The edits between two names, as the full table of them counts them
+// (insert, delete, replace, swap of neighbours): what odleglosc must give
+// whenever it is within the limit.
+std::size_t Edycje(const std::string& a, const std::string& b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// The distance, exact up to the limit and "more" beyond it, and the cells
+// of the table it filled, which the hints' bound on work counts: the band
+// within the limit of the diagonal, row by row, until a row is all beyond.
+TEST(Podpowiedzi, EditsWithinTheLimitAndTheCellsTheyTake) {
+  const struct {
+    std::string a, b;
+    std::size_t limit, odleglosc;
+    std::uint64_t komorki;
+  } przypadki[] = {
+      {"give_item", "give_itme", 1, 1, 25},
+      {"give_item", "give_itme", 3, 1, 51},
+      {"give_item", "giv_item", 2, 1, 36},
+      {"start_quest", "strat_quest", 3, 1, 65},
+      {"abc", "xyz", 1, 2, 5},
+      {"abc", "xyz", 2, 3, 9},
+      {"say", "sya", 1, 1, 7},
+      {"goodbye", "goodbyee", 2, 1, 31},
+      {"trade", "trader_x", 2, 3, 0},
+      {"trade", "trader_x", 3, 3, 29},
+      {"a", "", 1, 1, 0},
+      {"", "abc", 3, 3, 0},
+      {"teleport_home", "teleprot_hmoe", 1, 2, 32},
+      {"teleport_home", "teleprot_hmoe", 3, 2, 79},
+  };
+  for (const auto& p : przypadki) {
+    std::uint64_t komorki = 0;
+    EXPECT_EQ(Podpowiedzi::odleglosc(p.a, p.b, p.limit, &komorki), p.odleglosc)
+        << p.a << " " << p.b;
+    EXPECT_EQ(komorki, p.komorki) << p.a << " " << p.b << " " << p.limit;
+  }
+  std::mt19937 los(1217);
+  for (int proba = 0; proba < 20000; ++proba) {
+    std::string a, b;
+    const std::string bajty = "abc\xC5";
+    for (int i = std::uniform_int_distribution<int>(0, 9)(los); i > 0; --i) a += bajty[los() % 4];
+    b = a;
+    for (int e = std::uniform_int_distribution<int>(0, 4)(los); e > 0; --e) {
+      const std::size_t gdzie = b.empty() ? 0 : los() % b.size();
+      switch (los() % 4) {
+        case 0:
+          b.insert(gdzie, 1, bajty[los() % 4]);
+          break;
+        case 1:
+          if (!b.empty()) b.erase(gdzie, 1);
+          break;
+        case 2:
+          if (!b.empty()) b[gdzie] = bajty[los() % 4];
+          break;
+        default:
+          if (gdzie + 1 < b.size()) std::swap(b[gdzie], b[gdzie + 1]);
+      }
+    }
+    const std::size_t limit = 1 + los() % 3;
+    const std::size_t d = Edycje(a, b);
+    ASSERT_EQ(Podpowiedzi::odleglosc(a, b, limit), std::min(d, limit + 1)) << a << " " << b;
+  }
 }
 
 TEST(Podpowiedzi, SuggestsOnlyTheClearlyClosest) {
