@@ -205,11 +205,25 @@ void ListaKomend::zbuduj_szybkie() {
   if (krotkich - szesnastek <= kNajwiecejKrotkich / 2) zbuduj_trzydziestki(krotkich - szesnastek);
 }
 
-// Of n names of up to kSzesnascie bytes, the table has the least power of
-// two at or above 2n places, at least 16: at most 4 MB.
-void ListaKomend::zbuduj_szesnastki(std::size_t n) {
+namespace {
+
+// The places of a table of n names, `rozmiar` bytes each: the least power
+// of two at or above 4n, at most a quarter full, while that takes at most
+// 256 KB, which the processor's nearer caches hold; else at or above 2n.
+// At least 16.
+unsigned bity_tablicy(std::size_t n, std::size_t rozmiar) {
+  const std::size_t razy = 4 * n * rozmiar <= (std::size_t{256} << 10) ? 4 : 2;
   unsigned bitow = 4;
-  while ((std::size_t{1} << bitow) < 2 * n) ++bitow;
+  while ((std::size_t{1} << bitow) < razy * n) ++bitow;
+  return bitow;
+}
+
+}  // namespace
+
+// Of n names of up to kSzesnascie bytes, the table has the places
+// bity_tablicy gives: at most 4 MB.
+void ListaKomend::zbuduj_szesnastki(std::size_t n) {
+  const unsigned bitow = bity_tablicy(n, sizeof(skroty::Szesnastka));
   const std::size_t miejsc = std::size_t{1} << bitow;
   std::unique_ptr<skroty::Szesnastka[]> t(new skroty::Szesnastka[miejsc]);
   std::memset(static_cast<void*>(t.get()), 0, miejsc * sizeof(skroty::Szesnastka));
@@ -229,8 +243,7 @@ void ListaKomend::zbuduj_szesnastki(std::size_t n) {
 // The same for n names of kSzesnascie + 1 to kKrotka bytes, in places of
 // 32 bytes: at most 4 MB.
 void ListaKomend::zbuduj_trzydziestki(std::size_t n) {
-  unsigned bitow = 4;
-  while ((std::size_t{1} << bitow) < 2 * n) ++bitow;
+  const unsigned bitow = bity_tablicy(n, sizeof(Slot));
   const std::size_t miejsc = std::size_t{1} << bitow;
   std::unique_ptr<Slot[]> t(new Slot[miejsc]);
   std::memset(static_cast<void*>(t.get()), 0, miejsc * sizeof(Slot));

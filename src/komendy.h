@@ -129,7 +129,8 @@ class ListaKomend {
 
   // The lookup of a name of kSzesnascie + 1 to kKrotka bytes, as of a
   // shorter one below: its place is where NH sends it, multiplied by the
-  // odd key; the table, at most half full, holds the names inline.
+  // odd key; the table, as full as that one at most, holds the names
+  // inline.
   std::uint64_t miejsce(const Slot& s) const {
     return (skroty::nh(s, klucze_nh_) * mnoznik_) >> przesuniecie32_;
   }
@@ -145,7 +146,8 @@ class ListaKomend {
 
   // The lookup of a name of 1 to kSzesnascie bytes: its place is where NH
   // sends it, keyed anew for each run and then multiplied by an odd key,
-  // whose top bits are taken; the table is at most half full.
+  // whose top bits are taken; the table is at most half full, and a
+  // quarter while it is small.
   std::uint64_t miejsce(const skroty::Szesnastka& s) const {
     return (skroty::nh16(s, klucze_nh_) * mnoznik_) >> przesuniecie16_;
   }

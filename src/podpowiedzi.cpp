@@ -254,10 +254,13 @@ std::size_t Podpowiedzi::odleglosc(std::string_view a, std::string_view b, std::
     sterta.resize(3 * (m + 1));
     dwa = sterta.data();
   }
-  std::fill(dwa, dwa + 3 * (m + 1), za_duzo);
+  // Only the cells a row reads are set: row 0's here, and then each row's
+  // band and the cell on either side of it, which the next two rows read.
   std::size_t* jeden = dwa + (m + 1);
   std::size_t* teraz = jeden + (m + 1);
-  for (std::size_t j = 0; j <= std::min(m, limit); ++j) jeden[j] = j;
+  const std::size_t pierwsze = std::min(m, limit);
+  for (std::size_t j = 0; j <= pierwsze; ++j) jeden[j] = j;
+  if (pierwsze < m) jeden[pierwsze + 1] = za_duzo;
   for (std::size_t i = 1; i <= n; ++i) {
     const std::size_t od = i > limit ? i - limit : 1;
     const std::size_t do_ = std::min(m, i + limit);
@@ -277,7 +280,8 @@ std::size_t Podpowiedzi::odleglosc(std::string_view a, std::string_view b, std::
       if (przed == bj && j > 1 && ai == static_cast<unsigned char>(b[j - 2])) {
         d = std::min(d, dwa[j - 2] + 1);
       }
-      d = std::min(d, za_duzo);
+      // Not capped at za_duzo: a cell beyond it stays beyond the limit,
+      // whatever it holds, and so does every cell it leads to.
       teraz[j] = d;
       lewa = d;
       najmniej = std::min(najmniej, d);
@@ -316,7 +320,13 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     std::string_view nazwa;
     std::size_t ile_wielkosc = 0;
     std::string_view nazwa_wielkosc;
-    std::string widoczna;  // the name without its invisible characters
+    std::string widoczna;      // the name without its invisible characters
+    std::string_view szukana;  // the name itself
+    std::size_t prog = 0;      // Podpowiedzi::prog of it
+    // The sizes of a known command that it may be one edit or a case away
+    // from, outside those within `prog` of its own: its size without its
+    // invisible characters; none (-1) when it has none.
+    std::size_t bez_niewidocznych = static_cast<std::size_t>(-1);
     std::uint64_t praca = 0;
     bool szuka = true;
     bool ucieta = false;
@@ -331,6 +341,9 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     ++szukajacych;
     n.widoczna = znaki::bez_niewidocznych(w.nazwa);
     if (n.widoczna.size() == w.nazwa.size()) n.widoczna.clear();
+    n.szukana = w.nazwa;
+    n.prog = prog(w.nazwa.size());
+    if (!n.widoczna.empty()) n.bez_niewidocznych = n.widoczna.size();
   }
   if (szukajacych > 0) {
     znane.dla_kazdej([&](std::string_view z) {
@@ -345,15 +358,22 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
           --szukajacych;
           continue;
         }
-        const Wpis& w = wpisy_[kolejnosc[j]];
         ++n.praca;
-        if (znaki::rowne_bez_wielkosci(w.nazwa, z)) {
+        // Most known commands are too much longer or shorter to be close:
+        // told by their sizes alone, as the checks below would tell them,
+        // none of which fills a cell of the table of edits for them.
+        const std::size_t limit = std::min(n.prog, n.odleglosc);
+        const std::size_t dl = n.szukana.size();
+        if ((z.size() > dl ? z.size() - dl : dl - z.size()) > limit &&
+            z.size() != n.bez_niewidocznych) {
+          continue;
+        }
+        if (znaki::rowne_bez_wielkosci(n.szukana, z)) {
           ++n.ile_wielkosc;
           n.nazwa_wielkosc = z;
           continue;
         }
-        const std::size_t limit = std::min(prog(w.nazwa.size()), n.odleglosc);
-        std::size_t d = odleglosc(w.nazwa, z, limit, &n.praca);
+        std::size_t d = odleglosc(n.szukana, z, limit, &n.praca);
         // Only invisible characters between it and a known name: one edit.
         if (d > 1 && !n.widoczna.empty() && n.widoczna == z) d = 1;
         if (d > limit) continue;

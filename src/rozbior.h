@@ -140,8 +140,9 @@ NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& kome
     }
     const std::size_t ke = kk + 1 + cechy::najnizszy_bit(granice >> (kk + 1));  // at most e
     const char c = p[ke];
-    if (NPC_CHECK_RZADKO(c != ' ' && c != '=' && c != '\n' &&
-                         !(c == '\r' && p[ke + 1] == '\n' && p + ke + 1 < koniec))) {
+    // Most often a space, which is told first.
+    if (c != ' ' && NPC_CHECK_RZADKO(c != '=' && c != '\n' &&
+                                     !(c == '\r' && p[ke + 1] == '\n' && p + ke + 1 < koniec))) {
       p = t + detail::linia(tekst, static_cast<std::size_t>(p - t), nr, komendy, zla);
       continue;
     }
