@@ -90,8 +90,19 @@ class ListaKomend::Skrot {
  public:
   explicit Skrot(const Klucze& k) : k(k), h(k.k0) {}
   void dodaj(std::string_view c) {
-    dlugosc += c.size();
     while (!c.empty()) {
+      // The first sixteen bytes wait until it is known whether more follow.
+      if (dlugosc < 16) {
+        const std::size_t ile = std::min<std::size_t>(16 - dlugosc, c.size());
+        std::memcpy(poczatek + dlugosc, c.data(), ile);
+        dlugosc += ile;
+        c.remove_prefix(ile);
+        continue;
+      }
+      if (dlugosc == 16) {
+        h = skroty::mum(slowa::slowo(poczatek) ^ k.k1, h ^ k.k2);
+        h = skroty::mum(slowa::slowo(poczatek + 8) ^ k.k1, h ^ k.k2);
+      }
       if (w_buforze == 8) {
         h = skroty::mum(slowa::slowo(bufor) ^ k.k1, h ^ k.k2);
         w_buforze = 0;
@@ -99,10 +110,14 @@ class ListaKomend::Skrot {
       const std::size_t ile = std::min(8 - w_buforze, c.size());
       std::memcpy(bufor + w_buforze, c.data(), ile);
       w_buforze += ile;
+      dlugosc += ile;
       c.remove_prefix(ile);
     }
   }
   std::uint64_t wynik() const {
+    if (dlugosc <= 16) {
+      return skroty::mum(slowa::slowo(poczatek) ^ k.k1, slowa::slowo(poczatek + 8) ^ k.k2 ^ dlugosc);
+    }
     std::uint64_t t = 0;
     std::memcpy(&t, bufor, w_buforze);
     return skroty::mum(t ^ k.k2, h ^ dlugosc ^ k.k1);
@@ -112,6 +127,7 @@ class ListaKomend::Skrot {
   Klucze k;
   std::uint64_t h;
   std::uint64_t dlugosc = 0;
+  char poczatek[16] = {};
   char bufor[8] = {};
   std::size_t w_buforze = 0;
 };

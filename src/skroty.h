@@ -33,10 +33,27 @@ inline std::uint64_t mum(std::uint64_t a, std::uint64_t b) {
   return niskie ^ wysokie;
 }
 
-// Eight bytes at a time, each word taken into the state by a multiply whose
-// halves are folded; the last word, masked, with the length. `n` is 1 or
+// A name of up to sixteen bytes, as most are: its two words, the second 0
+// for up to eight, in one multiply whose halves are folded, with the
+// length. Longer: eight bytes at a time, each word taken into the state by
+// such a multiply; the last word, masked, with the length. `n` is 1 or
 // more.
 inline std::uint64_t skrot(const Klucze& k, const char* p, std::size_t n, bool wyscielony) {
+  if (n <= 16) {
+    std::uint64_t w[2] = {0, 0};
+#ifdef NPC_CHECK_SLOWAMI
+    if (wyscielony) {
+      const std::uint64_t wszystkie = ~std::uint64_t{0};
+      w[0] = slowa::slowo(p) & (n >= 8 ? wszystkie : wszystkie >> (8 * (8 - n)));
+      if (n > 8) w[1] = slowa::slowo(p + 8) & (wszystkie >> (8 * (16 - n)));
+    } else {
+      std::memcpy(w, p, n);
+    }
+#else
+    std::memcpy(w, p, n);
+#endif
+    return mum(w[0] ^ k.k1, w[1] ^ k.k2 ^ n);
+  }
   std::uint64_t h = k.k0;
   std::size_t i = 0;
   for (; n - i > 8; i += 8) h = mum(slowa::slowo(p + i) ^ k.k1, h ^ k.k2);
