@@ -116,7 +116,8 @@ class ListaKomend::Skrot {
   }
   std::uint64_t wynik() const {
     if (dlugosc <= 16) {
-      return skroty::mum(slowa::slowo(poczatek) ^ k.k1, slowa::slowo(poczatek + 8) ^ k.k2 ^ dlugosc);
+      return skroty::mum(slowa::slowo(poczatek) ^ k.k1,
+                         slowa::slowo(poczatek + 8) ^ k.k2 ^ dlugosc);
     }
     std::uint64_t t = 0;
     std::memcpy(&t, bufor, w_buforze);

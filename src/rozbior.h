@@ -146,9 +146,8 @@ NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& kome
       p = t + detail::linia(tekst, static_cast<std::size_t>(p - t), nr, komendy, zla);
       continue;
     }
-    const std::size_t s = static_cast<std::size_t>(p - t);
-    const slowa::Wyscielony komenda = tekst.czesc(s + kk, ke - kk);
-    if (!komendy.zawiera(komenda)) zla(tekst.czesc(s, r), komenda, nr);
+    const slowa::Wyscielony komenda = tekst.czesc(p + kk, ke - kk);
+    if (!komendy.zawiera(komenda)) zla(tekst.czesc(p, r), komenda, nr);
     p += e + 1;
   }
   return nr;

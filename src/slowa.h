@@ -99,6 +99,7 @@ class Wyscielony {
   operator std::string_view() const { return std::string_view(p_, n_); }
   // The n bytes from `od` on, all inside it.
   Wyscielony czesc(std::size_t od, std::size_t n) const { return Wyscielony(p_ + od, n); }
+  Wyscielony czesc(const char* od, std::size_t n) const { return Wyscielony(od, n); }
 
  private:
   friend class ::Czytnik;

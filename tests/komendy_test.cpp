@@ -272,8 +272,22 @@ TEST(ListaKomend, NumberedNamesSpread) {
 }
 
 // Short names beyond what their own table takes are looked up in the
-// buckets, as long ones always are: the same answers either way.
+// buckets, as long ones always are: the same answers either way. Names of
+// 17 to 32 bytes have a table while there are at most half as many.
 TEST(ListaKomend, ListsTooLargeForTheShortTable) {
+  for (const std::size_t ile :
+       {ListaKomend::kNajwiecejKrotkich / 2, ListaKomend::kNajwiecejKrotkich / 2 + 1}) {
+    std::string tekst;
+    const auto nazwa = [](std::size_t i) { return "command_number_" + std::to_string(i); };
+    for (std::size_t i = 0; i < ile; ++i) tekst += nazwa(i) + " ";
+    ListaKomend lista;
+    Wczytaj(lista, tekst, Czytnik::kRozmiarBloku);
+    ASSERT_EQ(lista.ile(), ile);
+    for (std::size_t i = 0; i < ile; i += 97) ASSERT_TRUE(Zawiera(lista, nazwa(i))) << i;
+    EXPECT_TRUE(Zawiera(lista, nazwa(ile - 1)));
+    EXPECT_FALSE(Zawiera(lista, nazwa(ile)));
+    EXPECT_FALSE(Zawiera(lista, "command_number_"));
+  }
   for (const std::size_t ile :
        {ListaKomend::kNajwiecejKrotkich, ListaKomend::kNajwiecejKrotkich + 1}) {
     std::string tekst;
