@@ -128,11 +128,14 @@ class ListaKomend {
   using Slot = skroty::Slot;
 
   // The lookup of a name of kSzesnascie + 1 to kKrotka bytes, as of a
-  // shorter one below: its place is where NH sends it, multiplied by the
-  // odd key; the table, as full as that one at most, holds the names
-  // inline.
+  // shorter one below, but NH's sum is mixed once more (its top half
+  // folded into its bottom, and multiplied again): names numbered in their
+  // last bytes, as games number them, give sums in step with one another,
+  // which one multiply can leave in runs over a table of this size. The
+  // table, as full as that one at most, holds the names inline.
   std::uint64_t miejsce(const Slot& s) const {
-    return (skroty::nh(s, klucze_nh_) * mnoznik_) >> przesuniecie32_;
+    const std::uint64_t h = skroty::nh(s, klucze_nh_) * mnoznik_;
+    return ((h ^ (h >> 32)) * mnoznik_) >> przesuniecie32_;
   }
   bool w_trzydziestkach(const char* p, std::size_t n) const {
     Slot s;

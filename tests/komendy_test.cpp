@@ -260,7 +260,8 @@ TEST(ListaKomend, NoListPilesItsNamesIntoOneBucket) {
 // Names that differ in one byte, at each place of a slot, as games number
 // their commands: spread like any others.
 TEST(ListaKomend, NumberedNamesSpread) {
-  for (const std::string& wzor : {std::string("q"), std::string(15, 'q'), std::string(27, 'q')}) {
+  for (const std::string& wzor :
+       {std::string("q"), std::string(11, 'q'), std::string(15, 'q'), std::string(27, 'q')}) {
     std::string tekst;
     for (int i = 0; i < 50000; ++i) tekst += wzor + std::to_string(i) + " ";
     ListaKomend lista;
