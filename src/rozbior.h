@@ -13,9 +13,11 @@
 // line alone). Nothing in the text is copied.
 //
 // Each line is one pass: the key's "=", the command's end and the line's
-// end are each found sixteen bytes at a time (slowa.h), and the command is
-// looked up as soon as it is found. Bytes that need a second look (spaces
-// before an element, a CR, a tab) take a branch off that path.
+// end are found either from one window of masks of the line's first 32 or
+// 64 bytes (where the processor has AVX2) or each sixteen bytes at a time
+// (slowa.h), and the command is looked up as soon as it is found. Bytes
+// that need a second look (spaces before an element, a CR, a tab) take a
+// branch off that path.
 
 #ifndef NPC_CHECK_ROZBIOR_H_
 #define NPC_CHECK_ROZBIOR_H_
