@@ -150,12 +150,8 @@ void ListaKomend::oproznij() {
   arena_.reset(new unsigned char[slowa::kZapas]());
   poczatki_.assign(17, 0);
   maska_ = 15;
-  szesnastki_.reset();
-  maska16_ = 0;
-  do_szesnastek_ = 0;
-  trzydziestki_.reset();
-  maska32_ = 0;
-  do_trzydziestek_ = 0;
+  szesnastki_ = Tablica<skroty::Szesnastka>();
+  trzydziestki_ = Tablica<Slot>();
   ile_nazw_ = 0;
 }
 
@@ -182,27 +178,16 @@ std::size_t ListaKomend::najdluzszy_kubelek() const {
   return najwiecej;
 }
 
-std::size_t ListaKomend::najdluzsze_szukanie() const {
+template <class Miejsce>
+std::size_t ListaKomend::najdluzsze(const Tablica<Miejsce>& t, std::size_t od) const {
   std::size_t najwiecej = 0;
-  if (do_szesnastek_ == 0) return 0;
+  if (t.do_ == 0) return 0;
   dla_kazdej([&](std::string_view nazwa) {
-    if (nazwa.size() > kKrotka) return;
-    if (nazwa.size() <= kSzesnascie) {
-      const skroty::Szesnastka s = skroty::jako_szesnastke(nazwa.data(), nazwa.size());
-      std::size_t ile = 1;
-      for (std::uint64_t i = miejsce(s); !skroty::rowne(szesnastki_[i], s);
-           i = (i + 1) & maska16_) {
-        ++ile;
-      }
-      najwiecej = std::max(najwiecej, ile);
-      return;
-    }
-    if (do_trzydziestek_ == 0) return;
-    Slot s;
-    skroty::jako_slot(nazwa.data(), nazwa.size(), s);
+    if (nazwa.size() < od || nazwa.size() > t.do_) return;
+    Miejsce s;
+    skroty::jako(nazwa.data(), nazwa.size(), s);
     std::size_t ile = 1;
-    for (std::uint64_t i = miejsce(s); !skroty::rowne(trzydziestki_[i], s);
-         i = (i + 1) & maska32_) {
+    for (std::uint64_t i = miejsce(s); !skroty::rowne(t.miejsca[i], s); i = (i + 1) & t.maska) {
       ++ile;
     }
     najwiecej = std::max(najwiecej, ile);
@@ -210,16 +195,8 @@ std::size_t ListaKomend::najdluzsze_szukanie() const {
   return najwiecej;
 }
 
-void ListaKomend::zbuduj_szybkie() {
-  std::size_t krotkich = 0;
-  std::size_t szesnastek = 0;
-  dla_kazdej([&](std::string_view nazwa) {
-    krotkich += nazwa.size() <= kKrotka;
-    szesnastek += nazwa.size() <= kSzesnascie;
-  });
-  if (krotkich > kNajwiecejKrotkich) return;
-  zbuduj_szesnastki(szesnastek);
-  if (krotkich - szesnastek <= kNajwiecejKrotkich / 2) zbuduj_trzydziestki(krotkich - szesnastek);
+std::size_t ListaKomend::najdluzsze_szukanie() const {
+  return std::max(najdluzsze(szesnastki_, 1), najdluzsze(trzydziestki_, kSzesnascie + 1));
 }
 
 namespace {
@@ -237,45 +214,40 @@ unsigned bity_tablicy(std::size_t n, std::size_t rozmiar) {
 
 }  // namespace
 
-// Of n names of up to kSzesnascie bytes, the table has the places
-// bity_tablicy gives: at most 4 MB.
-void ListaKomend::zbuduj_szesnastki(std::size_t n) {
-  const unsigned bitow = bity_tablicy(n, sizeof(skroty::Szesnastka));
+// The table has the places bity_tablicy gives: at most 4 MB, as it is
+// made for at most kNajwiecejKrotkich names of sixteen bytes, or half as
+// many of 32.
+template <class Miejsce>
+void ListaKomend::zbuduj(Tablica<Miejsce>& t, std::size_t n, std::size_t od, std::size_t do_) {
+  const unsigned bitow = bity_tablicy(n, sizeof(Miejsce));
   const std::size_t miejsc = std::size_t{1} << bitow;
-  std::unique_ptr<skroty::Szesnastka[]> t(new skroty::Szesnastka[miejsc]);
-  std::memset(static_cast<void*>(t.get()), 0, miejsc * sizeof(skroty::Szesnastka));
-  szesnastki_ = std::move(t);
-  maska16_ = miejsc - 1;
-  do_szesnastek_ = kSzesnascie;
-  przesuniecie16_ = 64 - bitow;
+  t.miejsca.reset(new Miejsce[miejsc]);
+  std::memset(static_cast<void*>(t.miejsca.get()), 0, miejsc * sizeof(Miejsce));
+  t.maska = miejsc - 1;
+  t.do_ = do_;
+  t.przesuniecie = 64 - bitow;
   dla_kazdej([&](std::string_view nazwa) {
-    if (nazwa.size() > kSzesnascie) return;
-    const skroty::Szesnastka s = skroty::jako_szesnastke(nazwa.data(), nazwa.size());
-    std::uint64_t i = miejsce(s);  // the arena_ is padded
-    while (!skroty::pusta(szesnastki_[i])) i = (i + 1) & maska16_;
-    szesnastki_[i] = s;
+    if (nazwa.size() < od || nazwa.size() > do_) return;
+    Miejsce s;
+    skroty::jako(nazwa.data(), nazwa.size(), s);  // the arena_ is padded
+    std::uint64_t i = miejsce(s);
+    while (!skroty::pusta(t.miejsca[i])) i = (i + 1) & t.maska;
+    t.miejsca[i] = s;
   });
 }
 
-// The same for n names of kSzesnascie + 1 to kKrotka bytes, in places of
-// 32 bytes: at most 4 MB.
-void ListaKomend::zbuduj_trzydziestki(std::size_t n) {
-  const unsigned bitow = bity_tablicy(n, sizeof(Slot));
-  const std::size_t miejsc = std::size_t{1} << bitow;
-  std::unique_ptr<Slot[]> t(new Slot[miejsc]);
-  std::memset(static_cast<void*>(t.get()), 0, miejsc * sizeof(Slot));
-  trzydziestki_ = std::move(t);
-  maska32_ = miejsc - 1;
-  do_trzydziestek_ = kKrotka;
-  przesuniecie32_ = 64 - bitow;
+void ListaKomend::zbuduj_szybkie() {
+  std::size_t krotkich = 0;
+  std::size_t szesnastek = 0;
   dla_kazdej([&](std::string_view nazwa) {
-    if (nazwa.size() <= kSzesnascie || nazwa.size() > kKrotka) return;
-    Slot s;
-    skroty::jako_slot(nazwa.data(), nazwa.size(), s);  // the arena_ is padded
-    std::uint64_t i = miejsce(s);
-    while (!skroty::pusta(trzydziestki_[i])) i = (i + 1) & maska32_;
-    trzydziestki_[i] = s;
+    krotkich += nazwa.size() <= kKrotka;
+    szesnastek += nazwa.size() <= kSzesnascie;
   });
+  if (krotkich > kNajwiecejKrotkich) return;
+  zbuduj(szesnastki_, szesnastek, 1, kSzesnascie);
+  if (krotkich - szesnastek <= kNajwiecejKrotkich / 2) {
+    zbuduj(trzydziestki_, krotkich - szesnastek, kSzesnascie + 1, kKrotka);
+  }
 }
 
 // The third pass: each name into its bucket, unless the bucket has it

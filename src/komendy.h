@@ -60,8 +60,8 @@ class ListaKomend {
     const char* const p = nazwa.data();
     const std::size_t n = nazwa.size();
     // n - 1 wraps for the empty name, which the buckets answer.
-    if (n - 1 < do_szesnastek_) return w_szesnastkach(p, n);
-    if (n - 1 < do_trzydziestek_) return w_trzydziestkach(p, n);
+    if (n - 1 < szesnastki_.do_) return w_szesnastkach(p, n);
+    if (n - 1 < trzydziestki_.do_) return w_trzydziestkach(p, n);
     return n != 0 && w_kubelkach(nazwa, skrot(nazwa));
   }
 
@@ -135,16 +135,12 @@ class ListaKomend {
   // table, as full as that one at most, holds the names inline.
   std::uint64_t miejsce(const Slot& s) const {
     const std::uint64_t h = skroty::nh(s, klucze_nh_) * mnoznik_;
-    return ((h ^ (h >> 32)) * mnoznik_) >> przesuniecie32_;
+    return ((h ^ (h >> 32)) * mnoznik_) >> trzydziestki_.przesuniecie;
   }
   bool w_trzydziestkach(const char* p, std::size_t n) const {
     Slot s;
-    skroty::jako_slot(p, n, s);
-    for (std::uint64_t i = miejsce(s);; i = (i + 1) & maska32_) {
-      const Slot& e = trzydziestki_[i];
-      if (skroty::rowne(e, s)) return true;
-      if (skroty::pusta(e)) return false;
-    }
+    skroty::jako(p, n, s);
+    return w_tablicy(trzydziestki_, miejsce(s), s);
   }
 
   // The lookup of a name of 1 to kSzesnascie bytes: its place is where NH
@@ -152,16 +148,38 @@ class ListaKomend {
   // whose top bits are taken; the table is at most half full, and a
   // quarter while it is small.
   std::uint64_t miejsce(const skroty::Szesnastka& s) const {
-    return (skroty::nh16(s, klucze_nh_) * mnoznik_) >> przesuniecie16_;
+    return (skroty::nh16(s, klucze_nh_) * mnoznik_) >> szesnastki_.przesuniecie;
   }
   bool w_szesnastkach(const char* p, std::size_t n) const {
-    const skroty::Szesnastka s = skroty::jako_szesnastke(p, n);
-    for (std::uint64_t i = miejsce(s);; i = (i + 1) & maska16_) {
-      const skroty::Szesnastka& e = szesnastki_[i];
+    skroty::Szesnastka s;
+    skroty::jako(p, n, s);
+    return w_tablicy(szesnastki_, miejsce(s), s);
+  }
+
+  // A table of names inline, each at the place its hash gives or after
+  // it; a place of all zero bytes is free.
+  template <class Miejsce>
+  struct Tablica {
+    std::unique_ptr<Miejsce[]> miejsca;
+    std::uint64_t maska = 0;
+    std::size_t do_ = 0;  // names shorter than this many bytes + 1 are in it; 0: no table
+    unsigned przesuniecie = 63;
+  };
+  // Whether `s` is in `t`, looked for from place i on.
+  template <class Miejsce>
+  static bool w_tablicy(const Tablica<Miejsce>& t, std::uint64_t i, const Miejsce& s) {
+    for (;; i = (i + 1) & t.maska) {
+      const Miejsce& e = t.miejsca[i];
       if (skroty::rowne(e, s)) return true;
       if (skroty::pusta(e)) return false;
     }
   }
+  // Makes `t` a table of the n names of `od` to `do_` bytes.
+  template <class Miejsce>
+  void zbuduj(Tablica<Miejsce>& t, std::size_t n, std::size_t od, std::size_t do_);
+  // How many places the search for each name of `t` goes through, at most.
+  template <class Miejsce>
+  std::size_t najdluzsze(const Tablica<Miejsce>& t, std::size_t od) const;
 
   bool w_kubelkach(std::string_view nazwa, std::uint64_t h) const {
     const std::size_t n = nazwa.size();
@@ -176,8 +194,6 @@ class ListaKomend {
   }
 
   void zbuduj_szybkie();
-  void zbuduj_szesnastki(std::size_t n);
-  void zbuduj_trzydziestki(std::size_t n);
 
   // The rest of an entry's length, of more than one byte.
   static const unsigned char* dalsza_dlugosc(const unsigned char* p, std::uint64_t& dl);
@@ -198,17 +214,10 @@ class ListaKomend {
   std::vector<std::uint64_t> poczatki_;
   std::unique_ptr<unsigned char[]> arena_;
   std::uint64_t maska_ = 0;
-  // The names of up to kSzesnascie bytes, each once, inline, at the place
-  // their hash gives or after it; all zero for a free place.
-  std::unique_ptr<skroty::Szesnastka[]> szesnastki_;
-  std::uint64_t maska16_ = 0;
-  std::size_t do_szesnastek_ = 0;  // kSzesnascie while there is that table, else 0
-  unsigned przesuniecie16_ = 63;
-  // The same for the names of kSzesnascie + 1 to kKrotka bytes.
-  std::unique_ptr<Slot[]> trzydziestki_;
-  std::uint64_t maska32_ = 0;
-  std::size_t do_trzydziestek_ = 0;  // kKrotka while there is that table, else 0
-  unsigned przesuniecie32_ = 63;
+  // The names of up to kSzesnascie bytes, each once; and those of
+  // kSzesnascie + 1 to kKrotka bytes.
+  Tablica<skroty::Szesnastka> szesnastki_;
+  Tablica<Slot> trzydziestki_;
   std::uint64_t mnoznik_ = 1;
   skroty::KluczeNh klucze_nh_{};
   std::size_t ile_nazw_ = 0;

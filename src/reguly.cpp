@@ -31,26 +31,6 @@ bool prawie_naglowek(std::string_view wiersz) {
   return false;
 }
 
-namespace {
-
-bool odstep(char c) {
-  return c == ' ' || c == '\0';
-}
-
-// The word of the key from j on: spaces and NULs before it skipped, its
-// first byte its own, to the next space or NUL. Moves j past it.
-slowa::Wyscielony slowo_klucza(slowa::Wyscielony klucz, std::size_t& j) {
-  const char* const t = klucz.data();
-  const std::size_t n = klucz.size();
-  while (j < n && odstep(t[j])) ++j;
-  if (j >= n) return klucz.czesc(n, 0);
-  const std::size_t start = j;
-  for (++j; j < n && !odstep(t[j]);) ++j;
-  return klucz.czesc(start, j - start);
-}
-
-}  // namespace
-
 PolaKlucza pola(slowa::Wyscielony klucz) {
   const std::size_t n = klucz.size();
 #ifdef NPC_CHECK_SSE2
@@ -78,10 +58,16 @@ PolaKlucza pola(slowa::Wyscielony klucz) {
     return p;
   }
 #endif
+  // A longer key (any key without SSE2): its words as Parser splits at
+  // spaces, as parts of it.
   std::size_t j = 0;
+  const auto slowo = [&] {
+    const std::string_view w = slowa::nastepny(klucz, ' ', ' ', j);
+    return w.empty() ? klucz.czesc(n, 0) : klucz.czesc(w.data(), w.size());
+  };
   PolaKlucza p;
-  p.b = slowo_klucza(klucz, j);
-  p.fl = slowo_klucza(klucz, j);
+  p.b = slowo();
+  p.fl = slowo();
   return p;
 }
 

@@ -207,6 +207,14 @@ inline std::uint64_t nh16(const Szesnastka& s, const KluczeNh& k) {
 }
 #endif
 
+// A name of n bytes (padded) as the place of either table holds it.
+inline void jako(const char* p, std::size_t n, Szesnastka& s) {
+  s = jako_szesnastke(p, n);
+}
+inline void jako(const char* p, std::size_t n, Slot& s) {
+  jako_slot(p, n, s);
+}
+
 }  // namespace skroty
 
 #endif  // NPC_CHECK_SKROTY_H_
