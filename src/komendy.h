@@ -64,6 +64,17 @@ class ListaKomend {
     if (n - 1 < trzydziestki_.do_) return w_trzydziestkach(p, n);
     return n != 0 && w_kubelkach(nazwa, skrot(nazwa));
   }
+#if defined(NPC_CHECK_AVX2)
+  // The same, where the processor has AVX2 (cechy::avx2()): a name of
+  // kSzesnascie + 1 to kKrotka bytes is hashed and compared in one register.
+  NPC_CHECK_CEL_AVX2 bool zawiera_avx2(slowa::Wyscielony nazwa) const {
+    const char* const p = nazwa.data();
+    const std::size_t n = nazwa.size();
+    if (n - 1 < szesnastki_.do_) return w_szesnastkach(p, n);
+    if (n - 1 < trzydziestki_.do_) return w_trzydziestkach_avx2(p, n);
+    return n != 0 && w_kubelkach(nazwa, skrot(nazwa));
+  }
+#endif
 
   // Calls f(name) for each name, in no order; when f returns a bool, only
   // while it returns true.
@@ -81,7 +92,9 @@ class ListaKomend {
   }
 
   // How many distinct names it holds.
-  std::size_t ile() const { return ile_nazw_; }
+  std::size_t ile() const {
+    return ile_nazw_;
+  }
 
   // The most names in one bucket: what the slowest lookup of a long name
   // compares, and of any name in a list too large for the short names'
@@ -133,15 +146,29 @@ class ListaKomend {
   // last bytes, as games number them, give sums in step with one another,
   // which one multiply can leave in runs over a table of this size. The
   // table, as full as that one at most, holds the names inline.
-  std::uint64_t miejsce(const Slot& s) const {
-    const std::uint64_t h = skroty::nh(s, klucze_nh_) * mnoznik_;
+  std::uint64_t miejsce_sumy(std::uint64_t nh) const {
+    const std::uint64_t h = nh * mnoznik_;
     return ((h ^ (h >> 32)) * mnoznik_) >> trzydziestki_.przesuniecie;
+  }
+  std::uint64_t miejsce(const Slot& s) const {
+    return miejsce_sumy(skroty::nh(s, klucze_nh_));
   }
   bool w_trzydziestkach(const char* p, std::size_t n) const {
     Slot s;
     skroty::jako(p, n, s);
     return w_tablicy(trzydziestki_, miejsce(s), s);
   }
+#if defined(NPC_CHECK_AVX2)
+  NPC_CHECK_CEL_AVX2 bool w_trzydziestkach_avx2(const char* p, std::size_t n) const {
+    const skroty::avx2::Slot s = skroty::avx2::jako_slot(p, n);
+    for (std::uint64_t i = miejsce_sumy(skroty::avx2::nh(s, klucze_nh_));;
+         i = (i + 1) & trzydziestki_.maska) {
+      const Slot& e = trzydziestki_.miejsca[i];
+      if (skroty::avx2::rowne(e, s)) return true;
+      if (skroty::pusta(e)) return false;
+    }
+  }
+#endif
 
   // The lookup of a name of 1 to kSzesnascie bytes: its place is where NH
   // sends it, keyed anew for each run and then multiplied by an odd key,

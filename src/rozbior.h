@@ -103,6 +103,19 @@ std::size_t po_linii(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
 }
 
 #if defined(NPC_CHECK_AVX2)
+namespace detail {
+// The set's own lookup for AVX2 where it has one.
+template <class Zbior>
+NPC_CHECK_CEL_AVX2 auto zawiera_avx2(const Zbior& z, slowa::Wyscielony n, int)
+    -> decltype(z.zawiera_avx2(n)) {
+  return z.zawiera_avx2(n);
+}
+template <class Zbior>
+NPC_CHECK_CEL_AVX2 bool zawiera_avx2(const Zbior& z, slowa::Wyscielony n, long) {
+  return z.zawiera(n);
+}
+}  // namespace detail
+
 template <class Zbior, class Zla>
 NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
   const char* const t = tekst.data();
@@ -149,7 +162,7 @@ NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& kome
       continue;
     }
     const slowa::Wyscielony komenda = tekst.czesc(p + kk, ke - kk);
-    if (!komendy.zawiera(komenda)) zla(tekst.czesc(p, r), komenda, nr);
+    if (!detail::zawiera_avx2(komendy, komenda, 0)) zla(tekst.czesc(p, r), komenda, nr);
     p += e + 1;
   }
   return nr;

@@ -153,6 +153,30 @@ inline bool pusta(const Szesnastka& x) {
 inline std::uint64_t nh16(const Szesnastka& s, const KluczeNh& k) {
   return suma_polowek(iloczyny_nh(s.v, k.a));
 }
+
+#if defined(NPC_CHECK_AVX2)
+// A Slot, its nh and its compare, as above, in one register of 32 bytes.
+// Run only where cechy::avx2() says so.
+namespace avx2 {
+struct Slot {
+  __m256i v;
+};
+NPC_CHECK_CEL_AVX2 inline Slot jako_slot(const char* p, std::size_t n) {
+  return {_mm256_and_si256(
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slowa::kMaskaDlugosci + kKrotka - n)))};
+}
+NPC_CHECK_CEL_AVX2 inline std::uint64_t nh(const Slot& s, const KluczeNh& k) {
+  const __m256i a = _mm256_add_epi32(s.v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&k)));
+  const __m256i x = _mm256_mul_epu32(a, _mm256_shuffle_epi32(a, _MM_SHUFFLE(3, 3, 1, 1)));
+  return suma_polowek(_mm_add_epi64(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1)));
+}
+NPC_CHECK_CEL_AVX2 inline bool rowne(const skroty::Slot& x, const Slot& y) {
+  const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&x));
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(e, y.v)) == -1;
+}
+}  // namespace avx2
+#endif
 #else
 struct Slot {
   std::uint64_t w[4];

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cechy.h"
 #include "czytnik.h"
 #include "pamiec.h"
 #include "slowa.h"
@@ -28,9 +29,17 @@ void Wczytaj(ListaKomend& lista, const std::string& tekst, std::size_t blok) {
 }
 
 // Asks with a line's padding after the name, bytes that would match if
-// they were read as part of it.
+// they were read as part of it; the AVX2 lookup, where this processor has
+// it, must answer the same.
 bool Zawiera(const ListaKomend& lista, const std::string& nazwa) {
-  return lista.zawiera(slowa::Wyscielenie(nazwa, "q").widok());
+  const slowa::Wyscielenie w(nazwa, "q");
+  const bool jest = lista.zawiera(w.widok());
+#if defined(NPC_CHECK_AVX2)
+  if (cechy::avx2()) {
+    EXPECT_EQ(lista.zawiera_avx2(w.widok()), jest) << nazwa;
+  }
+#endif
+  return jest;
 }
 
 struct Przypadek {
