@@ -179,9 +179,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     Pamiec m2(tekst, blok);
     c.otworz(m2, otwarcie);
     sprawdz(lista.wczytaj(c, b));
-    // Asked with padding that would match if it were read as the name.
+    // Asked with padding that would match if it were read as the name; the
+    // AVX2 lookup, where there is one, answers the same.
     const auto zawiera = [&](const std::string& nazwa) {
-      return lista.zawiera(slowa::Wyscielenie(nazwa, "x").widok());
+      const slowa::Wyscielenie w(nazwa, "x");
+      const bool jest = lista.zawiera(w.widok());
+#if defined(NPC_CHECK_AVX2)
+      if (cechy::avx2()) sprawdz(lista.zawiera_avx2(w.widok()) == jest);
+#endif
+      return jest;
     };
     for (int i = 0; i < slowa_p.ilosc_el(); ++i) {
       const std::string el(slowa_p.widok_el(i));
