@@ -72,6 +72,10 @@ class Podpowiedzi {
   // the table it filled.
   static std::size_t odleglosc(std::string_view a, std::string_view b, std::size_t limit,
                                std::uint64_t* komorki = nullptr);
+  // The same, a cell of the table at a time, as on a processor without
+  // vectors; odleglosc takes a row at a time where it can.
+  static std::size_t po_komorce(std::string_view a, std::string_view b, std::size_t limit,
+                                std::uint64_t* komorki = nullptr);
 
  private:
   struct Wpis {

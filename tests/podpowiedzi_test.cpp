@@ -113,6 +113,36 @@ TEST(Podpowiedzi, EditsWithinTheLimitAndTheCellsTheyTake) {
   }
 }
 
+// Where odleglosc takes a row at a time, it gives what the cell at a time
+// gives, and takes the same cells: for names of every size up to past the
+// longest one shown, and limits of 0 to past the largest one used.
+TEST(Podpowiedzi, RowsAtOnceAndCellsOneByOneAgree) {
+  std::mt19937 los(1218);
+  const std::string bajty = "ab_\xC5";
+  for (int proba = 0; proba < 30000; ++proba) {
+    std::string a;
+    const std::size_t dl = proba % 50 == 0 ? 120 + los() % 20 : los() % 24;
+    for (std::size_t i = 0; i < dl; ++i) a += bajty[los() % 4];
+    std::string b = a;
+    for (int e = std::uniform_int_distribution<int>(0, 5)(los); e > 0; --e) {
+      const std::size_t gdzie = b.empty() ? 0 : los() % b.size();
+      if (los() % 2 == 0) {
+        b.insert(gdzie, 1, bajty[los() % 4]);
+      } else if (!b.empty()) {
+        b[gdzie] = bajty[los() % 4];
+      }
+      if (los() % 3 == 0 && gdzie + 1 < b.size()) std::swap(b[gdzie], b[gdzie + 1]);
+    }
+    if (los() % 2 == 0) std::swap(a, b);
+    const std::size_t limit = los() % 6;
+    std::uint64_t wierszami = 0, komorkami = 0;
+    ASSERT_EQ(Podpowiedzi::odleglosc(a, b, limit, &wierszami),
+              Podpowiedzi::po_komorce(a, b, limit, &komorkami))
+        << a << " " << b << " " << limit;
+    ASSERT_EQ(wierszami, komorkami) << a << " " << b << " " << limit;
+  }
+}
+
 TEST(Podpowiedzi, SuggestsOnlyTheClearlyClosest) {
   const struct {
     const char* lista;
