@@ -39,6 +39,25 @@ bool rowne(const char* a, const char* b, std::size_t n) {
   return slowo(a + n - 8, 8) == slowo(b + n - 8, 8);
 }
 
+// Which bytes a name holds, as bits of a word: a byte's bit is set when
+// the byte is in the name. Bytes share bits, as a word has 64.
+std::uint64_t znaki_nazwy(std::string_view nazwa) {
+  std::uint64_t w = 0;
+  for (const char z : nazwa) {
+    const unsigned c = static_cast<unsigned char>(z);
+    w |= std::uint64_t{1} << ((c + (c >> 6) * 23) & 63);
+  }
+  return w;
+}
+
+// How many bits of w are set.
+int jedynki(std::uint64_t w) {
+  w -= (w >> 1) & 0x5555555555555555ull;
+  w = (w & 0x3333333333333333ull) + ((w >> 2) & 0x3333333333333333ull);
+  w = (w + (w >> 4)) & 0x0f0f0f0f0f0f0f0full;
+  return static_cast<int>((w * 0x0101010101010101ull) >> 56);
+}
+
 }  // namespace
 
 void Podpowiedzi::plik(std::string_view sciezka, const dysk::Tozsamosc& ktory) {
@@ -458,6 +477,12 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     std::uint64_t praca = 0;
     bool szuka = true;
     bool ucieta = false;
+    // The bytes it holds (znaki_nazwy), and whether a known command may be
+    // passed by on them: when even the most work each command could take
+    // leaves it short of kPraca, so that it is sure not to run out
+    // whatever is passed by.
+    std::uint64_t znaki = 0;
+    bool po_znakach = false;
   };
   std::vector<Najblizszy> najblizsze(k);
   std::size_t szukajacych = 0;
@@ -472,9 +497,16 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     n.szukana = w.nazwa;
     n.prog = prog(w.nazwa.size());
     if (!n.widoczna.empty()) n.bez_niewidocznych = n.widoczna.size();
+    n.znaki = znaki_nazwy(n.szukana);
+    // A command: one unit, and at most 2 * prog + 1 cells a row of the
+    // table of edits.
+    const std::uint64_t najwiecej = 1 + n.szukana.size() * (2 * n.prog + 1);
+    n.po_znakach = znane.ile() < kPraca / najwiecej;
   }
   if (szukajacych > 0) {
     znane.dla_kazdej([&](std::string_view z) {
+      std::uint64_t znaki_z = 0;
+      bool policzone = false;
       for (std::size_t j = 0; j < k; ++j) {
         Najblizszy& n = najblizsze[j];
         if (!n.szuka) continue;
@@ -501,7 +533,16 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
           n.nazwa_wielkosc = z;
           continue;
         }
-        std::size_t d = odleglosc(n.szukana, z, limit, &n.praca);
+        // An edit adds or takes away at most two of the bytes a name holds:
+        // names whose bytes differ in more than twice the limit are
+        // farther apart than it.
+        if (n.po_znakach && !policzone) {
+          znaki_z = znaki_nazwy(z);
+          policzone = true;
+        }
+        std::size_t d = n.po_znakach && jedynki(n.znaki ^ znaki_z) > static_cast<int>(2 * limit)
+                            ? limit + 1
+                            : odleglosc(n.szukana, z, limit, &n.praca);
         // Only invisible characters between it and a known name: one edit.
         if (d > 1 && !n.widoczna.empty() && n.widoczna == z) d = 1;
         if (d > limit) continue;

@@ -15,7 +15,10 @@
 // most kPraca units (one a command, one a cell of the table of edits), only
 // with those whose length is within its limit, and each comparison stops
 // once it passes the limit. A name whose comparisons run out of work gets
-// no suggestion, and a line says so.
+// no suggestion, and a line says so. Where a name is sure not to run out,
+// a command whose bytes are too unlike its own is passed by unasked; where
+// it may, each comparison takes its work as always, so that what runs out
+// never hangs on which commands could be passed by.
 //
 // Bounded memory, whatever the input: at most kNajwiecejNazw names are
 // counted, each keeping at most kNajdluzsza of its bytes, and the paths of

@@ -149,21 +149,23 @@ TEST(Podpowiedzi, SuggestsOnlyTheClearlyClosest) {
     const char* nazwa;
     const char* propozycja;  // "": none
   } przypadki[] = {
-      {"say ask give_item", "sya", "say"},                     // two neighbours swapped
-      {"say ask give_item", "sa", "say"},                      // one deleted
-      {"say ask give_item", "give_iteem", "give_item"},        // one inserted
-      {"start_quest end_quest", "strat_qest", "start_quest"},  // two edits, 10 bytes
-      {"start_quest end_quest", "strt_qst_x", ""},             // four edits: too far
-      {"say ask", "xyz", ""},                                  // three edits from both
-      {"set_flag", "sat_flug", "set_flag"},                    // two edits, 8 bytes
-      {"set_flag", "sa_flug", ""},                             // three edits, 7 bytes
-      {"ab", "ba", "ab"},                                      // short: one swap
-      {"abcd", "xbcx", ""},                                    // short: two edits are too many
-      {"say sax", "sa", ""},                                   // two at one edit: a tie
-      {"say sax", "sayy", "say"},                              // one at one edit, one at two
-      {"give_item", "GIVE_ITEM", "give_item"},                 // case only: always
-      {"say Say", "SAY", ""},                                  // two in case only: a tie
-      {"", "say", ""},                                         // nothing known
+      {"say ask give_item", "sya", "say"},                      // two neighbours swapped
+      {"say ask give_item", "sa", "say"},                       // one deleted
+      {"say ask give_item", "give_iteem", "give_item"},         // one inserted
+      {"say ask give_item", "sxy", "say"},                      // one replaced, new bytes
+      {"start_quest end_quest", "stbyt_qzest", "start_quest"},  // three replaced, new bytes
+      {"start_quest end_quest", "strat_qest", "start_quest"},   // two edits, 10 bytes
+      {"start_quest end_quest", "strt_qst_x", ""},              // four edits: too far
+      {"say ask", "xyz", ""},                                   // three edits from both
+      {"set_flag", "sat_flug", "set_flag"},                     // two edits, 8 bytes
+      {"set_flag", "sa_flug", ""},                              // three edits, 7 bytes
+      {"ab", "ba", "ab"},                                       // short: one swap
+      {"abcd", "xbcx", ""},                                     // short: two edits are too many
+      {"say sax", "sa", ""},                                    // two at one edit: a tie
+      {"say sax", "sayy", "say"},                               // one at one edit, one at two
+      {"give_item", "GIVE_ITEM", "give_item"},                  // case only: always
+      {"say Say", "SAY", ""},                                   // two in case only: a tie
+      {"", "say", ""},                                          // nothing known
       // Case beyond ASCII: Latin-1 and Latin Extended-A, as UTF-8.
       {"\xC5\xBC\xC3\xB3\xC5\x82w_id\xC5\xBA", "\xC5\xBB\xC3\x93\xC5\x81W_ID\xC5\xB9",
        "\xC5\xBC\xC3\xB3\xC5\x82w_id\xC5\xBA"},       // żółw_idź, ŻÓŁW_IDŹ
@@ -261,6 +263,18 @@ TEST(Podpowiedzi, SuggestionsTakeBoundedWork) {
   EXPECT_EQ(l[20],
             "no suggestion for 20 unknown commands: the command list is too large to compare with "
             "all of it");
+  // Names that share no byte with the list's run out of work the same:
+  // what each comparison takes is counted, however soon it can tell.
+  Podpowiedzi obce;
+  obce.plik("npc/a.ini");
+  for (int i = 0; i < 20; ++i) {
+    std::string n;
+    for (int b = 0; b < 128; ++b) n += static_cast<char>('a' + (b + i) % 23);
+    Nieznana(obce, z.komendy, n);
+  }
+  const std::vector<std::string> o = obce.linie(z.komendy, &praca);
+  ASSERT_EQ(o.size(), 21u);
+  EXPECT_EQ(o[20], l[20]);
 
   // A game's list is compared whole, for far less.
   Znane gra("say ask give_item take_item start_quest end_quest set_flag");
