@@ -54,8 +54,11 @@ struct Przebieg {
     if (nowe.wyjscie != nullptr) powiedz(komunikat::wyjscie_przerwane(*nowe.wyjscie));
     if (nowe.plik != nullptr) powiedz(komunikat::raport_przerwany(*nowe.plik));
   }
-  void pisz(std::string_view wiadomosc_raportu, std::string_view reszta = std::string_view()) {
-    const Raport::Nowe nowe = raport.pisz(wiadomosc_raportu, reszta);
+  void pisz(std::string_view wiadomosc_raportu) { zapisane(raport.pisz(wiadomosc_raportu)); }
+  void pisz(std::string_view poczatek, std::string_view reszta) {
+    zapisane(raport.pisz(poczatek, reszta));
+  }
+  void zapisane(const Raport::Nowe& nowe) {
     raport_zaczety = true;
     if (nowe.wyjscie != nullptr || nowe.plik != nullptr) powiedz(nowe);
   }

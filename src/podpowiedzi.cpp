@@ -33,6 +33,7 @@ bool rowne(const char* a, const char* b, std::size_t n) {
     return true;
   }
   if (n < 8) return slowo(a, 4) == slowo(b, 4) && slowo(a + n - 4, 4) == slowo(b + n - 4, 4);
+  if (n <= 16) return slowo(a, 8) == slowo(b, 8) && slowo(a + n - 8, 8) == slowo(b + n - 8, 8);
   for (std::size_t i = 0; i + 8 < n; i += 8) {
     if (slowo(a + i, 8) != slowo(b + i, 8)) return false;
   }
