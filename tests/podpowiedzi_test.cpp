@@ -312,6 +312,29 @@ TEST(Podpowiedzi, FilesCountedByWhichTheyAre) {
   EXPECT_EQ(l[0], "npc/a.ini:1: unknown command \"c2\" (5 lines in 4 files)");
 }
 
+// Names are told apart by their bytes, not by their hashes: names of one
+// size and one hash, which differ in a byte at any place, are counted
+// apart.
+TEST(Podpowiedzi, NamesOfOneHashCountedApart) {
+  Znane z("say");
+  for (std::size_t n = 1; n <= 40; ++n) {
+    for (std::size_t gdzie = 0; gdzie < n; ++gdzie) {
+      const std::string a(n, 'q');
+      std::string b = a;
+      b[gdzie] = 'r';
+      Podpowiedzi p;
+      p.plik("npc/a.ini");
+      p.nieznana(a, 7, 1);
+      p.nieznana(b, 7, 2);
+      p.nieznana(b, 7, 3);
+      const std::vector<std::string> l = p.linie(z.komendy);
+      ASSERT_EQ(l.size(), 2u) << n << " " << gdzie;
+      EXPECT_EQ(l[0].find(" (2 lines in 1 file)"), l[0].size() - 20) << l[0];
+      EXPECT_EQ(l[1].find(" (1 line in 1 file)"), l[1].size() - 19) << l[1];
+    }
+  }
+}
+
 // Past the names counted one by one, a new name takes the place of the
 // least frequent: one on most of the lines is never lost.
 TEST(Podpowiedzi, MostFrequentNameKeptPastTheBound) {
