@@ -91,9 +91,10 @@ std::size_t linia(slowa::Wyscielony tekst, std::size_t s, std::size_t nr, const 
 // sixteen bytes at a time. oknami, where the processor has AVX2, reads the
 // 32 or 64 bytes from each line's start at once (slowa::Okno), and the
 // masks tell where its line feed, its "=" and its command's end are: a line
-// whose key starts at once, whose command starts right after its "=" and
-// ends at a space, an "=", a line feed or the CR before one, and which ends
-// inside them, as nearly every line does. Any other goes through
+// whose key starts at once and has its "=" in the first 32 bytes, whose
+// command starts right after the "=" and ends at a space, an "=", a line
+// feed or the CR before one, and which ends inside them, as nearly every
+// line does. Any other goes through
 // detail::linia. przejdz is the fastest this processor runs.
 template <class Zbior, class Zla>
 std::size_t po_linii(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
@@ -126,10 +127,13 @@ NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& kome
     slowa::Okno o = slowa::avx2::okno(p);
     std::uint64_t rowna_lub_lf = o.rowna_lub_lf, granice = o.granice, lf = o.lf;
     if (NPC_CHECK_RZADKO(lf == 0)) {
-      o = slowa::avx2::okno(p + 32);
-      rowna_lub_lf |= std::uint64_t{o.rowna_lub_lf} << 32;
-      granice |= std::uint64_t{o.granice} << 32;
-      lf = std::uint64_t{o.lf} << 32;
+      // The key's "=" is among the first 32 bytes, or the line goes the
+      // long way (lf stays 0).
+      if (rowna_lub_lf != 0) {
+        o = slowa::avx2::okno_dalej(p + 32);
+        granice |= std::uint64_t{o.granice} << 32;
+        lf = std::uint64_t{o.lf} << 32;
+      }
     }
     // The key's first byte, above the space and not an "=", is its own;
     // its "=" is the first "=" or line feed after it, at the line's end
