@@ -203,10 +203,10 @@ namespace {
 
 // The places of a table of n names, `rozmiar` bytes each: the least power
 // of two at or above 4n, at most a quarter full, while that takes at most
-// 256 KB, which the processor's nearer caches hold; else at or above 2n.
+// 512 KB, which the processor's nearer caches hold; else at or above 2n.
 // At least 16.
 unsigned bity_tablicy(std::size_t n, std::size_t rozmiar) {
-  const std::size_t razy = 4 * n * rozmiar <= (std::size_t{256} << 10) ? 4 : 2;
+  const std::size_t razy = 4 * n * rozmiar <= (std::size_t{512} << 10) ? 4 : 2;
   unsigned bitow = 4;
   while ((std::size_t{1} << bitow) < razy * n) ++bitow;
   return bitow;
