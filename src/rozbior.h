@@ -94,8 +94,8 @@ std::size_t linia(slowa::Wyscielony tekst, std::size_t s, std::size_t nr, const 
 // whose key starts at once and has its "=" in the first 32 bytes, whose
 // command starts right after the "=" and ends at a space, an "=", a line
 // feed or the CR before one, and which ends inside them, as nearly every
-// line does. Any other goes through
-// detail::linia. przejdz is the fastest this processor runs.
+// line does. Any other goes through detail::linia. przejdz is the fastest
+// this processor runs.
 template <class Zbior, class Zla>
 std::size_t po_linii(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
   std::size_t nr = 0;
