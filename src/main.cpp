@@ -108,14 +108,14 @@ class ZleLinie : public sprawdzenie::Ujscie {
  public:
   ZleLinie(Przebieg& p, const std::string& sciezka) : p_(p), sciezka_(sciezka) {}
 
-  void zla(const reguly::LiniaDialogu& linia, std::int64_t nr) override {
+  void zla(slowa::Wyscielony klucz, slowa::Wyscielony komenda, std::int64_t nr) override {
     ++p_.bledy;
-    p_.podpowiedzi.nieznana(linia.komenda, p_.komendy.skrot(linia.komenda), nr);
+    p_.podpowiedzi.nieznana(komenda, p_.komendy.skrot(komenda), nr);
     if (!naglowek_) {
       p_.pisz(komunikat::naglowek_pliku(sciezka_));
       naglowek_ = true;
     }
-    p_.pisz(komunikat::zla_komenda(p_.wiadomosc, reguly::pola(linia.klucz), linia.komenda));
+    p_.pisz(komunikat::zla_komenda(p_.wiadomosc, reguly::pola(klucz), komenda));
   }
 
  private:

@@ -39,16 +39,6 @@ bool naglowek_dialogu(std::string_view wiersz);
 // has dialogue that is never checked.
 bool prawie_naglowek(std::string_view wiersz);
 
-// A dialogue line, split at "=" (rozbior.h does it): the key is element 0
-// and the command the first word (split at spaces) of element 1, the value.
-// The rest of the value and any elements after it are not used; a line of
-// fewer than two elements has neither, and is skipped without an error.
-// Both are parts of the padded text the line was read into.
-struct LiniaDialogu {
-  slowa::Wyscielony klucz;
-  slowa::Wyscielony komenda;
-};
-
 // What an error line shows of the key: its first word after "B=", its
 // second after "Fl=" ("0" when there is none, which `fl` then leaves
 // empty). Words are split at spaces, which NULs stand for too; words after

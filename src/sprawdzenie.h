@@ -19,7 +19,7 @@
 #include <string>
 
 #include "blad.h"
-#include "reguly.h"
+#include "slowa.h"
 
 class Czytnik;
 class ListaKomend;
@@ -30,9 +30,14 @@ namespace sprawdzenie {
 class Ujscie {
  public:
   virtual ~Ujscie() = default;
-  // A dialogue line whose command is not in the set, on line `nr`. Its
-  // views are valid until the call returns.
-  virtual void zla(const reguly::LiniaDialogu& linia, std::int64_t nr) = 0;
+  // A dialogue line whose command is not in the set, on line `nr`. The
+  // line splits at "=" (rozbior.h does it): its key is element 0 and its
+  // command the first word (split at spaces) of element 1, the value; the
+  // rest of the value and any elements after it are not used, and a line
+  // of fewer than two elements has neither and is skipped without an
+  // error. Both are parts of the padded text the line was read into,
+  // valid until the call returns.
+  virtual void zla(slowa::Wyscielony klucz, slowa::Wyscielony komenda, std::int64_t nr) = 0;
 };
 
 // What the check learnt of the file besides its bad lines.
