@@ -267,9 +267,8 @@ namespace {
 // two rows back (a swap). Cells are capped at limit + 1, which changes no
 // answer: a cell beyond the limit leads only to cells beyond it. Column 0
 // is a lane like the others while it is in the band. For limits of up to
-// kNajwiekszyLimit and names of 1 to kNajdluzszaB bytes.
+// kNajwiekszyLimit and names of 1 to Podpowiedzi::kNajdluzsza bytes.
 constexpr std::size_t kNajwiekszyLimit = 3;
-constexpr std::size_t kNajdluzszaB = Podpowiedzi::kNajdluzsza;
 
 std::size_t odleglosc_wektorami(std::string_view a, std::string_view b, std::size_t limit,
                                 std::uint64_t& komorki) {
@@ -280,7 +279,7 @@ std::size_t odleglosc_wektorami(std::string_view a, std::string_view b, std::siz
   // b's bytes, a lane each, with lanes that match no byte around them:
   // enough for every row's window of eight, and the one before it.
   constexpr std::size_t kPrzed = 16;
-  std::uint16_t bp[kPrzed + kNajdluzszaB + 16];
+  std::uint16_t bp[kPrzed + Podpowiedzi::kNajdluzsza + 16];
   const __m128i nic = _mm_set1_epi16(-1);
   const auto zapisz = [&](std::size_t gdzie, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(bp + gdzie), v);
@@ -373,7 +372,7 @@ std::size_t Podpowiedzi::odleglosc(std::string_view a, std::string_view b, std::
   const std::size_t m = b.size();
   if ((n > m ? n - m : m - n) > limit) return limit + 1;
 #if defined(NPC_CHECK_SSE2)
-  if (limit <= kNajwiekszyLimit && n > 0 && m > 0 && m <= kNajdluzszaB) {
+  if (limit <= kNajwiekszyLimit && n > 0 && m > 0 && m <= kNajdluzsza) {
     std::uint64_t k = 0;
     const std::size_t d = odleglosc_wektorami(a, b, limit, k);
     if (komorki != nullptr) *komorki += k;

@@ -128,9 +128,10 @@ NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& kome
     std::uint64_t rowna_lub_lf = o.rowna_lub_lf, granice = o.granice, lf = o.lf;
     if (NPC_CHECK_RZADKO(lf == 0)) {
       // The key's "=" is among the first 32 bytes, or the line goes the
-      // long way (lf stays 0).
+      // long way (lf stays 0); of the next 32, only their line feeds and
+      // word ends count.
       if (rowna_lub_lf != 0) {
-        o = slowa::avx2::okno_dalej(p + 32);
+        o = slowa::avx2::okno(p + 32);
         granice |= std::uint64_t{o.granice} << 32;
         lf = std::uint64_t{o.lf} << 32;
       }

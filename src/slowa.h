@@ -248,15 +248,6 @@ NPC_CHECK_CEL_AVX2 inline Okno okno(const char* p) {
           static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(do_spacji, rowna))),
           static_cast<std::uint32_t>(_mm256_movemask_epi8(lf))};
 }
-// The same without rowna_lub_lf, for bytes past a line's "=".
-NPC_CHECK_CEL_AVX2 inline Okno okno_dalej(const char* p) {
-  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const __m256i rowna = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('='));
-  const __m256i lf = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'));
-  const __m256i do_spacji = _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(' ')), v);
-  return {0, static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(do_spacji, rowna))),
-          static_cast<std::uint32_t>(_mm256_movemask_epi8(lf))};
-}
 }  // namespace avx2
 #endif
 
