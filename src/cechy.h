@@ -78,6 +78,16 @@
 #define NPC_CHECK_RZADKO(c) (c)
 #endif
 
+// NPC_CHECK_OSOBNO: a function kept out of the functions that call it,
+// rare work that would crowd the registers of a hot loop.
+#if defined(NPC_CHECK_GNU)
+#define NPC_CHECK_OSOBNO __attribute__((noinline))
+#elif defined(NPC_CHECK_MSVC)
+#define NPC_CHECK_OSOBNO __declspec(noinline)
+#else
+#define NPC_CHECK_OSOBNO
+#endif
+
 namespace cechy {
 
 // Whether the processor runs AVX2, BMI1 and BMI2, and the system keeps

@@ -164,6 +164,18 @@ const unsigned char* ListaKomend::dalsza_dlugosc(const unsigned char* p, std::ui
   }
 }
 
+bool ListaKomend::w_kubelkach(slowa::Wyscielony nazwa) const {
+  const std::size_t n = nazwa.size();
+  const std::size_t b = static_cast<std::size_t>(skrot(nazwa) & maska_);
+  const unsigned char* p = arena_.get() + poczatki_[b];
+  const unsigned char* const koniec = arena_.get() + poczatki_[b + 1];
+  while (p < koniec) {
+    const std::string_view w = wpis(p);
+    if (w.size() == n && skroty::rowne(w.data(), nazwa.data(), n)) return true;
+  }
+  return false;
+}
+
 std::size_t ListaKomend::najdluzszy_kubelek() const {
   std::size_t najwiecej = 0;
   for (std::size_t b = 0; b + 1 < poczatki_.size(); ++b) {

@@ -62,7 +62,7 @@ class ListaKomend {
     // n - 1 wraps for the empty name, which the buckets answer.
     if (n - 1 < szesnastki_.do_) return w_szesnastkach(p, n);
     if (n - 1 < trzydziestki_.do_) return w_trzydziestkach(p, n);
-    return n != 0 && w_kubelkach(nazwa, skrot(nazwa));
+    return n != 0 && w_kubelkach(nazwa);
   }
 #if defined(NPC_CHECK_AVX2)
   // The same, where the processor has AVX2 (cechy::avx2()): a name of
@@ -72,7 +72,7 @@ class ListaKomend {
     const std::size_t n = nazwa.size();
     if (n - 1 < szesnastki_.do_) return w_szesnastkach(p, n);
     if (n - 1 < trzydziestki_.do_) return w_trzydziestkach_avx2(p, n);
-    return n != 0 && w_kubelkach(nazwa, skrot(nazwa));
+    return n != 0 && w_kubelkach(nazwa);
   }
 #endif
 
@@ -164,7 +164,7 @@ class ListaKomend {
     for (std::uint64_t i = miejsce_sumy(skroty::avx2::nh(s, klucze_nh_));;
          i = (i + 1) & trzydziestki_.maska) {
       const Slot& e = trzydziestki_.miejsca[i];
-      if (skroty::avx2::rowne(e, s)) return true;
+      if (!NPC_CHECK_RZADKO(!skroty::avx2::rowne(e, s))) return true;
       if (skroty::pusta(e)) return false;
     }
   }
@@ -197,7 +197,8 @@ class ListaKomend {
   static bool w_tablicy(const Tablica<Miejsce>& t, std::uint64_t i, const Miejsce& s) {
     for (;; i = (i + 1) & t.maska) {
       const Miejsce& e = t.miejsca[i];
-      if (skroty::rowne(e, s)) return true;
+      // Most names asked are found, at once.
+      if (!NPC_CHECK_RZADKO(!skroty::rowne(e, s))) return true;
       if (skroty::pusta(e)) return false;
     }
   }
@@ -208,17 +209,9 @@ class ListaKomend {
   template <class Miejsce>
   std::size_t najdluzsze(const Tablica<Miejsce>& t, std::size_t od) const;
 
-  bool w_kubelkach(std::string_view nazwa, std::uint64_t h) const {
-    const std::size_t n = nazwa.size();
-    const std::size_t b = static_cast<std::size_t>(h & maska_);
-    const unsigned char* p = arena_.get() + poczatki_[b];
-    const unsigned char* const koniec = arena_.get() + poczatki_[b + 1];
-    while (p < koniec) {
-      const std::string_view w = wpis(p);
-      if (w.size() == n && skroty::rowne(w.data(), nazwa.data(), n)) return true;
-    }
-    return false;
-  }
+  // The lookup of a name not in the tables, in its bucket: out of line, as
+  // few names are, so that it takes no registers from the scan's loop.
+  NPC_CHECK_OSOBNO bool w_kubelkach(slowa::Wyscielony nazwa) const;
 
   void zbuduj_szybkie();
 
