@@ -503,6 +503,109 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     const std::uint64_t najwiecej = 1 + n.szukana.size() * (2 * n.prog + 1);
     n.po_znakach = znane.ile() < kPraca / najwiecej;
   }
+  // One known command against one name: what the closest so far becomes.
+  // `znaki_z` is the command's znaki_nazwy, made when first asked.
+  const auto porownaj = [](Najblizszy& n, std::string_view z, std::uint64_t& znaki_z,
+                           bool& policzone) {
+    // Most known commands are too much longer or shorter to be close:
+    // told by their sizes alone, as the checks below would tell them, none
+    // of which fills a cell of the table of edits for them.
+    const std::size_t limit = std::min(n.prog, n.odleglosc);
+    const std::size_t dl = n.szukana.size();
+    if ((z.size() > dl ? z.size() - dl : dl - z.size()) > limit &&
+        z.size() != n.bez_niewidocznych) {
+      return;
+    }
+    // Letters of either case are as long in UTF-8, so only a command of
+    // its size may be it in another case.
+    if (z.size() == dl && znaki::rowne_bez_wielkosci(n.szukana, z)) {
+      ++n.ile_wielkosc;
+      n.nazwa_wielkosc = z;
+      return;
+    }
+    // An edit adds or takes away at most two of the bytes a name holds:
+    // names whose bytes differ in more than twice the limit are farther
+    // apart than it.
+    if (n.po_znakach && !policzone) {
+      znaki_z = znaki_nazwy(z);
+      policzone = true;
+    }
+    std::size_t d = n.po_znakach && jedynki(n.znaki ^ znaki_z) > static_cast<int>(2 * limit)
+                        ? limit + 1
+                        : odleglosc(n.szukana, z, limit, &n.praca);
+    // Only invisible characters between it and a known name: one edit.
+    if (d > 1 && !n.widoczna.empty() && n.widoczna == z) d = 1;
+    if (d > limit) return;
+    if (d < n.odleglosc) {
+      n.odleglosc = d;
+      n.ile = 0;
+      n.nazwa = z;
+    }
+    ++n.ile;
+  };
+
+  // Names sure not to run out (po_znakach) find the same closest whatever
+  // the order they meet the list in, and only commands of the sizes they
+  // may be near are asked: those come from the list once, by size, with
+  // their bytes, and each such name goes through its own sizes. Every
+  // command still counts as a unit of its work.
+  std::size_t po_rozmiarach = 0;
+  constexpr std::size_t kRozmiary = kNajdluzsza + 3 + 1;  // the sizes a name may be near
+  bool chciane[kRozmiary] = {};
+  for (Najblizszy& n : najblizsze) {
+    if (!n.szuka || !n.po_znakach) continue;
+    ++po_rozmiarach;
+    const std::size_t dl = n.szukana.size();
+    for (std::size_t r = dl > n.prog ? dl - n.prog : 0; r <= dl + n.prog; ++r) chciane[r] = true;
+    if (n.bez_niewidocznych < kRozmiary) chciane[n.bez_niewidocznych] = true;
+  }
+  if (po_rozmiarach > 0) {
+    // Where each size's commands start in `kandydaci`.
+    std::size_t od[kRozmiary + 1] = {};
+    znane.dla_kazdej([&](std::string_view z) {
+      if (z.size() < kRozmiary && chciane[z.size()]) ++od[z.size() + 1];
+    });
+    for (std::size_t r = 1; r <= kRozmiary; ++r) od[r] += od[r - 1];
+    struct Kandydat {
+      std::string_view nazwa;
+      std::uint64_t znaki;  // znaki_nazwy, 0 until asked
+    };
+    std::vector<Kandydat> kandydaci(od[kRozmiary]);
+    std::size_t wolne[kRozmiary];
+    std::copy(od, od + kRozmiary, wolne);
+    znane.dla_kazdej([&](std::string_view z) {
+      if (z.size() < kRozmiary && chciane[z.size()]) kandydaci[wolne[z.size()]++] = Kandydat{z, 0};
+    });
+    const auto rozmiar = [&](Najblizszy& n, std::size_t r) {
+      for (std::size_t i = od[r]; i < od[r + 1]; ++i) {
+        // Its bytes, made once, for the first name that asks (a name is
+        // never empty, nor are its bytes).
+        Kandydat& c = kandydaci[i];
+        bool policzone = c.znaki != 0;
+        porownaj(n, c.nazwa, c.znaki, policzone);
+      }
+    };
+    for (Najblizszy& n : najblizsze) {
+      if (!n.szuka || !n.po_znakach) continue;
+      n.praca += znane.ile();
+      // Its own size first, then one byte more or less, and so on, while
+      // the difference is within the closest found so far.
+      // The size without its invisible characters is asked whatever its
+      // difference, unless it was among those.
+      const std::size_t dl = n.szukana.size();
+      std::size_t o = 0;
+      for (; o <= std::min(n.prog, n.odleglosc); ++o) {
+        if (o <= dl) rozmiar(n, dl - o);
+        if (o > 0) rozmiar(n, dl + o);
+      }
+      const std::size_t b = n.bez_niewidocznych;
+      if (b < kRozmiary && (b > dl ? b - dl : dl - b) >= o) rozmiar(n, b);
+      n.szuka = false;
+      --szukajacych;
+    }
+  }
+
+  // The others, whose work may run out, in the list's own order.
   if (szukajacych > 0) {
     znane.dla_kazdej([&](std::string_view z) {
       std::uint64_t znaki_z = 0;
@@ -519,39 +622,7 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
           continue;
         }
         ++n.praca;
-        // Most known commands are too much longer or shorter to be close:
-        // told by their sizes alone, as the checks below would tell them,
-        // none of which fills a cell of the table of edits for them.
-        const std::size_t limit = std::min(n.prog, n.odleglosc);
-        const std::size_t dl = n.szukana.size();
-        if ((z.size() > dl ? z.size() - dl : dl - z.size()) > limit &&
-            z.size() != n.bez_niewidocznych) {
-          continue;
-        }
-        if (znaki::rowne_bez_wielkosci(n.szukana, z)) {
-          ++n.ile_wielkosc;
-          n.nazwa_wielkosc = z;
-          continue;
-        }
-        // An edit adds or takes away at most two of the bytes a name holds:
-        // names whose bytes differ in more than twice the limit are
-        // farther apart than it.
-        if (n.po_znakach && !policzone) {
-          znaki_z = znaki_nazwy(z);
-          policzone = true;
-        }
-        std::size_t d = n.po_znakach && jedynki(n.znaki ^ znaki_z) > static_cast<int>(2 * limit)
-                            ? limit + 1
-                            : odleglosc(n.szukana, z, limit, &n.praca);
-        // Only invisible characters between it and a known name: one edit.
-        if (d > 1 && !n.widoczna.empty() && n.widoczna == z) d = 1;
-        if (d > limit) continue;
-        if (d < n.odleglosc) {
-          n.odleglosc = d;
-          n.ile = 0;
-          n.nazwa = z;
-        }
-        ++n.ile;
+        porownaj(n, z, znaki_z, policzone);
       }
       return szukajacych > 0;
     });

@@ -16,6 +16,7 @@
 #include "komunikaty.h"
 #include "pamiec.h"
 #include "slowa.h"
+#include "znaki.h"
 
 namespace {
 
@@ -242,6 +243,89 @@ TEST(Podpowiedzi, FartherNameMetLaterIsNoTie) {
   }
 }
 
+// What is suggested, told the long way: every known command against the
+// name by the full table of edits, then the rule of the clearly closest.
+std::string Najblizsza(const std::vector<std::string>& lista, const std::string& nazwa) {
+  const std::string widoczna = znaki::bez_niewidocznych(nazwa);
+  const std::size_t prog = Podpowiedzi::prog(nazwa.size());
+  std::size_t najmniej = prog + 1, ile = 0, ile_wielkosc = 0;
+  std::string najblizsza, w_innej_wielkosci;
+  for (const std::string& z : lista) {
+    if (znaki::rowne_bez_wielkosci(nazwa, z)) {
+      ++ile_wielkosc;
+      w_innej_wielkosci = z;
+      continue;
+    }
+    std::size_t d = Edycje(nazwa, z);
+    if (d > 1 && widoczna != nazwa && widoczna == z) d = 1;
+    if (d < najmniej) najmniej = d, ile = 0, najblizsza = z;
+    if (d == najmniej) ++ile;
+  }
+  if (ile_wielkosc > 0) return ile_wielkosc == 1 ? w_innej_wielkosci : "";
+  return ile == 1 ? najblizsza : "";
+}
+
+// Random lists of names close to one another, and names a few edits, a
+// case or an invisible character away from them: the hints suggest what
+// the long way does, in lists of every size up to thousands.
+TEST(Podpowiedzi, SuggestWhatEveryComparisonWould) {
+  std::mt19937 los(20261217);
+  const auto z = [&](int n) { return static_cast<int>(los() % static_cast<unsigned>(n)); };
+  const std::string litery = "abcdeAB_";
+  for (int proba = 0; proba < 60; ++proba) {
+    std::vector<std::string> lista;
+    const int ile = proba < 40 ? 1 + z(300) : 1000 + z(4000);
+    std::string tekst;
+    for (int i = 0; i < ile; ++i) {
+      std::string n;
+      for (int d = 1 + z(proba % 3 == 0 ? 4 : 20); d > 0; --d) n += litery[z(8)];
+      if (std::find(lista.begin(), lista.end(), n) != lista.end()) continue;
+      lista.push_back(n);
+      tekst += n + " ";
+    }
+    Znane znane(tekst);
+    Podpowiedzi p;
+    p.plik("npc/a.ini");
+    std::vector<std::string> nazwy;
+    while (nazwy.size() < Podpowiedzi::kPokazanych) {
+      std::string n = lista[static_cast<std::size_t>(z(static_cast<int>(lista.size())))];
+      for (int e = z(5); e > 0 && !n.empty(); --e) {
+        const std::size_t i = static_cast<std::size_t>(z(static_cast<int>(n.size())));
+        switch (z(4)) {
+          case 0:
+            n.insert(i, 1, litery[z(8)]);
+            break;
+          case 1:
+            n.erase(i, 1);
+            break;
+          case 2:
+            n[i] = litery[z(8)];
+            break;
+          default:
+            if (i + 1 < n.size()) std::swap(n[i], n[i + 1]);
+        }
+      }
+      if (z(8) == 0) std::transform(n.begin(), n.end(), n.begin(), ::toupper);
+      if (z(8) == 0)
+        n.insert(static_cast<std::size_t>(z(static_cast<int>(n.size()) + 1)), "\xE2\x80\x8B");
+      if (n.empty() || std::find(nazwy.begin(), nazwy.end(), n) != nazwy.end()) continue;
+      nazwy.push_back(n);
+      Nieznana(p, znane.komendy, n);
+    }
+    const std::vector<std::string> l = p.linie(znane.komendy);
+    ASSERT_EQ(l.size(), nazwy.size());
+    for (std::size_t i = 0; i < nazwy.size(); ++i) {
+      const std::string propozycja = Najblizsza(lista, nazwy[i]);
+      const std::string koniec = propozycja.empty()
+                                     ? std::string("(1 line in 1 file)")
+                                     : "(1 line in 1 file); did you mean \"" + propozycja + "\"?";
+      ASSERT_GE(l[i].size(), koniec.size());
+      EXPECT_EQ(l[i].substr(l[i].size() - koniec.size()), koniec)
+          << "name '" << nazwy[i] << "' of " << lista.size();
+    }
+  }
+}
+
 // Suggestions cost bounded work, whatever the list: 131,072 names of 128
 // bytes that differ only at their end, so that no comparison stops early.
 TEST(Podpowiedzi, SuggestionsTakeBoundedWork) {
@@ -285,6 +369,12 @@ TEST(Podpowiedzi, SuggestionsTakeBoundedWork) {
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[0], "npc/a.ini:1: unknown command \"sya\" (1 line in 1 file); did you mean \"say\"?");
   EXPECT_LT(praca, 1000u);
+  // Every command counts one, asked or passed by on its size.
+  Podpowiedzi r;
+  r.plik("npc/a.ini");
+  Nieznana(r, gra.komendy, "x");
+  r.linie(gra.komendy, &praca);
+  EXPECT_EQ(praca, 7u);
 }
 
 // A file checked twice (listed twice) is one file; a file is known by
