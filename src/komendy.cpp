@@ -136,14 +136,18 @@ class ListaKomend::Skrot {
 ListaKomend::ListaKomend(std::size_t najdluzsza)
     : najdluzsza_skladana_(najdluzsza > 0 ? najdluzsza : 1) {
   oproznij();
-  std::uint64_t ziarno = ziarno_przebiegu();
-  klucze_.k0 = splitmix(ziarno);
-  klucze_.k1 = splitmix(ziarno);
-  klucze_.k2 = splitmix(ziarno);
+  ziarno_ = ziarno_przebiegu();
+  klucze_.k0 = splitmix(ziarno_);
+  klucze_.k1 = splitmix(ziarno_);
+  klucze_.k2 = splitmix(ziarno_);
+  klucz_tablice();
+}
+
+void ListaKomend::klucz_tablice() {
   std::uint32_t k[8];
-  for (std::uint32_t& x : k) x = static_cast<std::uint32_t>(splitmix(ziarno));
+  for (std::uint32_t& x : k) x = static_cast<std::uint32_t>(splitmix(ziarno_));
   klucze_nh_ = skroty::klucze_nh(k);
-  mnoznik_ = splitmix(ziarno) | 1;
+  mnoznik_ = splitmix(ziarno_) | 1;
 }
 
 void ListaKomend::oproznij() {
@@ -230,22 +234,27 @@ unsigned bity_tablicy(std::size_t n, std::size_t rozmiar) {
 // made for at most kNajwiecejKrotkich names of sixteen bytes, or half as
 // many of 32.
 template <class Miejsce>
-void ListaKomend::zbuduj(Tablica<Miejsce>& t, std::size_t n, std::size_t od, std::size_t do_) {
+std::size_t ListaKomend::zbuduj(Tablica<Miejsce>& t, std::size_t n, std::size_t od,
+                                std::size_t do_) {
   const unsigned bitow = bity_tablicy(n, sizeof(Miejsce));
   const std::size_t miejsc = std::size_t{1} << bitow;
-  t.miejsca.reset(new Miejsce[miejsc]);
+  if (t.miejsca == nullptr || t.maska != miejsc - 1) t.miejsca.reset(new Miejsce[miejsc]);
   std::memset(static_cast<void*>(t.miejsca.get()), 0, miejsc * sizeof(Miejsce));
   t.maska = miejsc - 1;
   t.do_ = do_;
   t.przesuniecie = 64 - bitow;
+  std::size_t najwiecej = 0;
   dla_kazdej([&](std::string_view nazwa) {
     if (nazwa.size() < od || nazwa.size() > do_) return;
     Miejsce s;
     skroty::jako(nazwa.data(), nazwa.size(), s);  // the arena_ is padded
     std::uint64_t i = miejsce(s);
-    while (!skroty::pusta(t.miejsca[i])) i = (i + 1) & t.maska;
+    std::size_t ile = 1;  // the places its search goes through
+    for (; !skroty::pusta(t.miejsca[i]); i = (i + 1) & t.maska) ++ile;
     t.miejsca[i] = s;
+    najwiecej = std::max(najwiecej, ile);
   });
+  return najwiecej;
 }
 
 void ListaKomend::zbuduj_szybkie() {
@@ -256,9 +265,18 @@ void ListaKomend::zbuduj_szybkie() {
     szesnastek += nazwa.size() <= kSzesnascie;
   });
   if (krotkich > kNajwiecejKrotkich) return;
-  zbuduj(szesnastki_, szesnastek, 1, kSzesnascie);
-  if (krotkich - szesnastek <= kNajwiecejKrotkich / 2) {
-    zbuduj(trzydziestki_, krotkich - szesnastek, kSzesnascie + 1, kKrotka);
+  const bool trzydziestki = krotkich - szesnastek <= kNajwiecejKrotkich / 2;
+  // Names numbered alike may, with a few keys in a thousand, leave a long
+  // run of taken places in a table, which every search that starts in it
+  // walks: the tables are keyed anew then, a few times at most.
+  for (int proba = 0; proba < kProbKluczy; ++proba) {
+    if (proba > 0) klucz_tablice();
+    std::size_t najdluzsze = zbuduj(szesnastki_, szesnastek, 1, kSzesnascie);
+    if (trzydziestki) {
+      najdluzsze = std::max(najdluzsze,
+                            zbuduj(trzydziestki_, krotkich - szesnastek, kSzesnascie + 1, kKrotka));
+    }
+    if (najdluzsze <= kDobreSzukanie) break;
   }
 }
 

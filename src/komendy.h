@@ -202,9 +202,16 @@ class ListaKomend {
       if (skroty::pusta(e)) return false;
     }
   }
-  // Makes `t` a table of the n names of `od` to `do_` bytes.
+  // Makes `t` a table of the n names of `od` to `do_` bytes; how many
+  // places the longest search in it goes through.
   template <class Miejsce>
-  void zbuduj(Tablica<Miejsce>& t, std::size_t n, std::size_t od, std::size_t do_);
+  std::size_t zbuduj(Tablica<Miejsce>& t, std::size_t n, std::size_t od, std::size_t do_);
+  // New keys for the tables (klucze_nh_, mnoznik_), from ziarno_.
+  void klucz_tablice();
+  // A table whose longest search goes through more places than this is
+  // built again with new keys, up to kProbKluczy times in all.
+  static constexpr std::size_t kDobreSzukanie = 64;
+  static constexpr int kProbKluczy = 8;
   // How many places the search for each name of `t` goes through, at most.
   template <class Miejsce>
   std::size_t najdluzsze(const Tablica<Miejsce>& t, std::size_t od) const;
@@ -241,6 +248,7 @@ class ListaKomend {
   std::uint64_t mnoznik_ = 1;
   skroty::KluczeNh klucze_nh_{};
   std::size_t ile_nazw_ = 0;
+  std::uint64_t ziarno_ = 0;  // what keys are drawn from
   std::size_t najdluzsza_skladana_;
 };
 

@@ -236,8 +236,9 @@ TEST(ListaKomend, AFailedReadInAnyPassFailsTheList) {
 
 // The short names' table is searched on from a name's place: with 50,000
 // names a quarter of it full, the longest search, which the run's keys
-// decide, is some 10 to 15 names, and over 60 about never. Names that
-// piled up would take thousands.
+// decide, is some 10 to 15 names, and over 60 about never; with a few keys
+// in a thousand, numbered names run longer, and the table is keyed anew.
+// Names that piled up would take thousands.
 constexpr std::size_t kNajdluzszeSzukanie = 64;
 
 // Names made to land in one slot of a table whose hash is fixed (eight
@@ -267,7 +268,8 @@ TEST(ListaKomend, NoListPilesItsNamesIntoOneBucket) {
 }
 
 // Names that differ in one byte, at each place of a slot, as games number
-// their commands: spread like any others.
+// their commands: spread like any others, whatever the run's keys (a key
+// that leaves a long run is replaced).
 TEST(ListaKomend, NumberedNamesSpread) {
   for (const std::string& wzor :
        {std::string("q"), std::string(11, 'q'), std::string(15, 'q'), std::string(27, 'q')}) {
