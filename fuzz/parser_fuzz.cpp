@@ -98,18 +98,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
   sprawdz(Parser::nastepny_el(tekst, static_cast<char>(s), j).empty());
 
   // A dialogue line split in one pass: the key and command that Parsers
-  // split at "=" and then at spaces give, for a line as the reader gives
-  // it: cut at its first NUL or line feed, and followed by padding that would be taken
-  // for separators if it were read as part of the line.
+  // split at "=" and then at spaces give for the line up to its first NUL,
+  // as the reader gives it, for the text up to its first line feed,
+  // followed by padding that would be taken for separators if it were read
+  // as part of the line.
   if (s == '=') {
-    const std::string wiersz = tekst.substr(0, tekst.find_first_of(std::string_view("\0\n", 2)));
-    // The line alone, as the reader gives it: a line feed right after it,
-    // then padding that would be taken for separators if it were read.
+    const std::string wiersz = tekst.substr(0, tekst.find('\n'));
+    // The line alone: a line feed right after it, then padding that would
+    // be taken for separators if it were read.
     const slowa::Wyscielenie wyscielenie(wiersz, "=");
     const slowa::Wyscielony wyscielany = wyscielenie.widok();
     Parser linia_p;
     linia_p.separator = "=";
-    linia_p = wiersz;
+    linia_p = wiersz.substr(0, wiersz.find('\0'));
     // Every way of each of the scan's searches agrees, from every position.
     for (std::size_t j = 0; j <= wiersz.size(); ++j) {
       const char* t = wyscielany.data();
@@ -128,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     // Line by line, and with the windows where the processor has AVX2.
     for (int sposob = 0; sposob < 2; ++sposob) {
       int ile = 0;
-      std::string_view klucz, komenda;
+      std::string klucz, komenda;  // the parts live only through the call
       const auto zla = [&](std::string_view k, std::string_view c, std::size_t) {
         ++ile;
         klucz = k;

@@ -72,7 +72,6 @@ bool Czytnik::zacznij(Blad& blad) {
     blad = Blad{Powod::kUtf16};
     return false;
   }
-  blok_ma_nul_ = std::memchr(blok_.data(), '\0', kon_) != nullptr;
   return true;
 }
 
@@ -113,14 +112,12 @@ bool Czytnik::kawalek(std::string_view& k) {
     k = std::string_view(&kCr, 1);
     return true;
   }
-  if (blok_ma_nul_) {
-    const void* nul = std::memchr(p, '\0', n);
-    if (nul != nullptr) {
-      // The line is used up to its first NUL byte, and ends there.
-      k = std::string_view(p, static_cast<std::size_t>(static_cast<const char*>(nul) - p));
-      linia_skonczona_ = true;
-      return true;
-    }
+  const void* nul = std::memchr(p, '\0', n);
+  if (nul != nullptr) {
+    // The line is used up to its first NUL byte, and ends there.
+    k = std::string_view(p, static_cast<std::size_t>(static_cast<const char*>(nul) - p));
+    linia_skonczona_ = true;
+    return true;
   }
   if (lf != nullptr) {
     poz_ += n + 1;
@@ -170,8 +167,6 @@ bool Czytnik::doladuj() {
     koniec_ = true;
     return false;
   }
-  // Most blocks hold no NUL byte; their lines need not be searched for one.
-  blok_ma_nul_ = std::memchr(blok_.data(), '\0', kon_) != nullptr;
   return true;
 }
 
@@ -242,8 +237,7 @@ bool Czytnik::czytaj_dalej(slowa::Wyscielony& linia) {
       const char* lf = static_cast<const char*>(std::memchr(p, '\n', reszta));
       const std::size_t n = lf != nullptr ? static_cast<std::size_t>(lf - p) : reszta;
       if (!po_nul) {
-        const std::string_view uzyte =
-            blok_ma_nul_ ? do_nul(std::string_view(p, n)) : std::string_view(p, n);
+        const std::string_view uzyte = do_nul(std::string_view(p, n));
         skladana_.append(uzyte.data(), uzyte.size());
         po_nul = uzyte.size() < n;
       }

@@ -63,8 +63,7 @@ class Czytnik {
       if (lf != nullptr) {
         const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(lf) - p);
         poz_ += n + 1;
-        std::string_view l = bez_cr(std::string_view(p, n));
-        if (blok_ma_nul_) l = do_nul(l);
+        const std::string_view l = do_nul(bez_cr(std::string_view(p, n)));
         blok_[poz_ - 1 - n + l.size()] = '\n';  // a byte of this line's end, now read
         linia = slowa::Wyscielony(l.data(), l.size());
         return true;
@@ -75,12 +74,13 @@ class Czytnik {
 
   // The rest of the block's whole lines at once, for a caller that splits
   // them itself: from the next line to the last line feed in the block,
-  // each line still ending in its line feed and with the CR before it. No
-  // NUL byte is among them, and slowa::kZapas bytes past them may be read.
-  // False when no line ends in the rest of the block, or the block holds a
-  // NUL byte: read the next line with czytaj then.
+  // each line still ending in its line feed and with the CR before it, and
+  // whatever bytes it holds: the caller takes a line that holds a NUL byte
+  // up to that byte, as czytaj would give it. slowa::kZapas bytes past them
+  // may be read. False when no line ends in the rest of the block: read the
+  // next line with czytaj then.
   bool linie(slowa::Wyscielony& tekst) {
-    if (poz_ >= kon_ || blok_ma_nul_) return false;
+    if (poz_ >= kon_) return false;
     const char* const p = blok_.data() + poz_;
     std::size_t n = kon_ - poz_;
     while (n > 0 && p[n - 1] != '\n') --n;  // the last line is short, or read next
@@ -134,10 +134,9 @@ class Czytnik {
   dysk::Wejscie plik_;
   Zrodlo* zrodlo_ = nullptr;  // &plik_, or another's; null when none is open
   std::vector<char> blok_;
-  std::size_t poz_ = 0;  // next unread byte in blok_
-  std::size_t kon_ = 0;  // one past the last valid byte in blok_
-  bool koniec_ = true;   // nothing more to load into blok_
-  bool blok_ma_nul_ = false;
+  std::size_t poz_ = 0;   // next unread byte in blok_
+  std::size_t kon_ = 0;   // one past the last valid byte in blok_
+  bool koniec_ = true;    // nothing more to load into blok_
   bool zawiodl_ = false;  // the last read failed
   Blad blad_odczytu_;
   bool linia_skonczona_ = false;  // kawalek gave the line's last piece

@@ -6,11 +6,12 @@
 // before an element are dropped; an element's first byte is its own,
 // whatever it is; a line of fewer than two elements has no command.
 //
-// The text is padded (slowa::kZapas bytes past its end may be read), holds
-// no NUL byte, and is whole lines: each ends in a line feed, a CR right
-// before which is not part of the line, except that the last may end with
-// the text when a line feed is the byte right after it (as Czytnik gives a
-// line alone). Nothing in the text is copied.
+// The text is padded (slowa::kZapas bytes past its end may be read) and is
+// whole lines: each ends in a line feed, a CR right before which is not
+// part of the line, except that the last may end with the text when a line
+// feed is the byte right after it (as Czytnik gives a line alone). A line
+// that holds a NUL byte is the line up to it, as Czytnik gives such a line
+// alone. Nothing in the text is copied, but such a line.
 //
 // Each line is one pass: the key's "=", the command's end and the line's
 // end are found either from one window of masks of the line's first 32 or
@@ -24,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "cechy.h"
@@ -79,13 +81,28 @@ std::size_t linia(slowa::Wyscielony tekst, std::size_t s, std::size_t nr, const 
   return e + 1;
 }
 
+// The same for a line that may hold a NUL byte: when it does, the line up
+// to it, alone.
+template <class Zbior, class Zla>
+std::size_t linia_do_nul(slowa::Wyscielony tekst, std::size_t s, std::size_t nr,
+                         const Zbior& komendy, Zla& zla) {
+  const char* const t = tekst.data();
+  const std::size_t e = slowa::do_lf(t, s);
+  const void* nul = std::memchr(t + s, '\0', e - s);
+  if (nul == nullptr) return linia(tekst, s, nr, komendy, zla);
+  const slowa::Wyscielenie ucieta(
+      std::string_view(t + s, static_cast<std::size_t>(static_cast<const char*>(nul) - (t + s))));
+  linia(ucieta.widok(), 0, nr, komendy, zla);
+  return e + 1;
+}
+
 }  // namespace detail
 
 // Goes through the lines of `tekst`, as above, and calls
-// zla(key, command, number) (two parts of `tekst` and a std::size_t) for
-// each dialogue line whose command `komendy.zawiera(command)` does not
-// hold, in order; the number counts the text's lines from 0. How many
-// lines the text has.
+// zla(key, command, number) for each dialogue line whose command
+// `komendy.zawiera(command)` does not hold, in order: two parts of `tekst`
+// (or of a line's copy), valid until the call returns, and the line's
+// number, counting the text's lines from 0. How many lines the text has.
 //
 // po_linii takes each line through detail::linia: three searches of
 // sixteen bytes at a time. oknami, where the processor has AVX2, reads the
@@ -99,7 +116,13 @@ std::size_t linia(slowa::Wyscielony tekst, std::size_t s, std::size_t nr, const 
 template <class Zbior, class Zla>
 std::size_t po_linii(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
   std::size_t nr = 0;
-  for (std::size_t s = 0; s < tekst.size(); ++nr) s = detail::linia(tekst, s, nr, komendy, zla);
+  if (std::memchr(tekst.data(), '\0', tekst.size()) == nullptr) {
+    for (std::size_t s = 0; s < tekst.size(); ++nr) s = detail::linia(tekst, s, nr, komendy, zla);
+  } else {
+    for (std::size_t s = 0; s < tekst.size(); ++nr) {
+      s = detail::linia_do_nul(tekst, s, nr, komendy, zla);
+    }
+  }
   return nr;
 }
 
@@ -140,7 +163,7 @@ NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& kome
     // its "=" is the first "=" or line feed after it, at the line's end
     // when it has none.
     if (NPC_CHECK_RZADKO(lf == 0 || (granice & 1) != 0)) {
-      p = t + detail::linia(tekst, static_cast<std::size_t>(p - t), nr, komendy, zla);
+      p = t + detail::linia_do_nul(tekst, static_cast<std::size_t>(p - t), nr, komendy, zla);
       continue;
     }
     const std::size_t e = cechy::najnizszy_bit(lf);  // the line's end
@@ -155,7 +178,7 @@ NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& kome
     // feed, or a CR right before the line feed inside the text.
     const std::size_t kk = r + 1;  // at most e
     if (NPC_CHECK_RZADKO(((granice >> kk) & 1) != 0)) {
-      p = t + detail::linia(tekst, static_cast<std::size_t>(p - t), nr, komendy, zla);
+      p = t + detail::linia_do_nul(tekst, static_cast<std::size_t>(p - t), nr, komendy, zla);
       continue;
     }
     const std::size_t ke = kk + 1 + cechy::najnizszy_bit(granice >> (kk + 1));  // at most e
@@ -163,11 +186,15 @@ NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& kome
     // Most often a space, which is told first.
     if (c != ' ' && NPC_CHECK_RZADKO(c != '=' && c != '\n' &&
                                      !(c == '\r' && p[ke + 1] == '\n' && p + ke + 1 < koniec))) {
-      p = t + detail::linia(tekst, static_cast<std::size_t>(p - t), nr, komendy, zla);
+      p = t + detail::linia_do_nul(tekst, static_cast<std::size_t>(p - t), nr, komendy, zla);
       continue;
     }
     const slowa::Wyscielony komenda = tekst.czesc(p + kk, ke - kk);
-    if (!detail::zawiera_avx2(komendy, komenda, 0)) zla(tekst.czesc(p, r), komenda, nr);
+    // A NUL byte cuts the line: before the command's end, only in the key,
+    // which leaves it one element; after, it changes nothing.
+    if (!detail::zawiera_avx2(komendy, komenda, 0) && !slowa::avx2::nul_przed(p, r)) {
+      zla(tekst.czesc(p, r), komenda, nr);
+    }
     p += e + 1;
   }
   return nr;

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 // The lines of `dane`, read in blocks of `blok` bytes. With `razem`, a
 // block's whole lines are taken at once wherever the reader gives them so
-// (Czytnik::linie), and split here as it splits them.
+// (Czytnik::linie), and split here as it splits them, each up to its first
+// NUL byte.
 std::vector<std::string> Linie(std::string_view dane, std::size_t blok = Czytnik::kRozmiarBloku,
                                bool razem = false) {
   Pamiec m(dane, blok);
@@ -36,13 +37,12 @@ std::vector<std::string> Linie(std::string_view dane, std::size_t blok = Czytnik
     if (razem && c.linie(l)) {
       const std::string_view t = l;
       EXPECT_EQ(t.back(), '\n');
-      EXPECT_EQ(t.find('\0'), std::string_view::npos);
       const std::string zapas(t.data() + t.size(), slowa::kZapas);
       for (std::size_t od = 0; od < t.size();) {
         const std::size_t lf = t.find('\n', od);
         std::string_view linia = t.substr(od, lf - od);
         if (!linia.empty() && linia.back() == '\r') linia.remove_suffix(1);
-        wynik.emplace_back(linia);
+        wynik.emplace_back(linia.substr(0, linia.find('\0')));
         od = lf + 1;
       }
       continue;

@@ -30,7 +30,7 @@ struct Zaden {
 };
 
 // Each line alone, split by Parser: at its line feeds, without the CR
-// before one, as the reader gives a line.
+// before one, and up to its first NUL byte, as the reader gives a line.
 std::vector<Podzial> WedlugParsera(const std::string& tekst) {
   std::vector<Podzial> wynik;
   std::size_t nr = 0;
@@ -39,6 +39,7 @@ std::vector<Podzial> WedlugParsera(const std::string& tekst) {
     if (lf == std::string::npos) lf = tekst.size();
     std::string linia = tekst.substr(od, lf - od);
     if (lf < tekst.size() && !linia.empty() && linia.back() == '\r') linia.pop_back();
+    linia = linia.substr(0, linia.find('\0'));
     Parser p;
     p.separator = "=";
     p = linia;
@@ -122,6 +123,14 @@ TEST(Rozbior, SplitsAsParser) {
       "  ",
       "\r",
       "k= cmd\r\r\n",
+      // A NUL byte ends its line: in the key, in the command, right after
+      // it, after a CR, at either end, in a line longer than a window.
+      std::string("k\0x=zzz\n1=b\n", 12),
+      std::string("\0k=zzz\nk=\0zzz\n", 15),
+      std::string("k=zz\0z\nk=zzz \0x\n", 18),
+      std::string("k=zzz\r\0\nk=zzz\0\r\n", 19),
+      dlugi + std::string("\0=x\n", 4) + "k=" + dlugi + std::string("\0\n", 2),
+      std::string("k=c\0", 4),
   };
   for (const Sposob sposob : Sposoby()) {
     for (const std::string& t : teksty) {
@@ -187,7 +196,9 @@ TEST(Rozbior, EveryEdgeOfTheWindows) {
     for (std::size_t przed = 0; przed < 3; ++przed) {
       for (std::size_t klucz = 1; klucz <= 70; ++klucz) {
         for (const std::size_t komenda : {1, 15, 16, 17, 31, 32, 33, 63, 64, 65}) {
-          for (const char* koniec : {"\n", "\r\n", " x\n", "=y\n", "\tz w\n"}) {
+          for (const std::string& koniec :
+               {std::string("\n"), std::string("\r\n"), std::string(" x\n"), std::string("=y\n"),
+                std::string("\tz w\n"), std::string("\0 x\n", 4)}) {
             const std::string linia =
                 std::string(klucz, 'k') + "=" + std::string(komenda, 'c') + koniec;
             const std::string t = std::string(przed, '\n') + linia + linia;
@@ -205,7 +216,7 @@ TEST(Rozbior, EveryEdgeOfTheWindows) {
 // windows, at every offset: thousands of texts, each checked whole.
 TEST(Rozbior, SplitsRandomLinesAsParser) {
   std::mt19937 los(20261216);
-  const std::string bajty = "ab= \r\t\xC5";
+  const std::string bajty("ab= \r\t\xC5\0", 8);
   for (int proba = 0; proba < 3000; ++proba) {
     std::string t;
     const int linii = std::uniform_int_distribution<int>(1, 12)(los);
