@@ -81,8 +81,19 @@ std::size_t linia(slowa::Wyscielony tekst, std::size_t s, std::size_t nr, const 
   return e + 1;
 }
 
-// The same for a line that may hold a NUL byte: when it does, the line up
-// to it, alone.
+// The line from s, which holds a NUL byte at `nul` and ends at e: the line
+// up to it, alone, as a copy. Out of line, as such lines are rare.
+template <class Zbior, class Zla>
+NPC_CHECK_OSOBNO std::size_t linia_ucieta(slowa::Wyscielony tekst, std::size_t s, const char* nul,
+                                          std::size_t e, std::size_t nr, const Zbior& komendy,
+                                          Zla& zla) {
+  const char* const t = tekst.data() + s;
+  const slowa::Wyscielenie ucieta(std::string_view(t, static_cast<std::size_t>(nul - t)));
+  linia(ucieta.widok(), 0, nr, komendy, zla);
+  return e + 1;
+}
+
+// The same as linia for a line that may hold a NUL byte.
 template <class Zbior, class Zla>
 std::size_t linia_do_nul(slowa::Wyscielony tekst, std::size_t s, std::size_t nr,
                          const Zbior& komendy, Zla& zla) {
@@ -90,10 +101,7 @@ std::size_t linia_do_nul(slowa::Wyscielony tekst, std::size_t s, std::size_t nr,
   const std::size_t e = slowa::do_lf(t, s);
   const void* nul = std::memchr(t + s, '\0', e - s);
   if (nul == nullptr) return linia(tekst, s, nr, komendy, zla);
-  const slowa::Wyscielenie ucieta(
-      std::string_view(t + s, static_cast<std::size_t>(static_cast<const char*>(nul) - (t + s))));
-  linia(ucieta.widok(), 0, nr, komendy, zla);
-  return e + 1;
+  return linia_ucieta(tekst, s, static_cast<const char*>(nul), e, nr, komendy, zla);
 }
 
 }  // namespace detail
@@ -145,6 +153,16 @@ NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& kome
   const char* const t = tekst.data();
   const char* const koniec = t + tekst.size();
   std::size_t nr = 0;
+  // The long way for the line at p, whose line feed is the lowest bit of
+  // lf, when lf is not 0: a line the window shows to hold no NUL byte is
+  // split as it is.
+  const auto dlugo = [&](const char* p, std::uint64_t lf) NPC_CHECK_CEL_AVX2 {
+    const std::size_t s = static_cast<std::size_t>(p - t);
+    if (lf != 0 && !slowa::avx2::nul_przed_64(p, cechy::najnizszy_bit(lf))) {
+      return t + detail::linia(tekst, s, nr, komendy, zla);
+    }
+    return t + detail::linia_do_nul(tekst, s, nr, komendy, zla);
+  };
   for (const char* p = t; p < koniec; ++nr) {
     // The window from the line's start, 64 bytes when 32 hold no line feed.
     slowa::Okno o = slowa::avx2::okno(p);
@@ -163,7 +181,7 @@ NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& kome
     // its "=" is the first "=" or line feed after it, at the line's end
     // when it has none.
     if (NPC_CHECK_RZADKO(lf == 0 || (granice & 1) != 0)) {
-      p = t + detail::linia_do_nul(tekst, static_cast<std::size_t>(p - t), nr, komendy, zla);
+      p = dlugo(p, lf);
       continue;
     }
     const std::size_t e = cechy::najnizszy_bit(lf);  // the line's end
@@ -178,7 +196,7 @@ NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& kome
     // feed, or a CR right before the line feed inside the text.
     const std::size_t kk = r + 1;  // at most e
     if (NPC_CHECK_RZADKO(((granice >> kk) & 1) != 0)) {
-      p = t + detail::linia_do_nul(tekst, static_cast<std::size_t>(p - t), nr, komendy, zla);
+      p = dlugo(p, lf);
       continue;
     }
     const std::size_t ke = kk + 1 + cechy::najnizszy_bit(granice >> (kk + 1));  // at most e
@@ -186,7 +204,7 @@ NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& kome
     // Most often a space, which is told first.
     if (c != ' ' && NPC_CHECK_RZADKO(c != '=' && c != '\n' &&
                                      !(c == '\r' && p[ke + 1] == '\n' && p + ke + 1 < koniec))) {
-      p = t + detail::linia_do_nul(tekst, static_cast<std::size_t>(p - t), nr, komendy, zla);
+      p = dlugo(p, lf);
       continue;
     }
     const slowa::Wyscielony komenda = tekst.czesc(p + kk, ke - kk);

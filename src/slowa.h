@@ -248,12 +248,20 @@ NPC_CHECK_CEL_AVX2 inline Okno okno(const char* p) {
           static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(do_spacji, rowna))),
           static_cast<std::uint32_t>(_mm256_movemask_epi8(lf))};
 }
-// Whether a NUL byte is among the first n (below 32) bytes from p.
-NPC_CHECK_CEL_AVX2 inline bool nul_przed(const char* p, std::size_t n) {
+// The NUL bytes of the 32 bytes from p.
+NPC_CHECK_CEL_AVX2 inline std::uint32_t nul(const char* p) {
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const unsigned zera =
-      static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256())));
-  return _bzhi_u32(zera, static_cast<unsigned>(n)) != 0;
+  return static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256())));
+}
+// Whether a NUL byte is among the first n bytes from p: n below 32, and
+// below 64.
+NPC_CHECK_CEL_AVX2 inline bool nul_przed(const char* p, std::size_t n) {
+  return _bzhi_u32(nul(p), static_cast<unsigned>(n)) != 0;
+}
+NPC_CHECK_CEL_AVX2 inline bool nul_przed_64(const char* p, std::size_t n) {
+  const std::uint64_t zera = nul(p) | std::uint64_t{nul(p + 32)} << 32;
+  return _bzhi_u64(zera, static_cast<unsigned>(n)) != 0;
 }
 }  // namespace avx2
 #endif
