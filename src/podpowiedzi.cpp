@@ -590,14 +590,14 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
       n.praca += znane.ile();
       // Its own size first, then one byte more or less, and so on, while
       // the difference is within the closest found so far.
-      // The size without its invisible characters is asked whatever its
-      // difference, unless it was among those.
       const std::size_t dl = n.szukana.size();
       std::size_t o = 0;
       for (; o <= std::min(n.prog, n.odleglosc); ++o) {
         if (o <= dl) rozmiar(n, dl - o);
         if (o > 0) rozmiar(n, dl + o);
       }
+      // Then its size without its invisible characters, whatever the
+      // difference, unless that was among those.
       const std::size_t b = n.bez_niewidocznych;
       if (b < kRozmiary && (b > dl ? b - dl : dl - b) >= o) rozmiar(n, b);
       n.szuka = false;
