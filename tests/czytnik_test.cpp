@@ -81,7 +81,7 @@ TEST(Czytnik, SplitsLines) {
       {std::string("ab\r\0\r\n", 6), {"ab\r"}},
       {std::string("\0", 1), {""}},
       {std::string("ab\ncd\0ef\ngh", 11), {"ab", "cd", "gh"}},
-      {std::string("ab\0cdefghijklmnop\r\nxy\0", 23), {"ab", "xy"}},
+      {std::string("ab\0cdefghijklmnop\r\nxy\0", 22), {"ab", "xy"}},
       {std::string("abc\r\0def\n", 9), {"abc\r"}},
       // A UTF-8 byte order mark at the very start is not part of the first
       // line; anywhere else it is text, as is part of one.

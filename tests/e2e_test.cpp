@@ -270,7 +270,7 @@ Wiersz PrzezBloki() {
   for (int i = 0; a.size() < kBlok - 10; ++i) dobra(i);
   zla("across_blocks");
   for (int i = 0; a.size() < kBlok + 1000; ++i) dobra(i);
-  a += std::string("x=abc\0=bad", 11) + "\r\n";  // used up to its NUL
+  a += std::string("x=abc\0=bad", 10) + "\r\n";  // used up to its NUL
   ++nr;
   for (int i = 0; a.size() < kBlok + 5000; ++i) dobra(i);
   zla("after_nul");
@@ -434,7 +434,7 @@ std::vector<Wiersz> Przypadki() {
       Wiersz{"NulEndsLaterLineOfFile"}
           .Pliki({{"komendy.txt", "abc"},
                   {"npc/lista.ini", "x=a.txt"},
-                  {"npc/a.txt", std::string("[main]\n[dialog]\0junk\n1=zzz\n", 28)}})
+                  {"npc/a.txt", std::string("[main]\n[dialog]\0junk\n1=zzz\n", 27)}})
           .Raport(kStart + Naglowek("npc/a.txt") + Blad("1", "0", "zzz") + Koniec(1)),
       Dialog("CtrlZIsOrdinaryByte",
              "1=ab\x1a"

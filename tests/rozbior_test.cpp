@@ -126,9 +126,9 @@ TEST(Rozbior, SplitsAsParser) {
       // A NUL byte ends its line: in the key, in the command, right after
       // it, after a CR, at either end, in a line longer than a window.
       std::string("k\0x=zzz\n1=b\n", 12),
-      std::string("\0k=zzz\nk=\0zzz\n", 15),
-      std::string("k=zz\0z\nk=zzz \0x\n", 18),
-      std::string("k=zzz\r\0\nk=zzz\0\r\n", 19),
+      std::string("\0k=zzz\nk=\0zzz\n", 14),
+      std::string("k=zz\0z\nk=zzz \0x\n", 16),
+      std::string("k=zzz\r\0\nk=zzz\0\r\n", 16),
       dlugi + std::string("\0=x\n", 4) + "k=" + dlugi + std::string("\0\n", 2),
       std::string("k=c\0", 4),
   };

@@ -102,7 +102,7 @@ TEST(Sprawdzenie, BadLinesNumberedInEveryBlockSize) {
        true,
        0},
       {"NulEndsItsLine",
-       std::string("[dialog]\n1=ab\0c\n2=abc\0zz\n", 24),
+       std::string("[dialog]\n1=ab\0c\n2=abc\0zz\n", 25),
        {{"1", "ab", 2}},
        true,
        0},
