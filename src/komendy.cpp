@@ -194,25 +194,8 @@ std::size_t ListaKomend::najdluzszy_kubelek() const {
   return najwiecej;
 }
 
-template <class Miejsce>
-std::size_t ListaKomend::najdluzsze(const Tablica<Miejsce>& t, std::size_t od) const {
-  std::size_t najwiecej = 0;
-  if (t.do_ == 0) return 0;
-  dla_kazdej([&](std::string_view nazwa) {
-    if (nazwa.size() < od || nazwa.size() > t.do_) return;
-    Miejsce s;
-    skroty::jako(nazwa.data(), nazwa.size(), s);
-    std::size_t ile = 1;
-    for (std::uint64_t i = miejsce(s); !skroty::rowne(t.miejsca[i], s); i = (i + 1) & t.maska) {
-      ++ile;
-    }
-    najwiecej = std::max(najwiecej, ile);
-  });
-  return najwiecej;
-}
-
 std::size_t ListaKomend::najdluzsze_szukanie() const {
-  return std::max(najdluzsze(szesnastki_, 1), najdluzsze(trzydziestki_, kSzesnascie + 1));
+  return std::max(szesnastki_.najdluzsze, trzydziestki_.najdluzsze);
 }
 
 namespace {
@@ -234,8 +217,7 @@ unsigned bity_tablicy(std::size_t n, std::size_t rozmiar) {
 // made for at most kNajwiecejKrotkich names of sixteen bytes, or half as
 // many of 32.
 template <class Miejsce>
-std::size_t ListaKomend::zbuduj(Tablica<Miejsce>& t, std::size_t n, std::size_t od,
-                                std::size_t do_) {
+void ListaKomend::zbuduj(Tablica<Miejsce>& t, std::size_t n, std::size_t od, std::size_t do_) {
   const unsigned bitow = bity_tablicy(n, sizeof(Miejsce));
   const std::size_t miejsc = std::size_t{1} << bitow;
   if (t.miejsca == nullptr || t.maska != miejsc - 1) t.miejsca.reset(new Miejsce[miejsc]);
@@ -243,7 +225,7 @@ std::size_t ListaKomend::zbuduj(Tablica<Miejsce>& t, std::size_t n, std::size_t 
   t.maska = miejsc - 1;
   t.do_ = do_;
   t.przesuniecie = 64 - bitow;
-  std::size_t najwiecej = 0;
+  t.najdluzsze = 0;
   dla_kazdej([&](std::string_view nazwa) {
     if (nazwa.size() < od || nazwa.size() > do_) return;
     Miejsce s;
@@ -252,9 +234,8 @@ std::size_t ListaKomend::zbuduj(Tablica<Miejsce>& t, std::size_t n, std::size_t 
     std::size_t ile = 1;  // the places its search goes through
     for (; !skroty::pusta(t.miejsca[i]); i = (i + 1) & t.maska) ++ile;
     t.miejsca[i] = s;
-    najwiecej = std::max(najwiecej, ile);
+    t.najdluzsze = std::max(t.najdluzsze, ile);
   });
-  return najwiecej;
 }
 
 void ListaKomend::zbuduj_szybkie() {
@@ -271,12 +252,9 @@ void ListaKomend::zbuduj_szybkie() {
   // walks: the tables are keyed anew then, a few times at most.
   for (int proba = 0; proba < kProbKluczy; ++proba) {
     if (proba > 0) klucz_tablice();
-    std::size_t najdluzsze = zbuduj(szesnastki_, szesnastek, 1, kSzesnascie);
-    if (trzydziestki) {
-      najdluzsze = std::max(najdluzsze,
-                            zbuduj(trzydziestki_, krotkich - szesnastek, kSzesnascie + 1, kKrotka));
-    }
-    if (najdluzsze <= kDobreSzukanie) break;
+    zbuduj(szesnastki_, szesnastek, 1, kSzesnascie);
+    if (trzydziestki) zbuduj(trzydziestki_, krotkich - szesnastek, kSzesnascie + 1, kKrotka);
+    if (najdluzsze_szukanie() <= kDobreSzukanie) break;
   }
 }
 

@@ -191,6 +191,9 @@ class ListaKomend {
     std::uint64_t maska = 0;
     std::size_t do_ = 0;  // names shorter than this many bytes + 1 are in it; 0: no table
     unsigned przesuniecie = 63;
+    // How many places the longest search goes through: a name's search
+    // passes the places it passed when it was put in, as none is freed.
+    std::size_t najdluzsze = 0;
   };
   // Whether `s` is in `t`, looked for from place i on.
   template <class Miejsce>
@@ -202,19 +205,15 @@ class ListaKomend {
       if (skroty::pusta(e)) return false;
     }
   }
-  // Makes `t` a table of the n names of `od` to `do_` bytes; how many
-  // places the longest search in it goes through.
+  // Makes `t` a table of the n names of `od` to `do_` bytes.
   template <class Miejsce>
-  std::size_t zbuduj(Tablica<Miejsce>& t, std::size_t n, std::size_t od, std::size_t do_);
+  void zbuduj(Tablica<Miejsce>& t, std::size_t n, std::size_t od, std::size_t do_);
   // New keys for the tables (klucze_nh_, mnoznik_), from ziarno_.
   void klucz_tablice();
   // A table whose longest search goes through more places than this is
   // built again with new keys, up to kProbKluczy times in all.
   static constexpr std::size_t kDobreSzukanie = 64;
   static constexpr int kProbKluczy = 8;
-  // How many places the search for each name of `t` goes through, at most.
-  template <class Miejsce>
-  std::size_t najdluzsze(const Tablica<Miejsce>& t, std::size_t od) const;
 
   // The lookup of a name not in the tables, in its bucket: out of line, as
   // few names are, so that it takes no registers from the scan's loop.

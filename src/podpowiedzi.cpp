@@ -504,9 +504,9 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     n.po_znakach = znane.ile() < kPraca / najwiecej;
   }
   // One known command against one name: what the closest so far becomes.
-  // `znaki_z` is the command's znaki_nazwy, made when first asked.
-  const auto porownaj = [](Najblizszy& n, std::string_view z, std::uint64_t& znaki_z,
-                           bool& policzone) {
+  // `znaki_z` is the command's znaki_nazwy, made when first asked (0 until
+  // then: a name is never empty, nor are its bytes).
+  const auto porownaj = [](Najblizszy& n, std::string_view z, std::uint64_t& znaki_z) {
     // Most known commands are too much longer or shorter to be close:
     // told by their sizes alone, as the checks below would tell them, none
     // of which fills a cell of the table of edits for them.
@@ -526,10 +526,7 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     // An edit adds or takes away at most two of the bytes a name holds:
     // names whose bytes differ in more than twice the limit are farther
     // apart than it.
-    if (n.po_znakach && !policzone) {
-      znaki_z = znaki_nazwy(z);
-      policzone = true;
-    }
+    if (n.po_znakach && znaki_z == 0) znaki_z = znaki_nazwy(z);
     std::size_t d = n.po_znakach && jedynki(n.znaki ^ znaki_z) > static_cast<int>(2 * limit)
                         ? limit + 1
                         : odleglosc(n.szukana, z, limit, &n.praca);
@@ -578,11 +575,7 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     });
     const auto rozmiar = [&](Najblizszy& n, std::size_t r) {
       for (std::size_t i = od[r]; i < od[r + 1]; ++i) {
-        // Its bytes, made once, for the first name that asks (a name is
-        // never empty, nor are its bytes).
-        Kandydat& c = kandydaci[i];
-        bool policzone = c.znaki != 0;
-        porownaj(n, c.nazwa, c.znaki, policzone);
+        porownaj(n, kandydaci[i].nazwa, kandydaci[i].znaki);
       }
     };
     for (Najblizszy& n : najblizsze) {
@@ -609,7 +602,6 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
   if (szukajacych > 0) {
     znane.dla_kazdej([&](std::string_view z) {
       std::uint64_t znaki_z = 0;
-      bool policzone = false;
       for (std::size_t j = 0; j < k; ++j) {
         Najblizszy& n = najblizsze[j];
         if (!n.szuka) continue;
@@ -622,7 +614,7 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
           continue;
         }
         ++n.praca;
-        porownaj(n, z, znaki_z, policzone);
+        porownaj(n, z, znaki_z);
       }
       return szukajacych > 0;
     });

@@ -119,7 +119,8 @@ std::size_t linia_do_nul(slowa::Wyscielony tekst, std::size_t s, std::size_t nr,
 // whose key starts at once and has its "=" in the first 32 bytes, whose
 // command starts right after the "=" and ends at a space, an "=", a line
 // feed or the CR before one, and which ends inside them, as nearly every
-// line does. Any other goes through detail::linia. przejdz is the fastest
+// line does. Any other goes through detail::linia, searched for a NUL byte
+// first where the window cannot tell it has none. przejdz is the fastest
 // this processor runs.
 template <class Zbior, class Zla>
 std::size_t po_linii(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {

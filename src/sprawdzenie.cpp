@@ -27,7 +27,7 @@ bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Ujscie& ujscie, Plik& wy
       }
     }
     // The dialogue: a block's whole lines at once, and alone a line that
-    // spans blocks or is in a block with a NUL byte; split alike.
+    // spans blocks; split alike.
     const auto zla = [&](slowa::Wyscielony klucz, slowa::Wyscielony komenda, std::size_t i) {
       ujscie.zla(klucz, komenda, nr + 1 + static_cast<std::int64_t>(i));
     };

@@ -35,8 +35,8 @@ class Ujscie {
   // command the first word (split at spaces) of element 1, the value; the
   // rest of the value and any elements after it are not used, and a line
   // of fewer than two elements has neither and is skipped without an
-  // error. Both are parts of the padded text the line was read into,
-  // valid until the call returns.
+  // error. Both are parts of the padded text the line was read into (or of
+  // a copy of the line, up to a NUL byte), valid until the call returns.
   virtual void zla(slowa::Wyscielony klucz, slowa::Wyscielony komenda, std::int64_t nr) = 0;
 };
 
