@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cechy.h"
 #include "dysk-wspolne.h"
 #include "dysk.h"
 #include "przerwanie.h"
@@ -202,31 +203,54 @@ int deskryptor(std::FILE* plik) {
   return fileno(plik);
 }
 
-bool pisz_wyjscie(std::string_view tekst, Blad& blad, std::size_t& zapisane) {
-  // Straight to the descriptor: POSIX text mode changes no byte, and a
-  // stream would drop what a non-blocking descriptor did not take.
-  zapisane = 0;
-  while (zapisane < tekst.size()) {
+namespace {
+
+// What pisz_wyjscie does once its first write did not take the whole
+// text: `n` is what that write returned (-1: it failed, as errno says).
+NPC_CHECK_OSOBNO bool pisz_reszte(std::string_view tekst, ssize_t n, Blad& blad,
+                                  std::size_t& zapisane) {
+  for (;;) {
+    if (n >= 0) {
+      zapisane += static_cast<std::size_t>(n);
+      if (zapisane == tekst.size()) return true;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // Full and non-blocking: wait until the reader takes some.
+      pollfd czekaj{STDOUT_FILENO, POLLOUT, 0};
+      if (poll(&czekaj, 1, -1) < 0 && errno != EINTR) {
+        blad = z_errno(errno, Powod::kZapis);
+        return false;
+      }
+    } else if (errno != EINTR) {
+      blad = z_errno(errno, Powod::kZapis);
+      return false;
+    }
     // A reader that takes nothing must not keep an interrupted run alive.
     if (przerwanie::czeka()) {
       blad = bez_kodu(Powod::kPrzerwany);
       return false;
     }
-    const ssize_t n = write(STDOUT_FILENO, tekst.data() + zapisane, tekst.size() - zapisane);
-    if (n >= 0) {
-      zapisane += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      // Full and non-blocking: wait until the reader takes some.
-      pollfd czekaj{STDOUT_FILENO, POLLOUT, 0};
-      if (poll(&czekaj, 1, -1) >= 0 || errno == EINTR) continue;
-    }
-    blad = z_errno(errno, Powod::kZapis);
+    n = write(STDOUT_FILENO, tekst.data() + zapisane, tekst.size() - zapisane);
+  }
+}
+
+}  // namespace
+
+bool pisz_wyjscie(std::string_view tekst, Blad& blad, std::size_t& zapisane) {
+  // Straight to the descriptor: POSIX text mode changes no byte, and a
+  // stream would drop what a non-blocking descriptor did not take. A
+  // message most often goes in one write, and that is all this does then.
+  zapisane = 0;
+  if (tekst.empty()) return true;
+  if (przerwanie::czeka()) {
+    blad = bez_kodu(Powod::kPrzerwany);
     return false;
   }
-  return true;
+  const ssize_t n = write(STDOUT_FILENO, tekst.data(), tekst.size());
+  if (!NPC_CHECK_RZADKO(n != static_cast<ssize_t>(tekst.size()))) {
+    zapisane = tekst.size();
+    return true;
+  }
+  return pisz_reszte(tekst, n, blad, zapisane);
 }
 
 std::string folder_roboczy() {

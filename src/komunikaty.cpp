@@ -23,65 +23,13 @@ std::string naglowek_pliku(std::string_view sciezka) {
   return w;
 }
 
-namespace {
-
-// Copies the part `c` of a padded text to p and moves p past it: a part of
-// up to 32 bytes as two moves of sixteen, the bytes after it that they
-// take along overwritten by what comes next.
-inline void dopisz(char*& p, slowa::Wyscielony c) {
-  static_assert(slowa::kZapas >= 32, "two moves of sixteen past a part");
-  if (c.size() <= 32) {
-    std::memcpy(p, c.data(), 16);
-    std::memcpy(p + 16, c.data() + 16, 16);
-  } else {
-    std::memcpy(p, c.data(), c.size());
-  }
-  p += c.size();
-}
-
-// A constant part of n bytes, kept with room for one move of sixteen.
-struct Stala {
-  template <std::size_t N>
-  constexpr Stala(const char (&tekst)[N]) : bajty(), n(N - 1) {
-    static_assert(N <= 16, "one move of sixteen");
-    for (std::size_t i = 0; i < n; ++i) bajty[i] = tekst[i];
-  }
-  char bajty[16];
-  std::size_t n;
-};
-
-inline void dopisz(char*& p, const Stala& c) {
-  std::memcpy(p, c.bajty, 16);
-  p += c.n;
-}
-
-constexpr Stala kB("\nB=");
-constexpr Stala kFl("\tFl=");
-constexpr Stala kZero("0");
-constexpr Stala kTab("\t");
-constexpr Stala kZla("\t Zla komenda");
-
-}  // namespace
-
 std::string_view zla_komenda(std::string& w, const reguly::PolaKlucza& pola,
                              slowa::Wyscielony komenda) {
-  // This runs for every bad line: the storage only grows, and has room for
-  // the moves of sixteen that run past the message's end.
-  const std::size_t fl = pola.fl.empty() ? 1 : pola.fl.size();
-  const std::size_t n = kB.n + pola.b.size() + kFl.n + fl + kTab.n + komenda.size() + kZla.n;
-  if (w.size() < n + 32) w.resize(n + 32);
-  char* p = &w[0];
-  dopisz(p, kB);
-  dopisz(p, pola.b);
-  dopisz(p, kFl);
-  if (pola.fl.empty()) {
-    dopisz(p, kZero);
-  } else {
-    dopisz(p, pola.fl);
-  }
-  dopisz(p, kTab);
-  dopisz(p, komenda);
-  dopisz(p, kZla);
+  // The storage only grows, so that a run that reports every other line
+  // does not make it again and again.
+  const std::size_t n = dlugosc_zlej(pola, komenda);
+  if (w.size() < n + kZapasZlej) w.resize(n + kZapasZlej);
+  zla_komenda(&w[0], pola, komenda);
   return std::string_view(w.data(), n);
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,12 @@ std::string naglowek_pliku(std::string_view sciezka);
 // kept from line to line, and valid until it changes.
 std::string_view zla_komenda(std::string& miejsce, const reguly::PolaKlucza& pola,
                              slowa::Wyscielony komenda);
+// The same message's length, and the message built at `cel`, which has
+// room for that many bytes and kZapasZlej more, which may be overwritten.
+// Inline, as a bad line's message is made in place (see below).
+inline constexpr std::size_t kZapasZlej = 32;
+inline std::size_t dlugosc_zlej(const reguly::PolaKlucza& pola, slowa::Wyscielony komenda);
+inline void zla_komenda(char* cel, const reguly::PolaKlucza& pola, slowa::Wyscielony komenda);
 // At the end of a complete run.
 std::string ilosc_bledow(std::int64_t bledy);
 
@@ -125,6 +132,69 @@ std::string cytat(std::string_view t, bool uciety = false);
 // report's own messages do (they leave the console inside a line), so that
 // it stands on a line of its own next to the message it explains.
 std::string linia(std::string_view diagnostyka, bool w_linii_raportu);
+
+// The bad line's message, made in moves of sixteen.
+namespace detail {
+
+// Copies the part `c` of a padded text to p and moves p past it: a part of
+// up to 32 bytes as two moves of sixteen, the bytes after it that they
+// take along overwritten by what comes next.
+inline void dopisz(char*& p, slowa::Wyscielony c) {
+  static_assert(slowa::kZapas >= 32, "two moves of sixteen past a part");
+  if (c.size() <= 32) {
+    std::memcpy(p, c.data(), 16);
+    std::memcpy(p + 16, c.data() + 16, 16);
+  } else {
+    std::memcpy(p, c.data(), c.size());
+  }
+  p += c.size();
+}
+
+// A constant part of n bytes, kept with room for one move of sixteen.
+struct Stala {
+  template <std::size_t N>
+  constexpr Stala(const char (&tekst)[N]) : bajty(), n(N - 1) {
+    static_assert(N <= 16, "one move of sixteen");
+    for (std::size_t i = 0; i < n; ++i) bajty[i] = tekst[i];
+  }
+  char bajty[16];
+  std::size_t n;
+};
+
+inline void dopisz(char*& p, const Stala& c) {
+  std::memcpy(p, c.bajty, 16);
+  p += c.n;
+}
+
+inline constexpr Stala kB("\nB=");
+inline constexpr Stala kFl("\tFl=");
+inline constexpr Stala kZero("0");
+inline constexpr Stala kTab("\t");
+inline constexpr Stala kZla("\t Zla komenda");
+
+}  // namespace detail
+
+inline std::size_t dlugosc_zlej(const reguly::PolaKlucza& pola, slowa::Wyscielony komenda) {
+  using namespace detail;
+  const std::size_t fl = pola.fl.empty() ? 1 : pola.fl.size();
+  return kB.n + pola.b.size() + kFl.n + fl + kTab.n + komenda.size() + kZla.n;
+}
+
+inline void zla_komenda(char* p, const reguly::PolaKlucza& pola, slowa::Wyscielony komenda) {
+  using namespace detail;
+  static_assert(kZapasZlej >= 32, "the moves of sixteen past the message's end");
+  dopisz(p, kB);
+  dopisz(p, pola.b);
+  dopisz(p, kFl);
+  if (pola.fl.empty()) {
+    dopisz(p, kZero);
+  } else {
+    dopisz(p, pola.fl);
+  }
+  dopisz(p, kTab);
+  dopisz(p, komenda);
+  dopisz(p, kZla);
+}
 
 }  // namespace komunikat
 

@@ -115,7 +115,14 @@ class ZleLinie : public sprawdzenie::Ujscie {
       p_.pisz(komunikat::naglowek_pliku(sciezka_));
       naglowek_ = true;
     }
-    p_.pisz(komunikat::zla_komenda(p_.wiadomosc, reguly::pola(klucz), komenda));
+    const reguly::PolaKlucza pola = reguly::pola(klucz);
+    const std::size_t n = komunikat::dlugosc_zlej(pola, komenda);
+    if (char* miejsce = p_.raport.miejsce(n + komunikat::kZapasZlej)) {
+      komunikat::zla_komenda(miejsce, pola, komenda);
+      p_.zapisane(p_.raport.pisz_w_miejscu(n));
+    } else {
+      p_.pisz(komunikat::zla_komenda(p_.wiadomosc, pola, komenda));
+    }
   }
 
  private:

@@ -83,23 +83,43 @@ Raport::Nowe Raport::pisz(std::string_view poczatek, std::string_view reszta) {
   return nowe;
 }
 
+Raport::Nowe Raport::pisz_w_miejscu(std::size_t n) {
+  Nowe nowe;
+  przerwanie::wejdz();
+  // The message is already where the report file's buffer goes on. A
+  // write that takes it whole, as nearly every one does, is all there is.
+  const std::size_t od = plik_ != nullptr ? w_buforze_ : 0;
+  const std::string_view wiadomosc(bufor_ + od, n);
+  std::size_t zapisane = 0;
+  if ((!wyjscie_dziala_ || dysk::pisz_wyjscie(wiadomosc, blad_wyjscia_, zapisane) ||
+       nie_wyszlo(zapisane, nowe)) &&
+      plik_ != nullptr) {
+    w_buforze_ += n;
+  }
+  przerwanie::wyjdz();
+  return nowe;
+}
+
 bool Raport::pisz_czesc(std::string_view czesc, Nowe& nowe) {
   if (czesc.empty()) return true;
-  bool do_raportu = true;
-  if (wyjscie_dziala_) {
-    std::size_t zapisane = 0;
-    if (!dysk::pisz_wyjscie(czesc, blad_wyjscia_, zapisane)) {
-      if (blad_wyjscia_.powod == Powod::kPrzerwany) {
-        // The report file gets what the console got, in part or whole.
-        do_raportu = zapisane > 0;
-      } else {
-        wyjscie_dziala_ = false;
-        if (blad_wyjscia_.powod != Powod::kZerwanyPotok) nowe.wyjscie = &blad_wyjscia_;
-      }
-    }
-  }
-  if (plik_ != nullptr && do_raportu && !do_pliku(czesc)) nowe.plik = &blad_pliku_;
+  if (na_wyjscie(czesc, nowe) && plik_ != nullptr && !do_pliku(czesc)) nowe.plik = &blad_pliku_;
   return !przerwanie::czeka();
+}
+
+bool Raport::na_wyjscie(std::string_view czesc, Nowe& nowe) {
+  std::size_t zapisane = 0;
+  return !wyjscie_dziala_ || dysk::pisz_wyjscie(czesc, blad_wyjscia_, zapisane) ||
+         nie_wyszlo(zapisane, nowe);
+}
+
+bool Raport::nie_wyszlo(std::size_t zapisane, Nowe& nowe) {
+  if (blad_wyjscia_.powod == Powod::kPrzerwany) {
+    // The report file gets what the console got, in part or whole.
+    return zapisane > 0;
+  }
+  wyjscie_dziala_ = false;
+  if (blad_wyjscia_.powod != Powod::kZerwanyPotok) nowe.wyjscie = &blad_wyjscia_;
+  return true;
 }
 
 bool Raport::do_pliku(std::string_view wiadomosc) {

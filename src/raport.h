@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "blad.h"
+#include "cechy.h"
 #include "dysk.h"
 
 // Where the report file's bytes go: output.txt for the tool, a test's own
@@ -83,6 +84,16 @@ class Raport {
   // that a huge part need not be copied to join them.
   Nowe pisz(std::string_view poczatek, std::string_view reszta);
 
+  // A message made in place instead of copied, as a bad line's is:
+  // miejsce(ile) gives room for `ile` bytes, or null when there is none
+  // now (pisz then takes the message); pisz_w_miejscu(n) writes the first
+  // n bytes made there, as pisz would, and must come before any other
+  // call. The room is in the report file's buffer, past what it holds.
+  char* miejsce(std::size_t ile) {
+    const std::size_t od = plik_ != nullptr ? w_buforze_ : 0;
+    return ile <= sizeof(bufor_) - od ? bufor_ + od : nullptr;
+  }
+  Nowe pisz_w_miejscu(std::size_t n);
   // Closes the report file, if it is open; a failure to complete it is
   // told like a failed write.
   Nowe zamknij();
@@ -91,6 +102,11 @@ class Raport {
   // One message, or part of one, inside a section: to standard output, then
   // to the report file what the console got. False when a signal waits.
   bool pisz_czesc(std::string_view czesc, Nowe& nowe);
+  // Its standard output half: true when the report file is to get `czesc`.
+  bool na_wyjscie(std::string_view czesc, Nowe& nowe);
+  // What a write to standard output that failed, after `zapisane` bytes,
+  // means for the report file (as na_wyjscie) and for what is told.
+  NPC_CHECK_OSOBNO bool nie_wyszlo(std::size_t zapisane, Nowe& nowe);
   // Writes `tekst` to the report file; false, with the file closed and
   // the reason in blad_pliku_, when that fails.
   bool oproznij(std::string_view tekst);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -118,46 +119,126 @@ std::string ZKoncami(const std::string& tekst) {
 #endif
 }
 
+// Writes `wiadomosc` as a bad line's is written: made in place when there
+// is room, else by pisz.
+Raport::Nowe WMiejscu(Raport& r, const std::string& wiadomosc) {
+  char* m = r.miejsce(wiadomosc.size() + 32);
+  if (m == nullptr) return r.pisz(wiadomosc);
+  std::memcpy(m, wiadomosc.data(), wiadomosc.size());
+  std::memset(m + wiadomosc.size(), '#', 32);  // what a move past the end leaves
+  return r.pisz_w_miejscu(wiadomosc.size());
+}
+
+Raport::Nowe Zwykle(Raport& r, const std::string& wiadomosc) {
+  return r.pisz(wiadomosc);
+}
+
+// Messages written either way, or both in turn, and a report file whose
+// second write fails.
 TEST(Raport, AFailedWriteKeepsWhatReachedTheFileAndIsToldOnce) {
-  const fs::path folder = fs::temp_directory_path() / ("npc-check-raport-" + std::to_string(Pid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  const std::string wiadomosc = "\nB=1\tFl=0\tzzz\t Zla komenda";  // 26 bytes
-  constexpr int kIle = 6000;                                       // about 2.4 buffers of 64 KiB
-  std::string wszystko = "Uruchomione";
-  int powiedziane = 0;
-  Powod powod = Powod::kInny;
-  Zawodny plik(2);
-  {
-    const WyjscieDoPliku wyjscie(folder / "stdout.bin");
-    Raport r;
-    r.otworz(plik);
-    const auto licz = [&](const Raport::Nowe& n) {
-      EXPECT_EQ(n.wyjscie, nullptr);
-      if (n.plik != nullptr) {
-        ++powiedziane;
-        powod = n.plik->powod;
+  using Pisz = Raport::Nowe (*)(Raport&, const std::string&);
+  const struct {
+    const char* nazwa;
+    Pisz parzyste, nieparzyste;
+  } kSposoby[] = {
+      {"pisz", Zwykle, Zwykle},
+      {"in place", WMiejscu, WMiejscu},
+      {"both in turn", Zwykle, WMiejscu},
+  };
+  for (const auto& sposob : kSposoby) {
+    SCOPED_TRACE(sposob.nazwa);
+    const fs::path folder =
+        fs::temp_directory_path() / ("npc-check-raport-" + std::to_string(Pid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::string wszystko = "Uruchomione";
+    int powiedziane = 0;
+    Powod powod = Powod::kInny;
+    Zawodny plik(2);
+    {
+      const WyjscieDoPliku wyjscie(folder / "stdout.bin");
+      Raport r;
+      r.otworz(plik);
+      const auto licz = [&](const Raport::Nowe& n) {
+        EXPECT_EQ(n.wyjscie, nullptr);
+        if (n.plik != nullptr) {
+          ++powiedziane;
+          powod = n.plik->powod;
+        }
+      };
+      licz(r.pisz("Uruchomione"));
+      // About 2.4 buffers of 64 KiB, in messages of 26 to 45 bytes, so
+      // that a buffer ends anywhere in one.
+      for (int i = 0; i < 4000; ++i) {
+        const std::string wiadomosc = "\nB=" + std::to_string(i) + "\tFl=0\t" +
+                                      std::string(3 + i % 17, 'z') + "\t Zla komenda";
+        licz((i % 2 == 0 ? sposob.parzyste : sposob.nieparzyste)(r, wiadomosc));
+        wszystko += wiadomosc;
       }
-    };
-    licz(r.pisz("Uruchomione"));
-    for (int i = 0; i < kIle; ++i) {
-      licz(r.pisz(wiadomosc));
-      wszystko += wiadomosc;
+      licz(r.zamknij());
     }
-    licz(r.zamknij());
+    EXPECT_EQ(powiedziane, 1) << "the failure is told once, when it is met";
+    EXPECT_EQ(powod, Powod::kBrakMiejsca);
+    EXPECT_TRUE(Czytaj(folder / "stdout.bin") == ZKoncami(wszystko))
+        << "standard output lost messages: " << Czytaj(folder / "stdout.bin").size() << " bytes of "
+        << ZKoncami(wszystko).size();
+    // The first buffer reached the file; nothing after the failed write did.
+    const std::string& raport = plik.tresc;
+    EXPECT_GT(raport.size(), 0u);
+    EXPECT_LE(raport.size(), wszystko.size() / 2);
+    EXPECT_TRUE(wszystko.compare(0, raport.size(), raport) == 0)
+        << "output.txt is not the start of the report";
+    if (!HasFailure()) fs::remove_all(folder);
   }
-  EXPECT_EQ(powiedziane, 1) << "the failure is told once, when it is met";
-  EXPECT_EQ(powod, Powod::kBrakMiejsca);
-  EXPECT_TRUE(Czytaj(folder / "stdout.bin") == ZKoncami(wszystko))
-      << "standard output lost messages: " << Czytaj(folder / "stdout.bin").size() << " bytes of "
-      << ZKoncami(wszystko).size();
-  // The first buffer reached the file; nothing after the failed write did.
-  const std::string& raport = plik.tresc;
-  EXPECT_GT(raport.size(), 0u);
-  EXPECT_LE(raport.size(), wszystko.size() / 2);
-  EXPECT_TRUE(wszystko.compare(0, raport.size(), raport) == 0)
-      << "output.txt is not the start of the report";
-  if (!HasFailure()) fs::remove_all(folder);
+}
+
+// Every message, however written, reaches the file whole and in order;
+// without a report file, standard output still gets them all.
+TEST(Raport, MessagesMadeInPlaceReachBothSides) {
+  for (const bool z_plikiem : {true, false}) {
+    SCOPED_TRACE(z_plikiem ? "with a report file" : "without one");
+    const fs::path folder =
+        fs::temp_directory_path() / ("npc-check-raport-miejsce-" + std::to_string(Pid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::string wszystko;
+    Zawodny plik(0);  // never fails
+    {
+      const WyjscieDoPliku wyjscie(folder / "stdout.bin");
+      Raport r;
+      if (z_plikiem) r.otworz(plik);
+      // The room is the rest of the buffer, to its last byte; without a
+      // report file, the whole buffer each time.
+      char* const poczatek = r.miejsce(1);
+      ASSERT_NE(poczatek, nullptr);
+      WMiejscu(r, "\nB=1");
+      wszystko += "\nB=1";
+      const std::size_t zajete = z_plikiem ? 4 : 0;
+      EXPECT_EQ(r.miejsce(64 * 1024 - zajete), poczatek + zajete);
+      EXPECT_EQ(r.miejsce(64 * 1024 - zajete + 1), nullptr);
+      // 150,000 bytes: the buffer goes to the file twice, and a message
+      // as long as the whole buffer is never made in place.
+      for (int i = 0; i < 3000; ++i) {
+        const std::string wiadomosc = "\nB=" + std::to_string(i) + std::string(i % 97, 'x');
+        const Raport::Nowe n = WMiejscu(r, wiadomosc);
+        EXPECT_EQ(n.wyjscie, nullptr);
+        EXPECT_EQ(n.plik, nullptr);
+        wszystko += wiadomosc;
+      }
+      EXPECT_EQ(r.miejsce(64 * 1024 + 1), nullptr);
+      const std::string dluga(70 * 1024, 'd');
+      WMiejscu(r, dluga);
+      wszystko += dluga;
+      WMiejscu(r, "\nkoniec");
+      wszystko += "\nkoniec";
+      EXPECT_EQ(r.zamknij().plik, nullptr);
+    }
+    EXPECT_TRUE(Czytaj(folder / "stdout.bin") == ZKoncami(wszystko))
+        << Czytaj(folder / "stdout.bin").size() << " bytes of " << ZKoncami(wszystko).size();
+    EXPECT_TRUE(plik.tresc == (z_plikiem ? wszystko : ""))
+        << plik.tresc.size() << " bytes of " << wszystko.size();
+    if (!HasFailure()) fs::remove_all(folder);
+  }
 }
 
 TEST(Raport, ACloseThatFailsIsTold) {
