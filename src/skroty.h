@@ -43,9 +43,10 @@ inline std::uint64_t skrot(const Klucze& k, const char* p, std::size_t n, bool w
     std::uint64_t w[2] = {0, 0};
 #ifdef NPC_CHECK_SLOWAMI
     if (wyscielony) {
-      const std::uint64_t wszystkie = ~std::uint64_t{0};
-      w[0] = slowa::slowo(p) & (n >= 8 ? wszystkie : wszystkie >> (8 * (8 - n)));
-      if (n > 8) w[1] = slowa::slowo(p + 8) & (wszystkie >> (8 * (16 - n)));
+      // Without a branch on n: its first n bytes, the rest cleared.
+      const char* m = reinterpret_cast<const char*>(slowa::kMaskaDlugosci) + 32 - n;
+      w[0] = slowa::slowo(p) & slowa::slowo(m);
+      w[1] = slowa::slowo(p + 8) & slowa::slowo(m + 8);
     } else {
       std::memcpy(w, p, n);
     }
