@@ -39,10 +39,10 @@ PolaKlucza pola(slowa::Wyscielony klucz) {
     // place past its end, as bits of one mask, read in one go (the padding
     // after it may be read).
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(klucz.data()));
-    const unsigned odstepy =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-            _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_setzero_si128())))) |
-        (~0u << n);
+    // A space or a NUL is a byte with no bit set but 0x20's.
+    const unsigned odstepy = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                                 _mm_and_si128(v, _mm_set1_epi8(~0x20)), _mm_setzero_si128()))) |
+                             (~0u << n);
     if (~odstepy == 0) return {klucz.czesc(n, 0), klucz.czesc(n, 0)};  // only spaces
     PolaKlucza p;
     const std::size_t b = cechy::najnizszy_bit(~odstepy);

@@ -89,6 +89,8 @@ TEST(Reguly, KeyFieldsShownInTheReport) {
       {"5 2 9", "5", "2"},
       {"  a   b  ", "a", "b"},
       {"5\t2", "5\t2", "0"},  // a tab is part of a word
+      // and so is every byte a bit away from a space or a NUL
+      {"!\x01\xa0\x60\x30 \x10", "!\x01\xa0\x60\x30", "\x10"},
       {"=5", "=5", "0"},
       {std::string("5\0"
                    "2",
