@@ -84,18 +84,23 @@ Raport::Nowe Raport::pisz(std::string_view poczatek, std::string_view reszta) {
 }
 
 Raport::Nowe Raport::pisz_w_miejscu(std::size_t n) {
-  Nowe nowe;
   przerwanie::wejdz();
   // The message is already where the report file's buffer goes on. A
   // write that takes it whole, as nearly every one does, is all there is.
   const std::size_t od = plik_ != nullptr ? w_buforze_ : 0;
-  const std::string_view wiadomosc(bufor_ + od, n);
   std::size_t zapisane = 0;
-  if ((!wyjscie_dziala_ || dysk::pisz_wyjscie(wiadomosc, blad_wyjscia_, zapisane) ||
-       nie_wyszlo(zapisane, nowe)) &&
-      plik_ != nullptr) {
-    w_buforze_ += n;
+  if (wyjscie_dziala_ &&
+      !dysk::pisz_wyjscie(std::string_view(bufor_ + od, n), blad_wyjscia_, zapisane)) {
+    return nie_wyszlo_w_miejscu(n, zapisane);
   }
+  if (plik_ != nullptr) w_buforze_ += n;
+  przerwanie::wyjdz();
+  return Nowe();
+}
+
+Raport::Nowe Raport::nie_wyszlo_w_miejscu(std::size_t n, std::size_t zapisane) {
+  Nowe nowe;
+  if (nie_wyszlo(zapisane, nowe) && plik_ != nullptr) w_buforze_ += n;
   przerwanie::wyjdz();
   return nowe;
 }
