@@ -82,8 +82,8 @@ void Podpowiedzi::plik(std::string_view sciezka, const dysk::Tozsamosc& ktory) {
 void Podpowiedzi::nieznana(std::string_view komenda, std::uint64_t skrot, std::int64_t nr) {
   ++linii_;
   const std::string_view poczatek = komenda.substr(0, kNajdluzsza);
-  if (!tablica_.empty()) {
-    const std::size_t maska = tablica_.size() - 1;
+  if (maska_tablicy_ != 0) {  // a table was made
+    const std::size_t maska = maska_tablicy_;
     for (std::size_t s = skrot & maska; tablica_[s] >= 0; s = (s + 1) & maska) {
       const std::size_t i = static_cast<std::size_t>(tablica_[s]);
       Wpis& w = wpisy_[i];
@@ -138,6 +138,7 @@ bool Podpowiedzi::dodaj(std::string_view komenda, std::uint64_t skrot, std::int6
     // Twice as large, every entry placed again.
     std::vector<std::int32_t> nowa(std::max<std::size_t>(64, 2 * tablica_.size()), -1);
     tablica_.swap(nowa);
+    maska_tablicy_ = tablica_.size() - 1;
     for (std::size_t i = 0; i < wpisy_.size(); ++i) wstaw(i);
   }
   miejsce_na_jeszcze(wpisy_);

@@ -105,6 +105,7 @@ class Podpowiedzi {
 
   std::vector<Wpis> wpisy_;
   std::vector<std::int32_t> tablica_;  // indices into wpisy_, by hash; -1 free
+  std::size_t maska_tablicy_ = 0;      // its size - 1, at least 63; 0 before it is made
   // Once kNajwiecejNazw are counted: wpisy_ as a heap, the least frequent
   // first.
   std::vector<std::uint32_t> kopiec_;
