@@ -9,8 +9,9 @@
 // 1 over the whole file), in file order.
 //
 // The file is read a block of whole lines at a time, each line split and
-// its command looked up in one pass (rozbior.h); a line that spans blocks,
-// or is in a block that holds a NUL byte, goes through the same pass alone.
+// its command looked up in one pass (rozbior.h); a line that spans blocks
+// goes through the same pass alone. A NUL byte ends the used part of its
+// line.
 
 #ifndef NPC_CHECK_SPRAWDZENIE_H_
 #define NPC_CHECK_SPRAWDZENIE_H_
