@@ -1,7 +1,5 @@
 #include "komunikaty.h"
 
-#include <cstring>
-
 #include "dysk.h"
 #include "znaki.h"
 

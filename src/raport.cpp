@@ -87,10 +87,9 @@ Raport::Nowe Raport::pisz_w_miejscu(std::size_t n) {
   przerwanie::wejdz();
   // The message is already where the report file's buffer goes on. A
   // write that takes it whole, as nearly every one does, is all there is.
-  const std::size_t od = plik_ != nullptr ? w_buforze_ : 0;
   std::size_t zapisane = 0;
   if (wyjscie_dziala_ &&
-      !dysk::pisz_wyjscie(std::string_view(bufor_ + od, n), blad_wyjscia_, zapisane)) {
+      !dysk::pisz_wyjscie(std::string_view(bufor_ + od_miejsca(), n), blad_wyjscia_, zapisane)) {
     return nie_wyszlo_w_miejscu(n, zapisane);
   }
   if (plik_ != nullptr) w_buforze_ += n;

@@ -90,7 +90,7 @@ class Raport {
   // n bytes made there, as pisz would, and must come before any other
   // call. The room is in the report file's buffer, past what it holds.
   char* miejsce(std::size_t ile) {
-    const std::size_t od = plik_ != nullptr ? w_buforze_ : 0;
+    const std::size_t od = od_miejsca();
     return ile <= sizeof(bufor_) - od ? bufor_ + od : nullptr;
   }
   Nowe pisz_w_miejscu(std::size_t n);
@@ -102,6 +102,9 @@ class Raport {
   // One message, or part of one, inside a section: to standard output, then
   // to the report file what the console got. False when a signal waits.
   bool pisz_czesc(std::string_view czesc, Nowe& nowe);
+  // Where in bufor_ the room for a message made in place starts: past
+  // what it holds, or at its start when no report file takes it.
+  std::size_t od_miejsca() const { return plik_ != nullptr ? w_buforze_ : 0; }
   // Its standard output half: true when the report file is to get `czesc`.
   bool na_wyjscie(std::string_view czesc, Nowe& nowe);
   // What a write to standard output that failed, after `zapisane` bytes,
