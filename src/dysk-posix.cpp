@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "cechy.h"
@@ -280,6 +281,14 @@ const char* folder_npc() {
   return "npc/";
 }
 
+bool wyjscie_terminal() {
+  return isatty(STDOUT_FILENO) != 0;
+}
+
+bool bledy_terminal() {
+  return isatty(STDERR_FILENO) != 0;
+}
+
 bool konsola() {
   if (isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) return true;
   // `2>&1 | less`, `>log 2>&1`: one pipe or file takes both.
@@ -289,9 +298,14 @@ bool konsola() {
          wyjscie.st_dev == bledy.st_dev && wyjscie.st_ino == bledy.st_ino;
 }
 
-std::string opis(const Blad& b) {
+std::string opis(const Blad& b, bool) {
   if (b.zrodlo != blad::Zrodlo::kErrno) return std::string();
   return std::strerror(b.kod);
+}
+
+Jezyk jezyk_uzytkownika() {
+  return jezyk::ze_zmiennych(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"),
+                             false, Jezyk::kAngielski);
 }
 
 }  // namespace dysk

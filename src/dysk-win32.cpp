@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -458,6 +459,14 @@ const char* folder_npc() {
   return "npc\\";
 }
 
+bool wyjscie_terminal() {
+  return konsola_uchwytu(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+bool bledy_terminal() {
+  return konsola_uchwytu(GetStdHandle(STD_ERROR_HANDLE));
+}
+
 bool konsola() {
   if (_isatty(_fileno(stdout)) && _isatty(_fileno(stderr))) return true;
   // `>log 2>&1`: one file takes both.
@@ -470,19 +479,25 @@ bool konsola() {
          wyjscie.nFileIndexLow == bledy.nFileIndexLow;
 }
 
-std::string opis(const Blad& b) {
+std::string opis(const Blad& b, bool angielski) {
   // In UTF-8, as all of standard error: "Odmowa dostępu".
   if (b.zrodlo == blad::Zrodlo::kErrno) return tekst_utf8(std::strerror(b.kod));
   if (b.zrodlo != blad::Zrodlo::kWin32) return std::string();
   wchar_t bufor[512];
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           static_cast<DWORD>(b.kod), 0, bufor, 512, nullptr);
+  const auto w_jezyku = [&](DWORD jezyk) {
+    return FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                          static_cast<DWORD>(b.kod), jezyk, bufor, 512, nullptr);
+  };
+  // English where the system has it, as the rest of the line is; else
+  // the user's own.
+  DWORD n = angielski ? w_jezyku(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)) : 0;
+  if (n == 0) n = w_jezyku(0);
   // The system's message ends in a line break and often a full stop.
   while (n > 0 && (bufor[n - 1] == L'\r' || bufor[n - 1] == L'\n' || bufor[n - 1] == L' ' ||
                    bufor[n - 1] == L'.')) {
     --n;
   }
-  if (n == 0) return "Windows error " + std::to_string(b.kod);
+  if (n == 0) return std::string();
   return utf8(std::wstring_view(bufor, n));
 }
 
@@ -501,6 +516,13 @@ void pisz_diagnostyke(std::string_view tekst) {
   // one encoding.
   std::fwrite(tekst.data(), 1, tekst.size(), stderr);
   std::fflush(stderr);
+}
+
+Jezyk jezyk_uzytkownika() {
+  const Jezyk interfejsu =
+      PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_POLISH ? Jezyk::kPolski : Jezyk::kAngielski;
+  return jezyk::ze_zmiennych(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"),
+                             true, interfejsu);
 }
 
 }  // namespace dysk

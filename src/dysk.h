@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "blad.h"
+#include "jezyk.h"
 #include "zrodlo.h"
 
 namespace dysk {
@@ -117,6 +118,11 @@ std::string tekst_utf8(std::string_view t);
 // a console, or both to one file or pipe.
 bool konsola();
 
+// Whether standard output, or standard error, is a terminal (a console on
+// Windows), where a person reads it rather than a program.
+bool wyjscie_terminal();
+bool bledy_terminal();
+
 // The working folder as an absolute path, as the system spells it (UTF-8
 // on Windows); empty when it cannot be told.
 std::string folder_roboczy();
@@ -133,7 +139,12 @@ void na_koniec(std::string_view prosba);
 Blad blad_strumienia(int numer);
 
 // The system's own words for the error in `b`; empty when it has none.
-std::string opis(const Blad& b);
+// `angielski`: in English where the system can (Windows speaks the user's
+// language otherwise; the C library's words are English).
+std::string opis(const Blad& b, bool angielski);
+
+// The language the user speaks (jezyk.h).
+Jezyk jezyk_uzytkownika();
 
 }  // namespace dysk
 

@@ -1,6 +1,10 @@
 #include "komunikaty.h"
 
+#include <cstring>
+#include <initializer_list>
+
 #include "dysk.h"
+#include "teksty.h"
 #include "znaki.h"
 
 #ifndef NPC_CHECK_WERSJA
@@ -39,158 +43,179 @@ namespace {
 
 constexpr std::string_view kPrzedrostek = "npc-check: ";
 
+Jezyk jezyk_ = Jezyk::kAngielski;
+
+// The two lines said without allocating (bez_podpowiedzi, zamknij_okno),
+// each with a line break on both sides, made when the language is set.
+char bez_podpowiedzi_[160] = "\nnpc-check: the hints were dropped: out of memory\n";
+char zamknij_okno_[160] = "\nPress Enter to close this window; the report is also in output.txt.\n";
+
+void ustaw_stala(char (&cel)[160], teksty::Tekst t) {
+  const std::string w = "\n" + teksty::wyloz(jezyk_, t) + "\n";
+  if (w.size() < sizeof(cel)) std::memcpy(cel, w.c_str(), w.size() + 1);
+}
+
+std::string tekst(teksty::Tekst t, std::initializer_list<std::string_view> wartosci = {}) {
+  return teksty::wyloz(jezyk_, t, wartosci);
+}
+
 // What happened, for a reason.
 std::string co(const Blad& b) {
-  const std::string systemu = dysk::opis(b);
-  const auto z_opisem = [&](const char* tekst) {
-    return systemu.empty() ? std::string(tekst) : std::string(tekst) + " (" + systemu + ")";
+  using teksty::Tekst;
+  const std::string systemu = dysk::opis(b, jezyk_ == Jezyk::kAngielski);
+  const auto z_opisem = [&](Tekst t) {
+    if (systemu.empty()) return tekst(t);
+    return tekst(Tekst::kZOpisem, {tekst(t), systemu});
   };
   switch (b.powod) {
     case Powod::kBrakPliku:
-      return "no such file";
+      return tekst(Tekst::kBrakPliku);
     case Powod::kFolder:
-      return "it is a folder";
+      return tekst(Tekst::kFolder);
     case Powod::kNieZwykly:
-      return "it is not a regular file (a FIFO, device or socket)";
+      return tekst(Tekst::kNieZwykly);
     case Powod::kNazwaUrzadzenia:
-      return "Windows keeps this name for a device";
+      return tekst(Tekst::kNazwaUrzadzenia);
     case Powod::kDowiazanie:
-      return "it is a symbolic link";
+      return tekst(Tekst::kDowiazanie);
     case Powod::kInneNazwy:
-      return "it is a hard link: the same file has another name too";
+      return tekst(Tekst::kInneNazwy);
     case Powod::kBrakDostepu:
-      return "permission denied";
+      return tekst(Tekst::kBrakDostepu);
     case Powod::kUtf16:
-      return "it is UTF-16 text; save it as ANSI or UTF-8";
+      return tekst(Tekst::kUtf16);
     case Powod::kOdczyt:
-      return z_opisem("read error");
+      return z_opisem(Tekst::kOdczyt);
     case Powod::kZapis:
-      return z_opisem("write error");
+      return z_opisem(Tekst::kZapis);
     case Powod::kBrakMiejsca:
-      return "no space left on the disk";
+      return tekst(Tekst::kBrakMiejsca);
     case Powod::kLimitRozmiaru:
-      return "the file size limit was reached";
+      return tekst(Tekst::kLimitRozmiaru);
     case Powod::kZerwanyPotok:
-      return "its reader has gone";
+      return tekst(Tekst::kZerwanyPotok);
     case Powod::kBrakPamieci:
-      return "out of memory";
+      return tekst(Tekst::kBrakPamieci);
     case Powod::kZmieniony:
-      return "it changed while it was read";
+      return tekst(Tekst::kZmieniony);
     case Powod::kDlugaNazwa:
-      return "the name is longer than any system allows";
+      return tekst(Tekst::kDlugaNazwa);
     case Powod::kPrzerwany:
-      return "the run was interrupted";
+      return tekst(Tekst::kPrzerwany);
     case Powod::kZajety:
-      return "another run (or another program) is writing it";
+      return tekst(Tekst::kZajety);
     case Powod::kToListaKomend:
-      return "it is komendy.txt too, which the run reads";
+      return tekst(Tekst::kToListaKomend);
     case Powod::kToListaNpc:
-      return "it is npc/lista.ini too, which the run reads";
+      return tekst(Tekst::kToListaNpc);
     case Powod::kToBledy:
-      return "it is where standard error goes too";
+      return tekst(Tekst::kToBledy);
     case Powod::kToWyjscie:
-      return "it is where standard output goes too";
+      return tekst(Tekst::kToWyjscie);
     case Powod::kToRaport:
-      return "it is the report file, output.txt, which the run writes";
+      return tekst(Tekst::kToRaport);
     case Powod::kInny:
       break;
   }
-  return systemu.empty() ? std::string("unknown error") : systemu;
+  if (!systemu.empty()) return systemu;
+  if (b.zrodlo == blad::Zrodlo::kWin32) return tekst(Tekst::kBladWindows, {std::to_string(b.kod)});
+  return tekst(Tekst::kNieznanyBlad);
 }
 
-std::string o_pliku(std::string_view plik, std::string_view reszta) {
-  std::string w(kPrzedrostek);
-  w.append(sciezka(plik));
-  w.append(": ");
-  w.append(reszta);
-  return w;
+std::string diagnostyka(teksty::Tekst t, std::initializer_list<std::string_view> wartosci) {
+  return std::string(kPrzedrostek) + tekst(t, wartosci);
 }
 
 }  // namespace
 
+void ustaw_jezyk(Jezyk j) {
+  jezyk_ = j;
+  ustaw_stala(bez_podpowiedzi_, teksty::Tekst::kBezPodpowiedzi);
+  ustaw_stala(zamknij_okno_, teksty::Tekst::kZamknijOkno);
+}
+
+Jezyk jezyk() {
+  return jezyk_;
+}
+
 std::string nie_przeczytany(std::string_view plik, const Blad& b) {
-  return o_pliku(plik, "cannot be read: " + co(b));
+  return diagnostyka(teksty::Tekst::kNiePrzeczytany, {sciezka(plik), co(b)});
 }
 
 std::string przerwany(std::string_view plik, const Blad& b) {
-  return o_pliku(plik, "reading stopped part-way: " + co(b) + "; the rest of it was not read");
+  return diagnostyka(teksty::Tekst::kCzytaniePrzerwane, {sciezka(plik), co(b)});
 }
 
 std::string raport_nieutworzony(const Blad& b, bool zostal) {
-  std::string w =
-      "cannot be created or emptied: " + co(b) + "; the report is on standard output only";
-  if (zostal) w += "; it is left as it was";
-  return o_pliku("output.txt", w);
+  std::string w = diagnostyka(teksty::Tekst::kRaportNieutworzony, {co(b)});
+  if (zostal) w += tekst(teksty::Tekst::kRaportZostal);
+  return w;
 }
 
 std::string raport_przerwany(const Blad& b) {
-  return o_pliku("output.txt",
-                 "writing failed: " + co(b) + "; it holds only the start of the report");
+  return diagnostyka(teksty::Tekst::kRaportPrzerwany, {co(b)});
 }
 
 std::string wyjscie_przerwane(const Blad& b) {
-  return o_pliku("standard output",
-                 "writing failed: " + co(b) + "; the rest of the report is in output.txt only");
+  return diagnostyka(teksty::Tekst::kWyjsciePrzerwane, {co(b)});
 }
 
 std::string prawie_naglowek(std::string_view plik, std::int64_t nr, std::string_view wiersz,
                             bool uciety) {
-  std::string w = "line " + std::to_string(nr) + " is " + cytat(wiersz, uciety);
-  w.append(", not \"[dialog]\"; its dialogue was not checked");
-  return o_pliku(plik, w);
+  return diagnostyka(teksty::Tekst::kPrawieNaglowek,
+                     {sciezka(plik), std::to_string(nr), cytat(wiersz, uciety)});
 }
 
 std::string zly_folder(std::string_view folder, std::string_view npc) {
-  std::string w(kPrzedrostek);
-  if (!folder.empty()) {
-    // A Windows path's backslashes as they are: it is a folder to find.
-    w += "this run was in ";
-    w += widoczne(folder.substr(0, kNajdluzszaSciezka), true);
-    w += "; run npc-check";
-  } else {
-    w += "run npc-check";
-  }
-  w += " in the game's data folder, the one holding komendy.txt and ";
-  w.append(npc);
-  return w;
+  const std::string gdzie = tekst(teksty::Tekst::kGdzieUruchomic, {npc});
+  if (folder.empty()) return std::string(kPrzedrostek) + gdzie;
+  // A Windows path's backslashes as they are: it is a folder to find.
+  return diagnostyka(teksty::Tekst::kZlyFolder,
+                     {widoczne(folder.substr(0, kNajdluzszaSciezka), true), gdzie});
 }
 
 std::string argumenty() {
-  return std::string(kPrzedrostek) +
-         "npc-check " NPC_CHECK_WERSJA
-         " takes no arguments and ignores them; run it in the game's data folder, "
-         "as its README says";
+  return diagnostyka(teksty::Tekst::kArgumenty, {NPC_CHECK_WERSJA});
 }
 
-namespace {
-
-std::string ile(std::uint64_t n, const char* jedno, const char* wiele) {
-  return std::to_string(n) + " " + (n == 1 ? jedno : wiele);
+std::string pomoc(std::string_view npc) {
+  return tekst(teksty::Tekst::kPomoc, {NPC_CHECK_WERSJA, npc});
 }
 
-}  // namespace
+std::string pomoc_nie_wypisana(const Blad& b) {
+  return diagnostyka(teksty::Tekst::kPomocNieWypisana, {co(b)});
+}
+
+std::string_view wersja() {
+  return "npc-check " NPC_CHECK_WERSJA "\n";
+}
 
 std::string nieznana(const Nieznana& n) {
-  const char* const co_najmniej = n.co_najmniej ? "at least " : "";
-  std::string l = sciezka(n.sciezka) + ":" + std::to_string(n.nr) + ": unknown command " +
-                  cytat(n.nazwa, n.ucieta) + " (" + co_najmniej + ile(n.linie, "line", "lines") +
-                  " in " + co_najmniej + ile(n.pliki, "file", "files") + ")";
-  if (!n.propozycja.empty()) l += "; did you mean " + cytat(n.propozycja) + "?";
+  using teksty::Odmiana;
+  const auto liczba = [&](Odmiana o, std::uint64_t ile) {
+    std::string w = teksty::ile(jezyk_, o, ile);
+    return n.co_najmniej ? tekst(teksty::Tekst::kCoNajmniej, {w}) : w;
+  };
+  std::string l = tekst(teksty::Tekst::kNieznana,
+                        {sciezka(n.sciezka), std::to_string(n.nr), cytat(n.nazwa, n.ucieta),
+                         liczba(Odmiana::kLinie, n.linie), liczba(Odmiana::kPliki, n.pliki)});
+  if (!n.propozycja.empty()) l += tekst(teksty::Tekst::kPropozycja, {cytat(n.propozycja)});
   return l;
 }
 
 std::string bez_propozycji(std::uint64_t ile_nazw) {
-  return "no suggestion for " + ile(ile_nazw, "unknown command", "unknown commands") +
-         ": the command list is too large to compare with all of it";
+  return tekst(teksty::Tekst::kBezPropozycji,
+               {teksty::ile(jezyk_, teksty::Odmiana::kBezPropozycji, ile_nazw)});
 }
 
 std::string wiecej_nieznanych(std::uint64_t reszta, std::uint64_t linii, bool niepoliczone) {
-  std::string l = niepoliczone ? "at least " : "";
-  l += ile(reszta, "more unknown command", "more unknown commands");
-  l += " on " + ile(linii, "line", "lines");
-  if (niepoliczone) l += " (too many to count one by one)";
-  l += "; the report lists every one";
-  return l;
+  std::string nazwy = teksty::ile(jezyk_, teksty::Odmiana::kWiecejNazw, reszta);
+  std::string na = teksty::ile(jezyk_, teksty::Odmiana::kWiecejLinii, linii);
+  if (niepoliczone) {
+    nazwy = tekst(teksty::Tekst::kCoNajmniej, {nazwy});
+    na = tekst(teksty::Tekst::kNiepoliczone, {na});
+  }
+  return tekst(teksty::Tekst::kWiecejNieznanych, {nazwy, na});
 }
 
 std::string podpowiedz(std::string_view linia) {
@@ -210,12 +235,11 @@ std::string_view stala_linia(std::string_view z_obu_stron, bool w_linii_raportu)
 }  // namespace
 
 std::string_view zamknij_okno(bool w_linii_raportu) {
-  return stala_linia("\nPress Enter to close this window; the report is also in output.txt.\n",
-                     w_linii_raportu);
+  return stala_linia(zamknij_okno_, w_linii_raportu);
 }
 
 std::string_view bez_podpowiedzi(bool w_linii_raportu) {
-  return stala_linia("\nnpc-check: the hints were dropped: out of memory\n", w_linii_raportu);
+  return stala_linia(bez_podpowiedzi_, w_linii_raportu);
 }
 
 std::string widoczne(std::string_view t, bool folder) {
@@ -267,8 +291,20 @@ std::string widoczne(std::string_view t, bool folder) {
 }
 
 std::string sciezka(std::string_view t) {
-  if (t.size() <= kNajdluzszaSciezka) return widoczne(dysk::tekst_utf8(t));
-  return widoczne(dysk::tekst_utf8(t.substr(0, kNajdluzszaSciezka))) + "...";
+  const bool dluga = t.size() > kNajdluzszaSciezka;
+  const std::string w = widoczne(dysk::tekst_utf8(t.substr(0, kNajdluzszaSciezka)));
+  // widoczne writes a ":" only for a ":" of the name.
+  std::string bez_dwukropkow;
+  bez_dwukropkow.reserve(w.size() + 3);
+  for (const char c : w) {
+    if (c == ':') {
+      bez_dwukropkow += "\\x3a";
+    } else {
+      bez_dwukropkow += c;
+    }
+  }
+  if (dluga) bez_dwukropkow += "...";
+  return bez_dwukropkow;
 }
 
 std::string cytat(std::string_view t, bool uciety) {

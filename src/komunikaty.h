@@ -7,8 +7,10 @@
 //
 // Diagnostics go to standard error and never change the report: one line
 // each, "npc-check: ", then the file as the report names it (or output.txt,
-// standard output), then what happened, in plain English; every name from
-// a file shown as `widoczne` makes it. A clean run writes none.
+// standard output), with ":" and the line where there is one, then what
+// happened, plainly, in the user's language (jezyk.h; the words of both
+// languages are in teksty.h); every name from a file shown as `widoczne`
+// makes it. A clean run writes none.
 
 #ifndef NPC_CHECK_KOMUNIKATY_H_
 #define NPC_CHECK_KOMUNIKATY_H_
@@ -20,6 +22,7 @@
 #include <string_view>
 
 #include "blad.h"
+#include "jezyk.h"
 #include "reguly.h"
 
 namespace komunikat {
@@ -52,6 +55,12 @@ inline void zla_komenda(char* cel, const reguly::PolaKlucza& pola, slowa::Wyscie
 // At the end of a complete run.
 std::string ilosc_bledow(std::int64_t bledy);
 
+// --- The language of diagnostics, hints, prompts and help ---
+
+// For the rest of the run; English until it is set.
+void ustaw_jezyk(Jezyk j);
+Jezyk jezyk();
+
 // --- Diagnostics, without their line ending (see linia) ---
 
 // An input file that is not read at all.
@@ -75,6 +84,13 @@ std::string prawie_naglowek(std::string_view plik, std::int64_t nr, std::string_
 std::string_view zamknij_okno(bool w_linii_raportu);
 // Arguments were given.
 std::string argumenty();
+// What `npc-check --help` writes, with its line breaks; `npc` is the NPC
+// folder as the system writes it.
+std::string pomoc(std::string_view npc);
+// The help or the version could not be written to standard output.
+std::string pomoc_nie_wypisana(const Blad& b);
+// What `npc-check --version` writes.
+std::string_view wersja();
 // A list was not there: the run was in `folder` (empty: unknown), which is
 // not the game's data folder; `npc` is the NPC folder as the system writes
 // it.
@@ -117,7 +133,9 @@ std::string podpowiedz(std::string_view linia);
 // With `folder`, a backslash is shown as it is: a Windows path to find.
 std::string widoczne(std::string_view t, bool folder = false);
 // A path as a diagnostic shows it: as dysk::tekst_utf8 reads it (on
-// Windows, ANSI bytes as their letters), then as widoczne, its first
+// Windows, ANSI bytes as their letters), then as widoczne with each ":" as
+// \x3a too, so that no name reads as a location of its own ("a.ini:3: ..."
+// naming another file and line to a problem matcher), its first
 // kNajdluzszaSciezka bytes and "..." when it is longer. Longer than any
 // system opens: a name of megabytes is not a line to read on a terminal,
 // nor one to copy several times over.

@@ -264,13 +264,52 @@ int uruchom(bool z_argumentami) {
   return p.koniec(0, true);
 }
 
+// `npc-check --help` or `--version`, alone: answered on standard output,
+// and nothing read, made or emptied. Any other argument is ignored (the run
+// says so).
+enum class Prosba { kSprawdz, kPomoc, kWersja };
+
+Prosba prosba(int argc, char** argv) {
+  if (argc != 2) return Prosba::kSprawdz;
+  const std::string_view a = argv[1];
+  if (a == "--help" || a == "-h" || a == "/?") return Prosba::kPomoc;
+  if (a == "--version") return Prosba::kWersja;
+  return Prosba::kSprawdz;
+}
+
+int odpowiedz(Prosba p) {
+  const std::string tekst =
+      p == Prosba::kPomoc ? komunikat::pomoc(dysk::folder_npc()) : std::string(komunikat::wersja());
+  Blad b;
+  std::size_t zapisane = 0;
+  if (dysk::pisz_wyjscie(tekst, b, zapisane)) return 0;
+  dysk::pisz_diagnostyke(komunikat::linia(komunikat::pomoc_nie_wypisana(b), false));
+  return 1;
+}
+
+// The report leaves a terminal inside its last line: the shell's prompt
+// is put on a line of its own. A file or pipe gets only the report's bytes.
+void zakoncz_linie() {
+  if (!dysk::wyjscie_terminal()) return;
+  if (dysk::bledy_terminal()) {
+    dysk::pisz_diagnostyke("\n");
+  } else {
+    Blad b;
+    std::size_t zapisane = 0;
+    dysk::pisz_wyjscie("\n", b, zapisane);
+  }
+}
+
 }  // namespace
 
-int main(int argc, char** /*argv*/) {
+int main(int argc, char** argv) {
   dysk::przygotuj_proces();
+  komunikat::ustaw_jezyk(dysk::jezyk_uzytkownika());
+  const Prosba p = prosba(argc, argv);
+  if (p != Prosba::kSprawdz) return odpowiedz(p);
   const int status = uruchom(argc > 1);
-  // A window double-clicked open stays until it has been read. The report
-  // leaves the console inside its last line.
-  dysk::na_koniec(komunikat::zamknij_okno(true));
+  zakoncz_linie();
+  // A window double-clicked open stays until it has been read.
+  dysk::na_koniec(komunikat::zamknij_okno(false));
   return status;
 }

@@ -267,8 +267,9 @@ std::vector<Wiersz> Przypadki() {
       // its start, not whole.
       Wiersz{"LongNearMissShownAsItsStart"}
           .Raport([] { return kStart + kBladB + "\nIlosc bledow: 1"; })
-          .Bledy({Diag("npc/a.txt", "line 1 is \"[Dialog] " + std::string(51, 'x') +
-                                        "...\", not \"[dialog]\"; its dialogue was not checked")})
+          .Bledy({Diag("npc/a.txt:1", "\"[Dialog] " + std::string(51, 'x') +
+                                          "...\" is not \"[dialog]\"; the file's dialogue was "
+                                          "not checked")})
           .Przygotuj([](const fs::path& f) {
             Podstawa(f);
             Zapisz(f, "npc/a.txt", "[Dialog] " + std::string(1000, 'x') + "\n1=zzz\n");
@@ -293,6 +294,32 @@ std::vector<Wiersz> Przypadki() {
             fs::copy(NPC_CHECK_PRZYKLAD, f / "dir", fs::copy_options::recursive);
           })
           .Gdy(Warunek::kPosix),
+      // The sample for a Polish user: the same report, the diagnostics and
+      // hints in Polish, with the same locations.
+      Wiersz{"SampleAndItsHintsInPolish"}
+          .Raport([] {
+            return kStart +
+                   "\n> npc/kowal.ini\nB=105\tFl=2\tsya\t Zla komenda"
+                   "\n> npc/karczmarz.ini\nB=202\tFl=0\trent_room\t Zla komenda"
+                   "\nB=ale\tFl=0\t2\t Zla komenda\nB=bread\tFl=0\t1\t Zla komenda"
+                   "\nNie udalo sie otworzyc: npc/pustelnik.ini\nIlosc bledow: 5";
+          })
+          .Bledy({"npc-check: npc/pustelnik.ini: nie można go odczytać: nie ma takiego pliku",
+                  "npc-check: npc/kowal.ini:12: nieznana komenda \"sya\" (1 linia w 1 pliku); "
+                  "czy chodziło o \"say\"?",
+                  "npc-check: npc/karczmarz.ini:9: nieznana komenda \"rent_room\" (1 linia w 1 "
+                  "pliku)",
+                  "npc-check: npc/karczmarz.ini:14: nieznana komenda \"2\" (1 linia w 1 pliku)",
+                  "npc-check: npc/karczmarz.ini:15: nieznana komenda \"1\" (1 linia w 1 pliku)"})
+          .Przygotuj([](const fs::path& f) {
+            fs::copy(NPC_CHECK_PRZYKLAD, f / "dir", fs::copy_options::recursive);
+            fs::remove(f / "dir" / "output.txt");
+          })
+          .ZOpcjami([] {
+            Opcje o;
+            o.jezyk = "pl_PL.UTF-8";
+            return o;
+          }()),
       // Control bytes in a name reach the terminal escaped: a CR CR LF list
       // names a file ending in CR, and an escape sequence retitles nothing.
       Wiersz{"ControlBytesInNamesEscaped"}
@@ -311,10 +338,11 @@ std::vector<Wiersz> Przypadki() {
       Wiersz{"ArgumentsAreIgnoredAndSaidSo"}
           .Raport([] { return kPelny; })
           .Bledy({"npc-check: npc-check * takes no arguments and ignores them; "
-                  "run it in the game's data folder, as its README says"})
+                  "run it in the game's data folder, as npc-check --help says"})
           .Przygotuj(Podstawa)
           .ZOpcjami([] {
             Opcje o;
+            // Help is asked for alone; with more, it is an argument too.
             o.argumenty = {"--help", "--version"};
             return o;
           }()),

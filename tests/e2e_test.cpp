@@ -237,7 +237,9 @@ std::vector<Wiersz> NiePliki() {
          std::vector<std::string> d;
          for (const char* n :
               {"nul.ini", "aux.ini", "com1.ini", "CON", "Lpt1.txt", "nul .a.b", "prn:"}) {
-           d.push_back(NieCzytany(std::string("npc/") + n, Posix() ? kNieMa : kUrzadzenie));
+           // A ":" in a name is shown escaped: it could read as a location.
+           const std::string nazwa = std::string(n) == "prn:" ? "prn\\x3a" : n;
+           d.push_back(NieCzytany("npc/" + nazwa, Posix() ? kNieMa : kUrzadzenie));
          }
          return d;
        }()},
@@ -287,6 +289,58 @@ Wiersz PrzezBloki() {
           0,
           raport,
           bledy};
+}
+
+// Asking for help or the version, alone: the answer on standard output,
+// status 0, and no file read, made or emptied, in an empty folder as
+// beside an earlier report.
+std::vector<Wiersz> Pomoc() {
+  std::vector<Wiersz> w;
+  const struct {
+    const char* nazwa;
+    const char* argument;
+    const char* jezyk;
+    std::string poczatek;  // of what standard output holds
+    std::string zawiera;   // and a part of it further on
+  } prosby[] = {
+      {"Help", "--help", "C", "npc-check " NPC_CHECK_WERSJA_TESTU ": checks a game's NPC files",
+       "\nExit status: 0 after a complete run"},
+      {"HelpShort", "-h", "C", "npc-check " NPC_CHECK_WERSJA_TESTU ": checks", "\nExit status: "},
+      {"HelpWindows", "/?", "C", "npc-check " NPC_CHECK_WERSJA_TESTU ": checks", "\nExit status: "},
+      {"HelpInPolish", "--help", "pl_PL.UTF-8",
+       "npc-check " NPC_CHECK_WERSJA_TESTU ": sprawdza pliki NPC gry", "\nKod wyjścia: 0 po"},
+      {"Version", "--version", "C", "npc-check " NPC_CHECK_WERSJA_TESTU "\n", ""},
+  };
+  const std::string kWczesniejszy = "Uruchomione\nIlosc bledow: 7";
+  for (const auto& p : prosby) {
+    for (const bool obok_raportu : {false, true}) {
+      Opcje o;
+      o.argumenty = {p.argument};
+      o.jezyk = p.jezyk;
+      Wiersz r = Wiersz{std::string(p.nazwa) +
+                        (obok_raportu ? "BesideAnEarlierReport" : "InAnEmptyFolder")}
+                     .ZOpcjami(o)
+                     .Sprawdz([p, obok_raportu, kWczesniejszy](const fs::path& f, const Wynik& w) {
+                       EXPECT_EQ(w.wyjscie.rfind(ZKoncamiLinii(p.poczatek), 0), 0u) << w.wyjscie;
+                       EXPECT_NE(w.wyjscie.find(ZKoncamiLinii(p.zawiera)), std::string::npos)
+                           << w.wyjscie;
+                       EXPECT_EQ(w.wyjscie.back(), '\n') << "the answer ends its last line";
+                       if (obok_raportu) {
+                         EXPECT_EQ(w.raport, kWczesniejszy) << "the earlier report was touched";
+                       } else {
+                         EXPECT_FALSE(fs::exists(f / "dir" / "output.txt"));
+                       }
+                     });
+      if (obok_raportu) {
+        r.pliki = {{"komendy.txt", "abc"},
+                   {"npc/lista.ini", "x=a.txt\n"},
+                   {"npc/a.txt", "[dialog]\n1=zzz\n"},
+                   {"output.txt", kWczesniejszy}};
+      }
+      w.push_back(std::move(r));
+    }
+  }
+  return w;
 }
 
 std::vector<Wiersz> Przypadki() {
@@ -384,8 +438,8 @@ std::vector<Wiersz> Przypadki() {
                   {"npc/a.txt", "[dialog] \n1=zzz\n[Dialog]\n2=zzz\n [dialog]\n3=zzz\n"}})
           .Raport(kStart + Koniec(0))
           // The first near miss is named; nothing in the file was checked.
-          .Bledy({Diag("npc/a.txt",
-                       "line 1 is \"[dialog] \", not \"[dialog]\"; its dialogue was not checked")}),
+          .Bledy({Diag("npc/a.txt:1",
+                       "\"[dialog] \" is not \"[dialog]\"; the file's dialogue was not checked")}),
       Wiersz{"DialogHeaderNearMissesNamed"}
           // A real header later in the file: checked, nothing to say.
           // No header-like line at all: an NPC without dialogue.
@@ -396,12 +450,11 @@ std::vector<Wiersz> Przypadki() {
                   {"npc/c.txt", "[Dialog]\n[dialog]\n1=zzz\n"},
                   {"npc/d.txt", "[main]\nname=D\n"}})
           .Raport(kStart + Naglowek("npc/c.txt") + Blad("1", "0", "zzz") + Koniec(1))
-          .Bledy(
-              {Diag("npc/a.txt",
-                    "line 3 is \"[Dialog]\", not \"[dialog]\"; its dialogue was not checked"),
-               Diag(
-                   "npc/b.txt",
-                   "line 1 is \"\\t[DIALOG]  \", not \"[dialog]\"; its dialogue was not checked")}),
+          .Bledy({Diag("npc/a.txt:3",
+                       "\"[Dialog]\" is not \"[dialog]\"; the file's dialogue was not checked"),
+                  Diag("npc/b.txt:1",
+                       "\"\\t[DIALOG]  \" is not \"[dialog]\"; the file's dialogue "
+                       "was not checked")}),
       // A file listed twice is checked and reported twice, but the hints
       // count it as the one file it is.
       Wiersz{"FileListedTwiceIsOneFileInHints"}
@@ -496,7 +549,7 @@ std::vector<Wiersz> Przypadki() {
                   Blad("1", "0", "zzz") + Koniec(2)),
   };
   p.push_back(PrzezBloki());
-  for (auto* grupa : {&Kodowania, &NiePliki}) {
+  for (auto* grupa : {&Kodowania, &NiePliki, &Pomoc}) {
     for (Wiersz& c : grupa()) p.push_back(std::move(c));
   }
   return p;

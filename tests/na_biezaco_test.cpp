@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -85,25 +87,33 @@ TEST(NaBiezaco, EachMessageReachesStandardOutputWhole) {
   if (!HasFailure()) fs::remove_all(folder);
 }
 
-// Runs the tool in `folder` with standard error on a console, and
-// standard output too when `oba`, else into a file; what the console
-// showed, until the last writer closed it. The console writes each line
-// break as CR LF.
-std::string NaKonsoli(const fs::path& folder, bool oba, const char* argument) {
+// Which of the tool's standard streams a console shows; the other goes to
+// the file out.txt beside the folder.
+enum class NaEkranie { kOba, kBledy, kWyjscie };
+
+// Runs the tool in `folder` with the streams `ktore` says on a console, in
+// the language `jezyk` (LC_ALL); what the console showed, until the last
+// writer closed it. The console writes each line break as CR LF.
+std::string NaKonsoli(const fs::path& folder, NaEkranie ktore, const char* argument,
+                      const char* jezyk = "C") {
   int glowny = -1;
   int podrzedny = -1;
   EXPECT_EQ(openpty(&glowny, &podrzedny, nullptr, nullptr, nullptr), 0);
   const pid_t pid = fork();
   if (pid == 0) {
-    const int wyjscie =
-        oba ? podrzedny : open((folder / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (chdir((folder / "dir").c_str()) != 0 || wyjscie < 0 || dup2(wyjscie, 1) < 0 ||
-        dup2(podrzedny, 2) < 0) {
+    const int plik = ktore == NaEkranie::kOba
+                         ? -1
+                         : open((folder / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int wyjscie = ktore == NaEkranie::kBledy ? plik : podrzedny;
+    const int bledy = ktore == NaEkranie::kWyjscie ? plik : podrzedny;
+    if (chdir((folder / "dir").c_str()) != 0 || wyjscie < 0 || bledy < 0 || dup2(wyjscie, 1) < 0 ||
+        dup2(bledy, 2) < 0) {
       _exit(126);
     }
     close(glowny);
     close(podrzedny);
-    if (!oba) close(wyjscie);
+    if (plik >= 0) close(plik);
+    setenv("LC_ALL", jezyk, 1);
     execl(NPC_CHECK_EXE_PATH, NPC_CHECK_EXE_PATH, argument, static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -128,36 +138,84 @@ void PodstawaKonsoli(const fs::path& folder) {
   Zapisz(folder, "npc/a.txt", "[dialog]\n1=zzz\n");
 }
 
+std::string Przeczytaj(const fs::path& plik) {
+  std::ifstream f(plik, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
 // On a console that shows both, the report's messages and the diagnostics
 // stand each on a line of its own, in the order they were written: a
 // diagnostic before the report has begun ends its line, one after a report
-// message begins a new one.
+// message begins a new one. The run ends its last line, so that the
+// shell's prompt is not written after it.
 TEST(NaBiezaco, OnAConsoleEachDiagnosticStandsOnALineOfItsOwn) {
   const fs::path folder = NowyFolder("Console");
   PodstawaKonsoli(folder);
-  EXPECT_EQ(NaKonsoli(folder, true, "--help"),
+  EXPECT_EQ(NaKonsoli(folder, NaEkranie::kOba, "--pomoc"),
             "npc-check: npc-check " NPC_CHECK_WERSJA_TESTU
-            " takes no arguments and ignores them; run it in the game's data folder, as its "
-            "README says\r\n"
+            " takes no arguments and ignores them; run it in the game's data folder, as "
+            "npc-check --help says\r\n"
             "Uruchomione\r\n"
             "> npc/a.txt\r\n"
             "B=1\tFl=0\tzzz\t Zla komenda\r\n"
             "Nie udalo sie otworzyc: npc/missing.ini\r\n"
             "npc-check: npc/missing.ini: cannot be read: no such file\r\n"
             "Ilosc bledow: 2\r\n"
-            "npc-check: npc/a.txt:2: unknown command \"zzz\" (1 line in 1 file)");
+            "npc-check: npc/a.txt:2: unknown command \"zzz\" (1 line in 1 file)\r\n");
+  if (!HasFailure()) fs::remove_all(folder);
+}
+
+// The same in Polish, for a user whose language is Polish: the report is
+// the same, standard error speaks Polish, with its letters in UTF-8 and
+// without them in another character set.
+TEST(NaBiezaco, OnAConsoleAPolishUserReadsPolish) {
+  const fs::path folder = NowyFolder("ConsolePolish");
+  PodstawaKonsoli(folder);
+  const std::string raport =
+      "Uruchomione\r\n"
+      "> npc/a.txt\r\n"
+      "B=1\tFl=0\tzzz\t Zla komenda\r\n"
+      "Nie udalo sie otworzyc: npc/missing.ini\r\n";
+  EXPECT_EQ(NaKonsoli(folder, NaEkranie::kOba, nullptr, "pl_PL.UTF-8"),
+            raport +
+                "npc-check: npc/missing.ini: nie można go odczytać: nie ma takiego pliku\r\n"
+                "Ilosc bledow: 2\r\n"
+                "npc-check: npc/a.txt:2: nieznana komenda \"zzz\" (1 linia w 1 pliku)\r\n");
+  EXPECT_EQ(NaKonsoli(folder, NaEkranie::kOba, nullptr, "pl_PL.ISO-8859-2"),
+            raport +
+                "npc-check: npc/missing.ini: nie mozna go odczytac: nie ma takiego pliku\r\n"
+                "Ilosc bledow: 2\r\n"
+                "npc-check: npc/a.txt:2: nieznana komenda \"zzz\" (1 linia w 1 pliku)\r\n");
   if (!HasFailure()) fs::remove_all(folder);
 }
 
 // With only standard error on a console (`npc-check > out.txt`), the
 // diagnostics are ordinary lines: each ends its line, and none starts with
-// an empty one.
+// an empty one. The file gets the report's bytes alone.
 TEST(NaBiezaco, WithOnlyStandardErrorOnAConsoleDiagnosticsAreOrdinaryLines) {
   const fs::path folder = NowyFolder("ConsoleForErrorsOnly");
   PodstawaKonsoli(folder);
-  EXPECT_EQ(NaKonsoli(folder, false, nullptr),
+  EXPECT_EQ(NaKonsoli(folder, NaEkranie::kBledy, nullptr),
             "npc-check: npc/missing.ini: cannot be read: no such file\r\n"
             "npc-check: npc/a.txt:2: unknown command \"zzz\" (1 line in 1 file)\r\n");
+  EXPECT_EQ(Przeczytaj(folder / "out.txt"), Przeczytaj(folder / "dir" / "output.txt"));
+  if (!HasFailure()) fs::remove_all(folder);
+}
+
+// With only standard output on a console (`npc-check 2> log`), the report
+// gets its last line ended there, and the log exactly the diagnostics.
+TEST(NaBiezaco, WithOnlyStandardOutputOnAConsoleTheReportEndsItsLine) {
+  const fs::path folder = NowyFolder("ConsoleForReportOnly");
+  PodstawaKonsoli(folder);
+  EXPECT_EQ(NaKonsoli(folder, NaEkranie::kWyjscie, nullptr),
+            "Uruchomione\r\n"
+            "> npc/a.txt\r\n"
+            "B=1\tFl=0\tzzz\t Zla komenda\r\n"
+            "Nie udalo sie otworzyc: npc/missing.ini\r\n"
+            "Ilosc bledow: 2\r\n");
+  EXPECT_EQ(Przeczytaj(folder / "out.txt"),
+            "npc-check: npc/missing.ini: cannot be read: no such file\n"
+            "npc-check: npc/a.txt:2: unknown command \"zzz\" (1 line in 1 file)\n");
   if (!HasFailure()) fs::remove_all(folder);
 }
 

@@ -286,6 +286,9 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
     // LeakSanitizer cannot work under strace; the rows run under it check
     // failing reads, not leaks.
     if (!o.przez.empty()) setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    setenv("LC_ALL", o.jezyk.c_str(), 1);
+    unsetenv("LC_MESSAGES");
+    unsetenv("LANG");
     if (o.limit_pamieci > 0) {
       const rlimit r{static_cast<rlim_t>(o.limit_pamieci), static_cast<rlim_t>(o.limit_pamieci)};
       if (setrlimit(RLIMIT_AS, &r) != 0) _exit(126);

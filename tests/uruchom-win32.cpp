@@ -109,6 +109,11 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   for (const std::string& a : o.argumenty) polecenie += " \"" + a + "\"";
 
   const std::string katalog = praca.string();
+  // The tool reads the language from these before the system's own; the
+  // harness's process passes them on.
+  SetEnvironmentVariableA("LC_ALL", o.jezyk.c_str());
+  SetEnvironmentVariableA("LC_MESSAGES", nullptr);
+  SetEnvironmentVariableA("LANG", nullptr);
   PROCESS_INFORMATION pi{};
   // Wine now and then fails a start (error 1359) before the program has
   // run a line; a failed start is made once more, as nothing of the tool

@@ -79,6 +79,10 @@ struct Opcje {
   // signal it), and only then is the pipe read. The run is its own process
   // group then.
   std::function<void(const fs::path& praca, int grupa)> gdy_wstrzymany;
+  // The user's language, as the locale variables name it (LC_ALL is set to
+  // it, LC_MESSAGES and LANG left out): "C" speaks English, "pl_PL.UTF-8"
+  // Polish. Whatever the machine running the tests speaks.
+  std::string jezyk = "C";
   // The folder the tool runs in, when not the case's own: a second run
   // beside another in its folder, keeping its outputs apart.
   fs::path praca;
