@@ -14,7 +14,10 @@
 # Each package gets a .sha256 file beside it, for `sha256sum -c`.
 # Every package also holds the problem matcher for GitHub Actions,
 # dist/npc-check-matcher.json, and a VS Code task with the same pattern,
-# dist/vscode-tasks.json: both turn the diagnostics into annotations.
+# dist/vscode-tasks.json: both turn the diagnostics into annotations. On
+# Linux they are under share/npc-check/.
+# The .deb's tool is built with Debian's hardening flags (dpkg-buildflags,
+# hardening=+all: fortify, stack protector, relro, bindnow, PIE).
 if(NPC_CHECK_DEB)
   set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "Where the package installs" FORCE)
 endif()
@@ -73,7 +76,15 @@ else()
   configure_file(dist/npc-check.1.in npc-check.1 @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/npc-check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
-install(FILES dist/npc-check-matcher.json dist/vscode-tasks.json DESTINATION ${npc_check_doc})
+# The problem matchers are data a pipeline reads, not documents: on Linux
+# under share/npc-check/ (/usr/share/npc-check/ from the .deb), which
+# container images keep, where they leave out share/doc.
+if(WIN32)
+  set(npc_check_dane .)
+else()
+  set(npc_check_dane ${CMAKE_INSTALL_DATADIR}/npc-check)
+endif()
+install(FILES dist/npc-check-matcher.json dist/vscode-tasks.json DESTINATION ${npc_check_dane})
 
 set(CPACK_PACKAGE_NAME npc-check)
 set(CPACK_PACKAGE_VENDOR "the npc-check authors")

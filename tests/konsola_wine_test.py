@@ -7,7 +7,10 @@ konsola_wine_test.py TOOL_EXE
 - Polish names, in UTF-8 and in CP1250, read right on the console and in
   standard error, while output.txt keeps the list's bytes; a CP1250 name
   that is valid UTF-8 too is found.
-- Started from a terminal, the run does not wait for Enter.
+- Standard error speaks the user's language: Polish in a Polish locale,
+  English where the messages' locale is English; the report is the same.
+- Started from a terminal, the run does not wait for Enter, and it ends its
+  last line, so that the prompt stands on a line of its own.
 - Ctrl+C in the middle of a long report: output.txt holds every message
   the console showed, and the run ends as Ctrl+C ends a program.
 
@@ -35,17 +38,20 @@ if not re.search(r"^pl_pl\.utf-?8$", locales, re.M):
     sys.exit(SKIP)
 
 ENV = dict(os.environ, LC_ALL="pl_PL.UTF-8", WINEDEBUG="-all")
+# The Polish code page, with English messages.
+ENV_EN = {k: v for k, v in ENV.items() if k not in ("LC_ALL", "LANG", "LANGUAGE")}
+ENV_EN.update(LC_CTYPE="pl_PL.UTF-8", LC_MESSAGES="C")
 failures = []
 
 
-def on_console(folder, ctrl_c_after=None, deadline=120):
+def on_console(folder, ctrl_c_after=None, deadline=120, env=ENV):
     """Runs the tool in `folder` on a pseudo terminal; what the console
     showed, as text without its terminal controls, and the exit status.
     With `ctrl_c_after`, types Ctrl+C once that many report lines showed."""
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(folder)
-        os.execvpe("wine", ["wine", tool], ENV)
+        os.execvpe("wine", ["wine", tool], env)
     shown = b""
     typed = False
     end = time.monotonic() + deadline
@@ -95,24 +101,32 @@ with tempfile.TemporaryDirectory() as scratch:
         "npc/żółw.ini": b"[dialog]\n1=m\xc3\xb3w\n",
         "npc/STRÓŻ.ini": b"[dialog]\n1=abc\n",
     })
-    text, status = on_console(polskie)
-    lines = [l for l in text.split("\n") if l.strip()]
-    want = [
+    report_lines = [
         "Uruchomione",
         "> npc/żółw.ini",
         "B=1\tFl=0\tmów\t Zla komenda",
         "Nie udalo sie otworzyc: npc/brak_żółw.ini",
-        "npc-check: npc/brak_żółw.ini: cannot be read: no such file",
-        "Ilosc bledow: 2",
-        'npc-check: npc/żółw.ini:2: unknown command "mów" (1 line in 1 file)',
     ]
-    # A console shows a tab as spaces.
-    if [re.sub(r"\s+", " ", l) for l in lines] != [re.sub(r"\s+", " ", l) for l in want]:
-        failures.append("the console showed:\n" + "\n".join(lines) + "\nnot:\n" + "\n".join(want))
-    if "Press Enter" in text:
-        failures.append("a run from a terminal asked for Enter")
-    if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
-        failures.append(f"status {status} for the Polish names")
+    languages = [
+        ("Polish", ENV, "npc-check: npc/brak_żółw.ini: nie można go odczytać: nie ma takiego pliku",
+         'npc-check: npc/żółw.ini:2: nieznana komenda "mów" (1 linia w 1 pliku)'),
+        ("English", ENV_EN, "npc-check: npc/brak_żółw.ini: cannot be read: no such file",
+         'npc-check: npc/żółw.ini:2: unknown command "mów" (1 line in 1 file)'),
+    ]
+    for language, env, missing, hint in languages:
+        text, status = on_console(polskie, env=env)
+        lines = [l for l in text.split("\n") if l.strip()]
+        want = report_lines + [missing, "Ilosc bledow: 2", hint]
+        # A console shows a tab as spaces.
+        if [re.sub(r"\s+", " ", l) for l in lines] != [re.sub(r"\s+", " ", l) for l in want]:
+            failures.append(f"the console ({language}) showed:\n" + "\n".join(lines) +
+                            "\nnot:\n" + "\n".join(want))
+        if not text.rstrip(" ").endswith("\n"):
+            failures.append(f"the run ({language}) left the console inside its last line: {text[-80:]!r}")
+        if "Enter" in text:
+            failures.append("a run from a terminal asked for Enter")
+        if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
+            failures.append(f"status {status} for the Polish names ({language})")
     with open(os.path.join(polskie, "output.txt"), "rb") as f:
         report = f.read()
     want_report = (b"Uruchomione\r\n> npc/\xc5\xbc\xc3\xb3\xc5\x82w.ini\r\nB=1\tFl=0\tm\xc3\xb3w\t Zla komenda"
