@@ -8,7 +8,7 @@ char mala(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool rowne_bez_wielkosci(std::string_view a, std::string_view b) {
+bool to_samo_w_ascii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (mala(a[i]) != mala(b[i])) return false;
@@ -25,12 +25,12 @@ bool ustawiony(const char* nazwa) {
 Jezyk z_lokalizacji(std::string_view nazwa, bool zawsze_utf8) {
   // language[_territory][.charset][@modifier]
   const std::size_t koniec_jezyka = nazwa.find_first_of("_.@");
-  if (!rowne_bez_wielkosci(nazwa.substr(0, koniec_jezyka), "pl")) return Jezyk::kAngielski;
+  if (!to_samo_w_ascii(nazwa.substr(0, koniec_jezyka), "pl")) return Jezyk::kAngielski;
   if (zawsze_utf8) return Jezyk::kPolski;
   const std::size_t kropka = nazwa.find('.');
   if (kropka == std::string_view::npos) return Jezyk::kPolskiBezZnakow;
   const std::string_view zestaw = nazwa.substr(kropka + 1, nazwa.find('@', kropka) - kropka - 1);
-  return rowne_bez_wielkosci(zestaw, "utf-8") || rowne_bez_wielkosci(zestaw, "utf8")
+  return to_samo_w_ascii(zestaw, "utf-8") || to_samo_w_ascii(zestaw, "utf8")
              ? Jezyk::kPolski
              : Jezyk::kPolskiBezZnakow;
 }

@@ -196,10 +196,21 @@ std::string nieznana(const Nieznana& n) {
     std::string w = teksty::ile(jezyk_, o, ile);
     return n.co_najmniej ? tekst(teksty::Tekst::kCoNajmniej, {w}) : w;
   };
-  std::string l = tekst(teksty::Tekst::kNieznana,
-                        {sciezka(n.sciezka), std::to_string(n.nr), cytat(n.nazwa, n.ucieta),
-                         liczba(Odmiana::kLinie, n.linie), liczba(Odmiana::kPliki, n.pliki)});
-  if (!n.propozycja.empty()) l += tekst(teksty::Tekst::kPropozycja, {cytat(n.propozycja)});
+  // Where it was first met is not known when its path was not kept.
+  std::string l = n.sciezka.empty()
+                      ? tekst(teksty::Tekst::kNieznanaGdzies,
+                              {cytat(n.nazwa, n.ucieta), liczba(Odmiana::kLinie, n.linie),
+                               liczba(Odmiana::kPliki, n.pliki)})
+                      : tekst(teksty::Tekst::kNieznana,
+                              {sciezka(n.sciezka), std::to_string(n.nr), cytat(n.nazwa, n.ucieta),
+                               liczba(Odmiana::kLinie, n.linie), liczba(Odmiana::kPliki, n.pliki)});
+  if (!n.propozycja.empty()) {
+    const teksty::Tekst t = n.roznica == znaki::Roznica::kKodowanie ? teksty::Tekst::kInneKodowanie
+                            : n.roznica == znaki::Roznica::kSkladanie
+                                ? teksty::Tekst::kInneSkladanie
+                                : teksty::Tekst::kPropozycja;
+    l += tekst(t, {cytat(n.propozycja)});
+  }
   return l;
 }
 

@@ -24,6 +24,7 @@
 #include "blad.h"
 #include "jezyk.h"
 #include "reguly.h"
+#include "znaki.h"
 
 namespace komunikat {
 
@@ -105,7 +106,7 @@ std::string_view bez_podpowiedzi(bool w_linii_raportu);
 // An unknown command: where it is first used, on how many lines and in how
 // many files, and what it was probably meant to be.
 struct Nieznana {
-  std::string_view sciezka;  // of its first file
+  std::string_view sciezka;  // of its first file; empty: not kept
   std::int64_t nr = 0;       // its first line there
   std::string_view nazwa;    // its name, or the start of it
   bool ucieta = false;       // more of the name followed
@@ -113,6 +114,9 @@ struct Nieznana {
   std::uint64_t pliki = 0;
   bool co_najmniej = false;     // the counts are what it is sure to have
   std::string_view propozycja;  // empty: none
+  // How it differs from propozycja where that reads as it does: only in
+  // encoding or in composed letters is said.
+  znaki::Roznica roznica = znaki::Roznica::kInna;
 };
 std::string nieznana(const Nieznana& n);
 // `ile` names got no suggestion: their comparisons ran out of work.

@@ -59,6 +59,16 @@ int jedynki(std::uint64_t w) {
   return static_cast<int>((w * 0x0101010101010101ull) >> 56);
 }
 
+// A key's hash (FNV-1a over its code points).
+std::uint64_t skrot_klucza(const char32_t* k, std::size_t n) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (std::size_t i = 0; i < n; ++i) {
+    h ^= k[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
 }  // namespace
 
 void Podpowiedzi::plik(std::string_view sciezka, const dysk::Tozsamosc& ktory) {
@@ -131,9 +141,22 @@ void Podpowiedzi::zapisz_biezaca() {
   biezaca_zapisana_ = true;
 }
 
+bool Podpowiedzi::sciezka_sie_miesci() const {
+  return bajty_ + koszt_biezacej() <= kNajwiecejBajtow;
+}
+
+void Podpowiedzi::przypisz_biezaca(Wpis& w) {
+  if (sciezka_sie_miesci()) {
+    zapisz_biezaca();
+    w.sciezka = sciezka_biezacej_;
+    ++uzycia_[sciezka_biezacej_];
+  } else {
+    w.sciezka = kBezSciezki;
+  }
+}
+
 bool Podpowiedzi::dodaj(std::string_view komenda, std::uint64_t skrot, std::int64_t nr) {
   const std::string_view poczatek = komenda.substr(0, kNajdluzsza);
-  if (bajty_ + koszt_biezacej() + poczatek.size() > kNajwiecejBajtow) return false;
   if (2 * (wpisy_.size() + 1) > tablica_.size()) {
     // Twice as large, every entry placed again.
     std::vector<std::int32_t> nowa(std::max<std::size_t>(64, 2 * tablica_.size()), -1);
@@ -144,7 +167,7 @@ bool Podpowiedzi::dodaj(std::string_view komenda, std::uint64_t skrot, std::int6
   miejsce_na_jeszcze(wpisy_);
   Wpis w;
   w.nazwa.assign(poczatek);
-  zapisz_biezaca();
+  przypisz_biezaca(w);
   // Nothing below throws.
   w.skrot = skrot;
   w.dlugosc = komenda.size();
@@ -153,10 +176,7 @@ bool Podpowiedzi::dodaj(std::string_view komenda, std::uint64_t skrot, std::int6
   w.ostatni_plik = nr_pliku_;
   w.kolejny = kolejny_++;
   w.nr = nr;
-  w.sciezka = sciezka_biezacej_;
   wpisy_.push_back(std::move(w));
-  ++uzycia_[sciezka_biezacej_];
-  bajty_ += poczatek.size();
   wstaw(wpisy_.size() - 1);
   return true;
 }
@@ -178,22 +198,26 @@ bool Podpowiedzi::zastap(std::string_view komenda, std::uint64_t skrot, std::int
   const std::string_view poczatek = komenda.substr(0, kNajdluzsza);
   // Its path is given back with it, when no other name uses it.
   const std::uint32_t stara = w.sciezka;
-  const bool zwolnij = uzycia_[stara] == 1 && !(biezaca_zapisana_ && stara == sciezka_biezacej_);
-  const std::size_t zwolnione = (zwolnij ? sciezki_[stara].size() : 0) + w.nazwa.size();
-  if (bajty_ - zwolnione + koszt_biezacej() + poczatek.size() > kNajwiecejBajtow) return false;
+  const bool ma = stara != kBezSciezki;
+  const bool zwolnij =
+      ma && uzycia_[stara] == 1 && !(biezaca_zapisana_ && stara == sciezka_biezacej_);
   miejsce_na_jeszcze(wolne_);
   std::string nazwa(poczatek);
-  zapisz_biezaca();
-  // Nothing below throws.
-  --uzycia_[stara];
+  // Nothing below throws but przypisz_biezaca, which comes after the path
+  // given back has made its room.
+  if (ma) --uzycia_[stara];
   if (zwolnij) {
+    bajty_ -= sciezki_[stara].size();
     sciezki_[stara] = std::string();
     wolne_.push_back(stara);
   }
   usun(i);
-  bajty_ -= zwolnione;
-  bajty_ += nazwa.size();
   w.nazwa.swap(nazwa);
+  try {
+    przypisz_biezaca(w);
+  } catch (const std::bad_alloc&) {
+    w.sciezka = kBezSciezki;
+  }
   w.zawyzone = w.linie;
   w.linie += 1;
   w.skrot = skrot;
@@ -202,8 +226,6 @@ bool Podpowiedzi::zastap(std::string_view komenda, std::uint64_t skrot, std::int
   w.ostatni_plik = nr_pliku_;
   w.kolejny = kolejny_++;
   w.nr = nr;
-  w.sciezka = sciezka_biezacej_;
-  ++uzycia_[sciezka_biezacej_];
   wstaw(i);
   w_dol(w.w_kopcu);
   niepoliczone_ = true;
@@ -444,9 +466,11 @@ std::size_t Podpowiedzi::po_komorce(std::string_view a, std::string_view b, std:
   return std::min(jeden[m], za_duzo);
 }
 
-std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint64_t* praca) const {
+std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint64_t* praca,
+                                            std::uint64_t* kroki_kluczy) const {
   std::vector<std::string> wynik;
   if (praca != nullptr) *praca = 0;
+  if (kroki_kluczy != nullptr) *kroki_kluczy = 0;
   if (linii_ == 0) return wynik;
   // Most frequent first, by the lines each name is sure to be on; of equal
   // counts, the first met first.
@@ -466,8 +490,12 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     std::size_t odleglosc = static_cast<std::size_t>(-1);
     std::size_t ile = 0;
     std::string_view nazwa;
+    // Known commands that read as it does (znaki::klucz): the same but for
+    // case, invisible characters, encoding or composed letters.
     std::size_t ile_wielkosc = 0;
     std::string_view nazwa_wielkosc;
+    std::u32string klucz;
+    std::uint64_t skrot_klucza = 0;
     std::string widoczna;      // the name without its invisible characters
     std::string_view szukana;  // the name itself
     std::size_t prog = 0;      // Podpowiedzi::prog of it
@@ -517,13 +545,6 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
         z.size() != n.bez_niewidocznych) {
       return;
     }
-    // Letters of either case are as long in UTF-8, so only a command of
-    // its size may be it in another case.
-    if (z.size() == dl && znaki::rowne_bez_wielkosci(n.szukana, z)) {
-      ++n.ile_wielkosc;
-      n.nazwa_wielkosc = z;
-      return;
-    }
     // An edit adds or takes away at most two of the bytes a name holds:
     // names whose bytes differ in more than twice the limit are farther
     // apart than it.
@@ -532,7 +553,10 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
                         ? limit + 1
                         : odleglosc(n.szukana, z, limit, &n.praca);
     // Only invisible characters between it and a known name: one edit.
-    if (d > 1 && !n.widoczna.empty() && n.widoczna == z) d = 1;
+    if (d > 1 && !n.widoczna.empty() && n.widoczna.size() == z.size()) {
+      n.praca += z.size();
+      if (n.widoczna == z) d = 1;
+    }
     if (d > limit) return;
     if (d < n.odleglosc) {
       n.odleglosc = d;
@@ -541,6 +565,61 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     }
     ++n.ile;
   };
+
+  // Known commands that read as a name does, but for case, invisible
+  // characters, encoding or composed letters: one walk of the list
+  // whatever the number of names, each command's key hashed once, and
+  // compared whole only with a name whose key hashes the same.
+  std::uint64_t kroki = 0;
+  {
+    bool dlugosci[kNajdluzsza + 1] = {};  // of the names' keys
+    std::size_t najkrotszy = kNajdluzsza + 1;
+    for (Najblizszy& n : najblizsze) {
+      if (!n.szuka) continue;
+      n.klucz = znaki::klucz(n.szukana);
+      n.skrot_klucza = skrot_klucza(n.klucz.data(), n.klucz.size());
+      if (n.klucz.empty()) continue;
+      dlugosci[n.klucz.size()] = true;
+      najkrotszy = std::min(najkrotszy, n.klucz.size());
+    }
+    std::u32string bufor;
+    if (najkrotszy <= kNajdluzsza) {
+      znane.dla_kazdej([&](std::string_view z) {
+        // A key is never longer than its name's bytes.
+        ++kroki;
+        if (z.size() < najkrotszy) return true;
+        kroki += z.size();
+        bool ascii = true;
+        for (const char c : z) {
+          if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+          }
+        }
+        // An ASCII name's key is its bytes in small letters.
+        if (ascii) {
+          if (z.size() > kNajdluzsza || !dlugosci[z.size()]) return true;
+          bufor.resize(z.size());
+          for (std::size_t i = 0; i < z.size(); ++i) {
+            const char32_t c = static_cast<unsigned char>(z[i]);
+            bufor[i] = c >= 'A' && c <= 'Z' ? c + 0x20 : c;
+          }
+        } else {
+          bufor = znaki::klucz(z);
+          kroki += bufor.size();
+          if (bufor.empty() || bufor.size() > kNajdluzsza || !dlugosci[bufor.size()]) return true;
+        }
+        const std::uint64_t h = skrot_klucza(bufor.data(), bufor.size());
+        for (Najblizszy& n : najblizsze) {
+          if (n.skrot_klucza != h || !n.szuka || n.klucz != bufor) continue;
+          kroki += bufor.size();
+          ++n.ile_wielkosc;
+          n.nazwa_wielkosc = z;
+        }
+        return true;
+      });
+    }
+  }
 
   // Names sure not to run out (po_znakach) find the same closest whatever
   // the order they meet the list in, and only commands of the sizes they
@@ -629,15 +708,17 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     if (praca != nullptr) *praca += n.praca;
     const std::uint64_t linie = pewne(kolejnosc[j]);
     std::string_view propozycja;
+    znaki::Roznica roznica = znaki::Roznica::kInna;
     if (n.ucieta) {
       ++uciete;
     } else if (n.ile_wielkosc == 1) {
       propozycja = n.nazwa_wielkosc;
+      roznica = znaki::roznica(w.nazwa, propozycja);
     } else if (n.ile_wielkosc == 0 && n.ile == 1) {
       propozycja = n.nazwa;
     }
     komunikat::Nieznana opis;
-    opis.sciezka = sciezki_[w.sciezka];
+    if (w.sciezka != kBezSciezki) opis.sciezka = sciezki_[w.sciezka];
     opis.nr = w.nr;
     opis.nazwa = w.nazwa;
     opis.ucieta = w.dlugosc > kNajdluzsza;
@@ -645,9 +726,11 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     opis.pliki = w.pliki;
     opis.co_najmniej = w.zawyzone > 0;
     opis.propozycja = propozycja;
+    opis.roznica = roznica;
     wynik.push_back(komunikat::nieznana(opis));
     pokazane += linie;
   }
+  if (kroki_kluczy != nullptr) *kroki_kluczy = kroki;
   if (uciete > 0) wynik.push_back(komunikat::bez_propozycji(uciete));
   if (wpisy_.size() > k || niepoliczone_) {
     wynik.push_back(

@@ -26,8 +26,10 @@
 // counted, a new name takes the place of the least frequent one and starts
 // from its count (Space-Saving): a name on more than 1/kNajwiecejNazw of
 // the unknown lines is never lost, and the hints show for each name the
-// lines it is sure to be on ("at least"). Running out of memory here only
-// ends the counting: it never touches the check.
+// lines it is sure to be on ("at least"). The bound on the paths' bytes
+// never keeps a name from being counted: a name first met once they are
+// full is counted without where it was first met. Running out of memory
+// here only ends the counting: it never touches the check.
 
 #ifndef NPC_CHECK_PODPOWIEDZI_H_
 #define NPC_CHECK_PODPOWIEDZI_H_
@@ -66,7 +68,11 @@ class Podpowiedzi {
   // none when no command was unknown. `praca`, when given, gets the work
   // the suggestions took, in the units of kPraca. Memory running out comes
   // out as std::bad_alloc.
-  std::vector<std::string> linie(const ListaKomend& znane, std::uint64_t* praca = nullptr) const;
+  // `kroki_kluczy`, when given, gets the steps of the one walk of the list
+  // that finds the commands reading as a name does (znaki::klucz): one a
+  // command, one a byte looked at.
+  std::vector<std::string> linie(const ListaKomend& znane, std::uint64_t* praca = nullptr,
+                                 std::uint64_t* kroki_kluczy = nullptr) const;
 
   // Up to how many edits a name of `n` bytes may be from what it suggests.
   static std::size_t prog(std::size_t n) { return n <= 4 ? 1 : n <= 8 ? 2 : 3; }
@@ -91,9 +97,12 @@ class Podpowiedzi {
     std::uint64_t ostatni_plik = 0;
     std::uint64_t kolejny = 0;  // when it was counted first, for ties
     std::int64_t nr = 0;        // its first line
-    std::uint32_t sciezka = 0;  // of its first file, in sciezki_
+    std::uint32_t sciezka = 0;  // of its first file, in sciezki_; or kBezSciezki
     std::uint32_t w_kopcu = 0;  // its place in kopiec_
   };
+  static constexpr std::uint32_t kBezSciezki = 0xFFFFFFFF;
+  bool sciezka_sie_miesci() const;
+  void przypisz_biezaca(Wpis& w);
   bool dodaj(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
   bool zastap(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
   std::size_t koszt_biezacej() const;
@@ -112,7 +121,7 @@ class Podpowiedzi {
   std::vector<std::string> sciezki_;
   std::vector<std::uint32_t> uzycia_;  // of each path, by how many names
   std::vector<std::uint32_t> wolne_;   // paths no name uses any more
-  std::size_t bajty_ = 0;
+  std::size_t bajty_ = 0;              // of the paths kept
   std::string_view biezaca_;
   std::uint64_t nr_pliku_ = 0;
   std::uint32_t sciezka_biezacej_ = 0;

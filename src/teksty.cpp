@@ -103,8 +103,17 @@ constexpr Przeklad kTeksty[] = {
      "Naciśnij Enter, aby zamknąć to okno; raport jest też w output.txt."},
     // kNieznana: the file, the line, the name quoted, its lines, its files
     {"{1}:{2}: unknown command {3} ({4} in {5})", "{1}:{2}: nieznana komenda {3} ({4} w {5})"},
+    // kNieznanaGdzies: the name quoted, its lines, its files
+    {"unknown command {1} ({2} in {3}; where it was first met was not kept)",
+     "nieznana komenda {1} ({2} w {3}; gdzie pojawiła się pierwszy raz, nie zapamiętano)"},
     // kPropozycja: the known command quoted
     {"; did you mean {1}?", "; czy chodziło o {1}?"},
+    // kInneKodowanie: the known command quoted
+    {"; did you mean {1}? It reads the same, saved in another encoding (UTF-8 or CP1250)",
+     "; czy chodziło o {1}? Wygląda tak samo, zapisana w innym kodowaniu (UTF-8 lub CP1250)"},
+    // kInneSkladanie: the known command quoted
+    {"; did you mean {1}? It reads the same, its letters composed differently",
+     "; czy chodziło o {1}? Wygląda tak samo, jej litery są inaczej złożone"},
     // kCoNajmniej: a count
     {"at least {1}", "co najmniej {1}"},
     // kBezPropozycji: how many names

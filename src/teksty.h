@@ -65,7 +65,10 @@ enum class Tekst : unsigned char {
   kZamknijOkno,
   // Hints.
   kNieznana,
+  kNieznanaGdzies,
   kPropozycja,
+  kInneKodowanie,
+  kInneSkladanie,
   kCoNajmniej,
   kBezPropozycji,
   kWiecejNieznanych,

@@ -20,9 +20,11 @@ std::size_t utf8(std::string_view t, char32_t& kod);
 
 // Whether `kod` is a format character (Unicode's Cf: zero-width spaces and
 // joiners, direction marks, embeddings, overrides and isolates, the byte
-// order mark, soft hyphen, ...) or a line or paragraph separator: a
-// character that shows as nothing, or moves or hides what follows, so that
-// a name holding one can read as another.
+// order mark, soft hyphen, ...), a line or paragraph separator, a default
+// ignorable code point (variation selectors, the combining grapheme joiner,
+// the Hangul fillers, tags, ...) or the braille blank: a character that
+// shows as nothing, or moves or hides what follows, so that a name holding
+// one can read as another.
 bool niewidoczny(char32_t kod);
 
 // `t` without its invisible characters.
@@ -33,6 +35,34 @@ std::string bez_niewidocznych(std::string_view t);
 // Ł ł, Ń ń, Ś ś, Ź ź, Ż ż, Ő ő, Š š, ...), as UTF-8. Bytes that are not
 // UTF-8 must be equal.
 bool rowne_bez_wielkosci(std::string_view a, std::string_view b);
+
+// Whether all of `t` is valid UTF-8.
+bool poprawne_utf8(std::string_view t);
+
+// A name as its user reads it: its bytes as UTF-8 when all of them are
+// valid UTF-8, else as CP1250, the code page Polish Windows editors save
+// in (a byte CP1250 has no character for comes back as U+DC00 plus the
+// byte, equal to nothing else).
+std::u32string odczytaj(std::string_view t);
+
+// `t` with each letter followed by a combining mark composed into the one
+// letter they make, for the letters of Latin-1 and Latin Extended-A
+// ("o" and U+0301 become "ó").
+void zloz(std::u32string& t);
+
+// What two names share when they read the same but for the case of their
+// letters, their invisible characters, their encoding (UTF-8 or CP1250) and
+// how their letters are composed: odczytaj, zloz, without the invisible
+// characters, small letters.
+std::u32string klucz(std::string_view t);
+
+// How two names of one klucz differ, where their bytes do.
+enum class Roznica {
+  kKodowanie,  // only in their encoding: the same characters
+  kSkladanie,  // only in how their letters are composed
+  kInna,       // in case, or invisible characters, or more than one way
+};
+Roznica roznica(std::string_view a, std::string_view b);
 
 }  // namespace znaki
 

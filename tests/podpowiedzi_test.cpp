@@ -244,14 +244,16 @@ TEST(Podpowiedzi, FartherNameMetLaterIsNoTie) {
 }
 
 // What is suggested, told the long way: every known command against the
-// name by the full table of edits, then the rule of the clearly closest.
+// name, as it reads (znaki::klucz) and by the full table of edits, then the
+// rule of the clearly closest.
 std::string Najblizsza(const std::vector<std::string>& lista, const std::string& nazwa) {
   const std::string widoczna = znaki::bez_niewidocznych(nazwa);
   const std::size_t prog = Podpowiedzi::prog(nazwa.size());
   std::size_t najmniej = prog + 1, ile = 0, ile_wielkosc = 0;
   std::string najblizsza, w_innej_wielkosci;
+  const std::u32string klucz = znaki::klucz(nazwa);
   for (const std::string& z : lista) {
-    if (znaki::rowne_bez_wielkosci(nazwa, z)) {
+    if (znaki::klucz(z) == klucz) {
       ++ile_wielkosc;
       w_innej_wielkosci = z;
       continue;
