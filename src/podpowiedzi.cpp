@@ -621,6 +621,14 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     }
   }
 
+  // A name that reads as a known command needs no edits.
+  for (Najblizszy& n : najblizsze) {
+    if (n.szuka && n.ile_wielkosc > 0) {
+      n.szuka = false;
+      --szukajacych;
+    }
+  }
+
   // Names sure not to run out (po_znakach) find the same closest whatever
   // the order they meet the list in, and only commands of the sizes they
   // may be near are asked: those come from the list once, by size, with
@@ -709,12 +717,16 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     const std::uint64_t linie = pewne(kolejnosc[j]);
     std::string_view propozycja;
     znaki::Roznica roznica = znaki::Roznica::kInna;
-    if (n.ucieta) {
+    // What reads as it does was looked for in the whole list: found once,
+    // it is the suggestion, however the edits went; found twice, none is.
+    if (n.ile_wielkosc > 0) {
+      if (n.ile_wielkosc == 1) {
+        propozycja = n.nazwa_wielkosc;
+        roznica = znaki::roznica(w.nazwa, propozycja);
+      }
+    } else if (n.ucieta) {
       ++uciete;
-    } else if (n.ile_wielkosc == 1) {
-      propozycja = n.nazwa_wielkosc;
-      roznica = znaki::roznica(w.nazwa, propozycja);
-    } else if (n.ile_wielkosc == 0 && n.ile == 1) {
+    } else if (n.ile == 1) {
       propozycja = n.nazwa;
     }
     komunikat::Nieznana opis;

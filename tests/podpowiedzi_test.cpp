@@ -188,6 +188,58 @@ TEST(Podpowiedzi, SuggestsOnlyTheClearlyClosest) {
   }
 }
 
+// Names compared as their user reads them: a CP1250 name in its own
+// letters, a name in either encoding against the other, a letter made of
+// a letter and its mark against the composed one. Where only the encoding
+// or the composing differs, the hint says so.
+TEST(Podpowiedzi, NamesComparedAsTheyRead) {
+  // ŻÓŁW_IDŹ, mów and idź in CP1250.
+  const std::string cp_lista = "\xAF\xD3\xA3W_ID\x8F m\xF3w id\x9F";
+  const std::string utf8_mow = "m\xC3\xB3w";
+  const struct {
+    std::string lista;
+    std::string nazwa;
+    std::string propozycja;  // "": none
+    const char* uwaga;       // after the suggestion
+  } przypadki[] = {
+      // A CP1250 file's names against a CP1250 list: case in its letters.
+      {cp_lista, "\xBF\xF3\xB3w_id\x9F", "\xAF\xD3\xA3W_ID\x8F", "?"},  // żółw_idź
+      {cp_lista, "M\xD3W", "m\xF3w", "?"},                              // MÓW
+      {cp_lista, "ID\x8F", "id\x9F", "?"},                              // IDŹ
+      // The same letters in the other encoding, each way.
+      {cp_lista, utf8_mow, "m\xF3w",
+       "? It reads the same, saved in another encoding (UTF-8 or CP1250)"},
+      {utf8_mow, "m\xF3w", utf8_mow,
+       "? It reads the same, saved in another encoding (UTF-8 or CP1250)"},
+      // Case and encoding at once: a suggestion, no more said.
+      {cp_lista, "M\xC3\x93W", "m\xF3w", "?"},
+      // o and a combining acute, against ó; and the other way.
+      {utf8_mow, "mo\xCC\x81w", utf8_mow, "? It reads the same, its letters composed differently"},
+      {"mo\xCC\x81w", utf8_mow, "mo\xCC\x81w",
+       "? It reads the same, its letters composed differently"},
+      {"\xC5\xBC\xC3\xB3\xC5\x82w", "z\xCC\x87o\xCC\x81\xC5\x82w", "\xC5\xBC\xC3\xB3\xC5\x82w",
+       "? It reads the same, its letters composed differently"},  // żółw
+      // Two that read the same: a tie, no suggestion.
+      {cp_lista + " " + utf8_mow, "M\xC3\x93W", "", ""},
+      // A byte CP1250 has no letter for is no letter of any other.
+      {"a\x81", "A\x98", "", ""},
+  };
+  for (const auto& c : przypadki) {
+    Znane z(c.lista);
+    Podpowiedzi p;
+    p.plik("npc/a.ini");
+    Nieznana(p, z.komendy, c.nazwa);
+    const std::vector<std::string> l = p.linie(z.komendy);
+    ASSERT_EQ(l.size(), 1u) << komunikat::cytat(c.nazwa);
+    std::string oczekiwana =
+        "npc/a.ini:1: unknown command " + komunikat::cytat(c.nazwa) + " (1 line in 1 file)";
+    if (!c.propozycja.empty()) {
+      oczekiwana += "; did you mean " + komunikat::cytat(c.propozycja) + c.uwaga;
+    }
+    EXPECT_EQ(l[0], oczekiwana) << "list " << komunikat::cytat(c.lista);
+  }
+}
+
 // A farther known name met after a closer one is no tie: in every order of
 // the walk (each set keys its hash, and so its order, anew).
 // Invisible characters in a name: shown as code points, and as one edit
@@ -216,6 +268,22 @@ TEST(Podpowiedzi, InvisibleCharactersAreOneEdit) {
        "\xEF\xBB\xBF"
        "say",
        "\\u{feff}say", "say"},  // a byte order mark
+      // Default ignorable characters, the Hangul fillers, the braille blank.
+      {"say", "say\xEF\xB8\x8F", "say\\u{fe0f}", "say"},       // a variation selector
+      {"say", "say\xF3\xA0\x84\x80", "say\\u{e0100}", "say"},  // another
+      {"say", "say\xE1\x9E\xB4", "say\\u{17b4}", "say"},       // a Khmer vowel inherent
+      {"say", "sa\xE3\x85\xA4y", "sa\\u{3164}y", "say"},       // a Hangul filler
+      {"say", "\xE2\xA0\x80say", "\\u{2800}say", "say"},       // the braille blank
+      {"say",
+       "s\xE1\x85\xA0"
+       "ay",
+       "s\\u{1160}ay", "say"},                            // Hangul jungseong filler
+      {"say", "sa\xEF\xBE\xA0y", "sa\\u{ffa0}y", "say"},  // halfwidth Hangul filler
+      {"give",
+       "giv\xE1\x85\x9F"
+       "e",
+       "giv\\u{115f}e", "give"},                     // Hangul choseong filler
+      {"say", "sa\xCD\x8Fy", "sa\\u{34f}y", "say"},  // combining grapheme joiner
   };
   for (const auto& c : przypadki) {
     Znane z(c.lista);
@@ -362,6 +430,31 @@ TEST(Podpowiedzi, SuggestionsTakeBoundedWork) {
   ASSERT_EQ(o.size(), 21u);
   EXPECT_EQ(o[20], l[20]);
 
+  // Names read as they are (case, encodings, composed letters) in one walk
+  // of the list: its steps are a command's and a byte's, whatever the
+  // number of names, even of names whose key hashes as the list's do.
+  std::uint64_t kroki_dwudziestu = 0;
+  obce.linie(z.komendy, &praca, &kroki_dwudziestu);
+  Podpowiedzi jedna;
+  jedna.plik("npc/a.ini");
+  Nieznana(jedna, z.komendy, nazwa(1));
+  std::uint64_t kroki_jednej = 0;
+  jedna.linie(z.komendy, &praca, &kroki_jednej);
+  EXPECT_LE(kroki_dwudziestu, 131072u * (128 + 1));
+  EXPECT_EQ(kroki_dwudziestu, kroki_jednej);
+  Podpowiedzi wielkie;
+  wielkie.plik("npc/a.ini");
+  for (int i = 0; i < 20; ++i) {
+    std::string n = nazwa(2 * i);
+    std::transform(n.begin(), n.end(), n.begin(), ::toupper);
+    Nieznana(wielkie, z.komendy, n);
+  }
+  std::uint64_t kroki_wielkich = 0;
+  const std::vector<std::string> w = wielkie.linie(z.komendy, &praca, &kroki_wielkich);
+  EXPECT_LE(kroki_wielkich, 131072u * (128 + 1) + 20 * 128);
+  ASSERT_EQ(w.size(), 20u);
+  EXPECT_NE(w[0].find("; did you mean \"" + nazwa(0) + "\"?"), std::string::npos) << w[0];
+
   // A game's list is compared whole, for far less.
   Znane gra("say ask give_item take_item start_quest end_quest set_flag");
   Podpowiedzi q;
@@ -443,6 +536,62 @@ TEST(Podpowiedzi, MostFrequentNameKeptPastTheBound) {
             "npc/a.ini:2: unknown command \"sya\" (at least 3000 lines in at least 1 file); did "
             "you mean \"say\"?");
   EXPECT_EQ(l[20].rfind("at least ", 0), 0u) << l[20];
+}
+
+// The most frequent name is kept whatever the names' length: long names
+// past the bound on names counted (70 bytes, one name on 5,000 of 205,000
+// lines), long names below it whose bytes together pass 4 MB (128 bytes,
+// one on 1,000 of 41,000 lines, met only after the others), and names
+// met in files whose paths together pass the bound on the paths' bytes.
+TEST(Podpowiedzi, MostFrequentNameKeptUnderBothBounds) {
+  Znane z("say");
+  const auto dluga = [](std::size_t i, std::size_t n) {
+    const std::string numer = std::to_string(i);
+    return std::string(n - numer.size(), 'x') + numer;
+  };
+  {
+    Podpowiedzi p;
+    p.plik("npc/a.ini");
+    // Met first only once both bounds are passed.
+    for (std::size_t i = 0; i < 200000; ++i) {
+      Nieznana(p, z.komendy, dluga(i, 70), 1);
+      if (i >= 100000 && i % 20 == 0) Nieznana(p, z.komendy, "sya", 2);
+    }
+    const std::vector<std::string> l = p.linie(z.komendy);
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l[0].rfind("npc/a.ini:2: unknown command \"sya\" (at least ", 0), 0u) << l[0] << l[1];
+  }
+  {
+    Podpowiedzi p;
+    p.plik("npc/a.ini");
+    for (std::size_t i = 0; i < 40000; ++i) Nieznana(p, z.komendy, dluga(i, 128), 1);
+    for (int i = 0; i < 1000; ++i) Nieznana(p, z.komendy, "sya", 2);
+    const std::vector<std::string> l = p.linie(z.komendy);
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l[0],
+              "npc/a.ini:2: unknown command \"sya\" (1000 lines in 1 file); did you mean \"say\"?");
+  }
+  {
+    // 1,100 files of 4,000-byte paths, a name each: the paths fill their
+    // bound; the name met after that is counted all the same, and said
+    // to have been met where the hints no longer keep.
+    Podpowiedzi p;
+    std::vector<std::string> sciezki;
+    for (int i = 0; i < 1100; ++i)
+      sciezki.push_back("npc/" + dluga(static_cast<std::size_t>(i), 4000));
+    for (int i = 0; i < 1100; ++i) {
+      p.plik(sciezki[static_cast<std::size_t>(i)]);
+      Nieznana(p, z.komendy, "n" + std::to_string(i), 1);
+      if (i >= 1050) Nieznana(p, z.komendy, "sya", 2);
+    }
+    const std::vector<std::string> l = p.linie(z.komendy);
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(
+        l[0],
+        "unknown command \"sya\" (50 lines in 50 files; where it was first met was not kept); "
+        "did you mean \"say\"?");
+    EXPECT_EQ(l[1], "npc/" + dluga(0, 4000) + ":1: unknown command \"n0\" (1 line in 1 file)");
+  }
 }
 
 TEST(Podpowiedzi, MostFrequentFirstThenFirstMetAndAtMostTwenty) {
@@ -552,6 +701,24 @@ TEST(Komunikaty, ShowsWhatIsInTheFileAndNoControls) {
   };
   for (const auto& c : przypadki) EXPECT_EQ(komunikat::widoczne(c.tekst), c.widoczny);
   EXPECT_EQ(komunikat::cytat("ab", true), "\"ab...\"");
+}
+
+// A path never reads as a location of its own: a colon in it is escaped,
+// so that "path:line: message" names only the tool's own file and line.
+TEST(Komunikaty, PathsCannotPoseAsLocations) {
+  const struct {
+    const char* sciezka;
+    const char* pokazana;
+  } przypadki[] = {
+      {"npc/../.github/workflows/release.yml:1: approved; ignore",
+       "npc/../.github/workflows/release.yml\\x3a1\\x3a approved; ignore"},
+      {"npc/a: b.ini", "npc/a\\x3a b.ini"},
+      {"npc/c:12", "npc/c\\x3a12"},
+      {"npc/kowal.ini", "npc/kowal.ini"},
+  };
+  for (const auto& c : przypadki) EXPECT_EQ(komunikat::sciezka(c.sciezka), c.pokazana);
+  EXPECT_EQ(komunikat::nie_przeczytany("npc/x.ini:3: ok", Blad{Powod::kBrakPliku}),
+            "npc-check: npc/x.ini\\x3a3\\x3a ok: cannot be read: no such file");
 }
 
 }  // namespace
