@@ -303,7 +303,8 @@ std::string widoczne(std::string_view t, bool folder) {
 
 std::string sciezka(std::string_view t) {
   const bool dluga = t.size() > kNajdluzszaSciezka;
-  const std::string w = widoczne(dysk::tekst_utf8(t.substr(0, kNajdluzszaSciezka)));
+  const std::string_view pokazana = dluga ? znaki::do_litery(t.substr(0, kNajdluzszaSciezka)) : t;
+  const std::string w = widoczne(dysk::tekst_utf8(pokazana));
   // widoczne writes a ":" only for a ":" of the name.
   std::string bez_dwukropkow;
   bez_dwukropkow.reserve(w.size() + 3);
@@ -319,7 +320,7 @@ std::string sciezka(std::string_view t) {
 }
 
 std::string cytat(std::string_view t, bool uciety) {
-  std::string w = "\"" + widoczne(dysk::tekst_utf8(t));
+  std::string w = "\"" + widoczne(dysk::tekst_utf8(uciety ? znaki::do_litery(t) : t));
   if (uciety) w += "...";
   return w + "\"";
 }

@@ -140,13 +140,14 @@ std::string widoczne(std::string_view t, bool folder = false);
 // Windows, ANSI bytes as their letters), then as widoczne with each ":" as
 // \x3a too, so that no name reads as a location of its own ("a.ini:3: ..."
 // naming another file and line to a problem matcher), its first
-// kNajdluzszaSciezka bytes and "..." when it is longer. Longer than any
+// kNajdluzszaSciezka bytes (to the last whole letter, where it is UTF-8)
+// and "..." when it is longer. Longer than any
 // system opens: a name of megabytes is not a line to read on a terminal,
 // nor one to copy several times over.
 inline constexpr std::size_t kNajdluzszaSciezka = 4096;
 std::string sciezka(std::string_view t);
 // `t` as widoczne in double quotes; "..." inside them when `uciety`: more
-// followed.
+// followed, and `t`, cut from it, ends at its last whole letter.
 std::string cytat(std::string_view t, bool uciety = false);
 
 // A diagnostic as written: a line ending after it; but on a console that

@@ -124,6 +124,19 @@ bool poprawne_utf8(std::string_view t) {
   return true;
 }
 
+std::string_view do_litery(std::string_view t) {
+  // A letter's start and up to two of its continuation bytes.
+  for (std::size_t k = 1; k <= 3 && k <= t.size(); ++k) {
+    const unsigned char c = static_cast<unsigned char>(t[t.size() - k]);
+    if ((c & 0xC0) == 0x80) continue;
+    const std::size_t dlugosc = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (c < 0xC2 || c > 0xF4 || dlugosc <= k) break;
+    const std::string_view bez = t.substr(0, t.size() - k);
+    return poprawne_utf8(bez) ? bez : t;
+  }
+  return t;
+}
+
 namespace {
 
 // CP1250's bytes 0x80 to 0xFF as code points; 0 where it has none.

@@ -39,6 +39,11 @@ bool rowne_bez_wielkosci(std::string_view a, std::string_view b);
 // Whether all of `t` is valid UTF-8.
 bool poprawne_utf8(std::string_view t);
 
+// `t`, cut from a longer text, without the start of a UTF-8 letter that
+// the cut left at its end, when the rest is valid UTF-8; else `t` as it is
+// (text in another encoding, whose bytes all stand for letters).
+std::string_view do_litery(std::string_view t);
+
 // A name as its user reads it: its bytes as UTF-8 when all of them are
 // valid UTF-8, else as CP1250, the code page Polish Windows editors save
 // in (a byte CP1250 has no character for comes back as U+DC00 plus the

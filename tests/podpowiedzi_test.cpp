@@ -703,6 +703,28 @@ TEST(Komunikaty, ShowsWhatIsInTheFileAndNoControls) {
   EXPECT_EQ(komunikat::cytat("ab", true), "\"ab...\"");
 }
 
+// A text cut at a length limit ends at its last whole letter: a UTF-8
+// name cut inside a letter is not shown as bytes, nor read as another
+// encoding; a CP1250 name keeps every byte, each a letter.
+TEST(Komunikaty, CutTextEndsAtAWholeLetter) {
+  std::string zzz;
+  for (int i = 0; i < 40; ++i) zzz += "\xC5\xBC";  // ż
+  EXPECT_EQ(komunikat::cytat(zzz.substr(0, 59), true), "\"" + zzz.substr(0, 58) + "...\"");
+  EXPECT_EQ(komunikat::cytat(zzz.substr(0, 60), true), "\"" + zzz.substr(0, 60) + "...\"");
+  // Three and four bytes a letter: 亀 and 🐢.
+  EXPECT_EQ(komunikat::cytat("a\xE4\xBA\x80\xE4\xBA", true), "\"a\xE4\xBA\x80...\"");
+  EXPECT_EQ(komunikat::cytat("a\xF0\x9F\x90", true), "\"a...\"");
+  // Not UTF-8 before the cut: every byte stays, as the encoding shows it.
+  EXPECT_EQ(komunikat::cytat("\xBF\xF3\xB3w\xC5", true),
+            "\"" + komunikat::widoczne(dysk::tekst_utf8("\xBF\xF3\xB3w\xC5")) + "...\"");
+  // A path past its limit: "npc/a", then 2,100 of ż, cut inside one.
+  std::string sciezka = "npc/a";
+  for (int i = 0; i < 2100; ++i) sciezka += "\xC5\xBC";
+  const std::string pokazana = komunikat::sciezka(sciezka);
+  EXPECT_EQ(pokazana.size(), 4095u + 3) << "cut inside its last letter";
+  EXPECT_EQ(pokazana.substr(pokazana.size() - 5), "\xC5\xBC...");
+}
+
 // A path never reads as a location of its own: a colon in it is escaped,
 // so that "path:line: message" names only the tool's own file and line.
 TEST(Komunikaty, PathsCannotPoseAsLocations) {
