@@ -42,6 +42,7 @@
 #include <utility>
 #include <vector>
 
+#include "cechy.h"
 #include "dysk.h"
 
 class ListaKomend;
@@ -103,8 +104,10 @@ class Podpowiedzi {
   static constexpr std::uint32_t kBezSciezki = 0xFFFFFFFF;
   bool sciezka_sie_miesci() const;
   void przypisz_biezaca(Wpis& w);
-  bool dodaj(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
-  bool zastap(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
+  // A new name, counted apart from the names met before, which every bad
+  // line looks up: out of line.
+  NPC_CHECK_OSOBNO bool dodaj(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
+  NPC_CHECK_OSOBNO bool zastap(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
   std::size_t koszt_biezacej() const;
   void zapisz_biezaca();
   void wstaw(std::size_t i);
