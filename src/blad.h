@@ -30,6 +30,7 @@ enum class Powod : unsigned char {
   kToListaKomend,    // it is komendy.txt, which the run reads
   kToListaNpc,       // it is npc/lista.ini, which the run reads
   kToBledy,          // it is where standard error goes
+  kMozeBledy,        // it may be where standard error goes: that cannot be told
   kToWyjscie,        // it is where standard output goes
   kToRaport,         // it is output.txt, which the run writes
   kInny,             // anything else the system said: see `kod`

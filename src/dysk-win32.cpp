@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +23,7 @@
 #include "dysk.h"
 #include "okno.h"
 #include "urzadzenia.h"
+#include "znaki.h"
 
 namespace {
 
@@ -71,11 +74,40 @@ bool ascii(std::string_view t) {
   return true;
 }
 
-// Whether `t`, not empty, is valid UTF-8.
+// Whether `t` is valid UTF-8, at any length.
 bool poprawne_utf8(std::string_view t) {
-  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, t.data(), static_cast<int>(t.size()),
-                             nullptr, 0) > 0;
+  return znaki::poprawne_utf8(t);
 }
+
+// The ANSI code page's characters for the bytes 0x80 to 0xFF, made once,
+// where it takes one byte a character (CP1250 and the other Windows code
+// pages of Europe): 0 for a byte it has no character for (CP1250's 0x81,
+// 0x83, 0x88, 0x90, 0x98), which the system would turn into a C1 control
+// or drop. Where it takes more (Asian code pages), none.
+struct Ansi {
+  bool jednobajtowa = false;
+  wchar_t znaki[128] = {};
+};
+
+const Ansi& ansi() {
+  static const Ansi a = [] {
+    Ansi w;
+    CPINFO info;
+    w.jednobajtowa = GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
+    for (int b = 0x80; w.jednobajtowa && b < 0x100; ++b) {
+      const char c = static_cast<char>(b);
+      wchar_t z = 0;
+      if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &c, 1, &z, 1) == 1 &&
+          !(z >= 0x80 && z < 0xA0)) {
+        w.znaki[b - 0x80] = z;
+      }
+    }
+    return w;
+  }();
+  return a;
+}
+
+constexpr char kCyfry[] = "0123456789abcdef";
 
 // Whether `t` is not all ASCII and is valid UTF-8, so that it reads as
 // UTF-8 and, differently, in the ANSI code page (unless that is UTF-8).
@@ -170,9 +202,13 @@ dysk::Tozsamosc z_informacji(const BY_HANDLE_FILE_INFORMATION& info) {
 
 dysk::Tozsamosc tozsamosc_uchwytu(HANDLE h) {
   BY_HANDLE_FILE_INFORMATION info;
-  if (h == nullptr || h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK ||
-      !GetFileInformationByHandle(h, &info)) {
+  if (h == nullptr || h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK) {
     return dysk::Tozsamosc();
+  }
+  if (!GetFileInformationByHandle(h, &info)) {
+    dysk::Tozsamosc nieznana;
+    nieznana.plik_na_dysku = true;
+    return nieznana;
   }
   return z_informacji(info);
 }
@@ -197,6 +233,30 @@ std::string utf8(std::wstring_view w) {
   return t;
 }
 
+// Whether the process that started this one is the shell that shows
+// windows (Explorer, unless another shell took its place): a double-click.
+bool z_powloki() {
+  DWORD powloka = 0;
+  const HWND okno_powloki = GetShellWindow();
+  if (okno_powloki == nullptr || GetWindowThreadProcessId(okno_powloki, &powloka) == 0) {
+    return false;
+  }
+  const HANDLE zdjecie = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (zdjecie == INVALID_HANDLE_VALUE) return false;
+  const DWORD ten = GetCurrentProcessId();
+  DWORD rodzic = 0;
+  PROCESSENTRY32W p;
+  p.dwSize = sizeof(p);
+  for (BOOL jest = Process32FirstW(zdjecie, &p); jest; jest = Process32NextW(zdjecie, &p)) {
+    if (p.th32ProcessID == ten) {
+      rodzic = p.th32ParentProcessID;
+      break;
+    }
+  }
+  CloseHandle(zdjecie);
+  return rodzic != 0 && rodzic == powloka;
+}
+
 bool konsola_uchwytu(HANDLE h) {
   DWORD tryb;
   return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &tryb) != 0;
@@ -204,17 +264,63 @@ bool konsola_uchwytu(HANDLE h) {
 
 // A console gets characters: each text decoded as the tool decodes names,
 // valid UTF-8 as UTF-8 and anything else in the ANSI code page, so that it
-// reads right whatever code page the console has (852 on a Polish one).
-// The console's code page is not changed: it outlives the run.
+// reads right whatever code page the console has (852 on a Polish one); a
+// byte the code page has no character for is shown as \x81. The console's
+// code page is not changed: it outlives the run.
+//
+// A piece at a time, each cut on a character's boundary, through a buffer
+// on the stack: nothing is allocated, as a report message is written
+// inside the report's section, which running out of memory must not leave
+// held; and a text of any length goes whole.
 bool do_konsoli(HANDLE h, std::string_view tekst) {
-  if (tekst.empty()) return true;
-  const std::wstring w = szerokie(tekst, poprawne_utf8(tekst) ? CP_UTF8 : CP_ACP);
-  std::size_t zapisane = 0;
-  while (zapisane < w.size()) {
-    const DWORD ile = static_cast<DWORD>(std::min<std::size_t>(w.size() - zapisane, 1u << 14));
-    DWORD n = 0;
-    if (!WriteConsoleW(h, w.data() + zapisane, ile, &n, nullptr) || n == 0) return false;
-    zapisane += n;
+  constexpr std::size_t kKawalek = 4096;
+  wchar_t bufor[4 * kKawalek];  // a byte shown as \x81 takes four
+  const bool jako_utf8 = poprawne_utf8(tekst);
+  const Ansi& a = ansi();
+  const auto bajt = [&](std::size_t i) { return static_cast<unsigned char>(tekst[i]); };
+  for (std::size_t od = 0; od < tekst.size();) {
+    std::size_t n = std::min(kKawalek, tekst.size() - od);
+    std::size_t w = 0;
+    if (jako_utf8) {
+      while (od + n < tekst.size() && n > 1 && (bajt(od + n) & 0xC0) == 0x80) --n;
+      w = static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, tekst.data() + od,
+                                                       static_cast<int>(n), bufor,
+                                                       static_cast<int>(4 * kKawalek)));
+    } else if (a.jednobajtowa) {
+      for (std::size_t i = od; i < od + n; ++i) {
+        const unsigned char c = bajt(i);
+        const wchar_t z = c < 0x80 ? c : a.znaki[c - 0x80];
+        if (z != 0 || c == 0) {
+          bufor[w++] = z;
+        } else {
+          bufor[w++] = L'\\';
+          bufor[w++] = L'x';
+          bufor[w++] = kCyfry[c >> 4];
+          bufor[w++] = kCyfry[c & 15];
+        }
+      }
+    } else {
+      // Whole characters of one or two bytes.
+      std::size_t i = 0;
+      while (i < n) {
+        const std::size_t krok = IsDBCSLeadByteEx(CP_ACP, bajt(od + i)) ? 2 : 1;
+        if (i + krok > n && od + n < tekst.size()) break;
+        i += krok;
+      }
+      n = i == 0 ? n : std::min(i, tekst.size() - od);
+      w = static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, tekst.data() + od,
+                                                       static_cast<int>(n), bufor,
+                                                       static_cast<int>(4 * kKawalek)));
+    }
+    for (std::size_t zapisane = 0; zapisane < w;) {
+      DWORD ile = 0;
+      if (!WriteConsoleW(h, bufor + zapisane, static_cast<DWORD>(w - zapisane), &ile, nullptr) ||
+          ile == 0) {
+        return false;
+      }
+      zapisane += ile;
+    }
+    od += n;
   }
   return true;
 }
@@ -328,8 +434,20 @@ std::FILE* utworz_raport(const char* sciezka, const Chroniony* chronione, std::s
         nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (pytany != INVALID_HANDLE_VALUE) {
       const Tozsamosc ten = tozsamosc_uchwytu(pytany);
+      LARGE_INTEGER rozmiar{};
+      const bool pusty = GetFileSizeEx(pytany, &rozmiar) && rozmiar.QuadPart == 0;
       CloseHandle(pytany);
       if (wspolne::chroniony(chronione, ile, ten, blad)) return nullptr;
+      // Standard error on a disk file that will not say which: one emptied
+      // for this run (`2>output.txt`) may be this one, whose report its
+      // lines would overwrite. A file it adds to (`2>>`) is not emptied.
+      for (std::size_t i = 0; pusty && i < ile; ++i) {
+        if (chronione[i].powod == Powod::kToBledy && chronione[i].plik.plik_na_dysku) {
+          blad = bez_kodu(Powod::kMozeBledy);
+          zostal = true;
+          return nullptr;
+        }
+      }
     }
   }
   // The reparse point itself, were one put there since: it is then refused
@@ -440,6 +558,7 @@ void na_koniec(std::string_view prosba) {
   k.wejscie_konsola = konsola_uchwytu(wejscie);
   k.wyjscie_konsola = konsola_uchwytu(GetStdHandle(STD_OUTPUT_HANDLE));
   k.bledy_konsola = konsola_uchwytu(GetStdHandle(STD_ERROR_HANDLE));
+  k.z_powloki = z_powloki();
   if (!okno::czekac(k)) return;
   pisz_diagnostyke(prosba);
   // Enter, or the window closed (its handler ends the process), or the
@@ -503,7 +622,29 @@ std::string opis(const Blad& b, bool angielski) {
 
 std::string tekst_utf8(std::string_view t) {
   if (t.empty() || poprawne_utf8(t)) return std::string(t);
-  return utf8(szerokie(t, CP_ACP));
+  const Ansi& a = ansi();
+  if (!a.jednobajtowa) return utf8(szerokie(t, CP_ACP));
+  // Each byte as its character; a byte the code page has none for stays
+  // as it is, not valid UTF-8, for widoczne to show as \x81.
+  std::string w;
+  w.reserve(2 * t.size());
+  for (const char b : t) {
+    const unsigned char c = static_cast<unsigned char>(b);
+    const wchar_t z = c < 0x80 ? c : a.znaki[c - 0x80];
+    if (c < 0x80) {
+      w += b;
+    } else if (z == 0) {
+      w += b;
+    } else if (z < 0x800) {
+      w += static_cast<char>(0xC0 | (z >> 6));
+      w += static_cast<char>(0x80 | (z & 0x3F));
+    } else {
+      w += static_cast<char>(0xE0 | (z >> 12));
+      w += static_cast<char>(0x80 | ((z >> 6) & 0x3F));
+      w += static_cast<char>(0x80 | (z & 0x3F));
+    }
+  }
+  return w;
 }
 
 void pisz_diagnostyke(std::string_view tekst) {

@@ -25,6 +25,9 @@ struct Tozsamosc {
   std::uint64_t urzadzenie = 0;
   std::uint64_t wezel = 0;
   bool znana = false;
+  // Unknown, but a file on a disk, which may be any file (under Wine, a
+  // standard handle made from a Unix descriptor will not say which).
+  bool plik_na_dysku = false;
 };
 inline bool operator==(const Tozsamosc& a, const Tozsamosc& b) {
   return a.znana && b.znana && a.urzadzenie == b.urzadzenie && a.wezel == b.wezel;

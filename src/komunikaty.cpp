@@ -110,6 +110,8 @@ std::string co(const Blad& b) {
       return tekst(Tekst::kToListaNpc);
     case Powod::kToBledy:
       return tekst(Tekst::kToBledy);
+    case Powod::kMozeBledy:
+      return tekst(Tekst::kMozeBledy);
     case Powod::kToWyjscie:
       return tekst(Tekst::kToWyjscie);
     case Powod::kToRaport:

@@ -1,8 +1,8 @@
-// przerwanie on Windows: Ctrl+C, Ctrl+Break and closing the console window
-// come to a handler that the system runs on a thread of its own, beside the
-// run. The handler waits, a bounded time, for the section in progress (the
-// message being written) to end, writes out the report file's buffer, and
-// ends the process as the event would have: with STATUS_CONTROL_C_EXIT.
+// przerwanie on Windows: Ctrl+C, Ctrl+Break, closing the console window,
+// logging off and shutting down come to a handler that the system runs on a thread of its own,
+// beside the run. The handler waits, a bounded time, for the section in progress (the message being
+// written) to end, writes out the report file's buffer, and ends the process as the event would
+// have: with STATUS_CONTROL_C_EXIT.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -23,7 +23,12 @@ volatile LONG czekajacy = 0;    // an event came, and waits for the section
 constexpr DWORD kNajdluzej = 3000;
 
 BOOL WINAPI obsluz(DWORD typ) {
-  if (typ != CTRL_C_EVENT && typ != CTRL_BREAK_EVENT && typ != CTRL_CLOSE_EVENT) return FALSE;
+  // Logging off and shutting down end the process as closing its window
+  // does; the report is kept the same way.
+  if (typ != CTRL_C_EVENT && typ != CTRL_BREAK_EVENT && typ != CTRL_CLOSE_EVENT &&
+      typ != CTRL_LOGOFF_EVENT && typ != CTRL_SHUTDOWN_EVENT) {
+    return FALSE;
+  }
   ExitProcess(przerwanie::zdarzenie_konsoli(typ));
   return TRUE;
 }

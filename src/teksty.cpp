@@ -54,6 +54,10 @@ constexpr Przeklad kTeksty[] = {
      "to także npc/lista.ini, który przebieg czyta"},
     // kToBledy
     {"it is where standard error goes too", "tam trafia też standardowe wyjście błędów"},
+    // kMozeBledy
+    {"it is empty, and standard error goes to a file the system will not name, which may be it",
+     "jest pusty, a standardowe wyjście błędów trafia do pliku, którego system nie wskaże, a "
+     "może to być on"},
     // kToWyjscie
     {"it is where standard output goes too", "tam trafia też standardowe wyjście"},
     // kToRaport

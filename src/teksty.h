@@ -45,6 +45,7 @@ enum class Tekst : unsigned char {
   kToListaKomend,
   kToListaNpc,
   kToBledy,
+  kMozeBledy,
   kToWyjscie,
   kToRaport,
   kNieznanyBlad,

@@ -30,14 +30,20 @@ TEST(Okno, WaitsOnlyInAWindowOfItsOwn) {
     okno::Konsola k;
     bool czeka;
   } przypadki[] = {
-      {"double-clicked in Explorer", {1, true, true, true, true}, true},
-      {"from cmd or PowerShell: the shell shares the console", {2, true, true, true, true}, false},
-      {"from a .bat file", {3, true, true, true, true}, false},
-      {"a hidden console, or Wine from a terminal", {1, false, true, true, true}, false},
-      {"standard input redirected", {1, true, false, true, true}, false},
-      {"standard output to a file or pipe", {1, true, true, false, true}, false},
-      {"standard error to a file or pipe", {1, true, true, true, false}, false},
-      {"no console at all", {0, false, false, false, false}, false},
+      {"double-clicked in Explorer", {1, true, true, true, true, true}, true},
+      {"from cmd or PowerShell: the shell shares the console",
+       {2, true, true, true, true, false},
+       false},
+      {"from a .bat file", {3, true, true, true, true, false}, false},
+      // A window of its own, but no one there to press Enter.
+      {"start /wait from a .bat file", {1, true, true, true, true, false}, false},
+      {"by Task Scheduler", {1, true, true, true, true, false}, false},
+      {"by Explorer, sharing a console", {2, true, true, true, true, true}, false},
+      {"a hidden console, or Wine from a terminal", {1, false, true, true, true, true}, false},
+      {"standard input redirected", {1, true, false, true, true, true}, false},
+      {"standard output to a file or pipe", {1, true, true, false, true, true}, false},
+      {"standard error to a file or pipe", {1, true, true, true, false, true}, false},
+      {"no console at all", {0, false, false, false, false, false}, false},
   };
   for (const auto& p : przypadki) EXPECT_EQ(okno::czekac(p.k), p.czeka) << p.co;
 }
@@ -68,7 +74,9 @@ TEST(Komunikaty, NamesAsStandardErrorShowsThem) {
       {"a\x1b"
        "b\x7f",
        "a\\x1bb\\x7f", "a\\x1bb\\x7f"},
-      {"\x81x\xBF", "\\x81x\\xbf", "\\xc2\\x81x\xC5\xBC"},
+      // A byte CP1250 has no letter for: the list's own byte, escaped.
+      {"\x81x\xBF", "\\x81x\\xbf", "\\x81x\xC5\xBC"},
+      {"bad\x81\x98.ini", "bad\\x81\\x98.ini", "bad\\x81\\x98.ini"},
       {"a\\b\"", "a\\\\b\\\"", "a\\\\b\\\""},
   };
   for (const auto& p : przypadki) {

@@ -11,6 +11,10 @@ konsola_wine_test.py TOOL_EXE
   English where the messages' locale is English; the report is the same.
 - Started from a terminal, the run does not wait for Enter, and it ends its
   last line, so that the prompt stands on a line of its own.
+- Bytes CP1250 has no letter for show as the list's bytes, escaped; long
+  messages and names cut at a limit read whole.
+- `2>output.txt` from a Unix shell: standard error's lines are not written
+  over by the report.
 - Ctrl+C in the middle of a long report: output.txt holds every message
   the console showed, and the run ends as Ctrl+C ends a program.
 
@@ -133,6 +137,56 @@ with tempfile.TemporaryDirectory() as scratch:
                    b"\r\nNie udalo sie otworzyc: npc/brak_\xbf\xf3\xb3w.ini\r\nIlosc bledow: 2")
     if report != want_report:
         failures.append(f"output.txt holds {report!r}, not {want_report!r}")
+
+    # 2. Bytes CP1250 has no letter for are shown as the list's own bytes,
+    # escaped, on the console and on standard error; a message longer than
+    # the pieces the console gets, with a letter across their boundary, and
+    # a name cut at the hints' limit inside a letter, read whole.
+    zz = "ż" * 5000
+    nijakie = folder(os.path.join(scratch, "nijakie"), {
+        "komendy.txt": b"abc\n",
+        "npc/lista.ini": b"a=a.ini\ne=bad\x81\x98.ini\n",
+        "npc/a.ini": b"[dialog]\n1=x" + zz.encode("utf-8") + b"\n",
+    })
+    text, status = on_console(nijakie)
+    want = [
+        "Uruchomione",
+        "> npc/a.ini",
+        "B=1\tFl=0\tx" + zz + "\tZla komenda",
+        "Nie udalo sie otworzyc: npc/bad\\x81\\x98.ini",
+        "npc-check: npc/bad\\x81\\x98.ini: nie można go odczytać: nie ma takiego pliku",
+        "Ilosc bledow: 2",
+        'npc-check: npc/a.ini:2: nieznana komenda "x' + "ż" * 63 + '..." (1 linia w 1 pliku)',
+    ]
+    # The console wraps long lines at its width: compared without spaces.
+    # The console wraps long lines at its width, and Wine's redraws some
+    # of a wrapped line: each line wanted is looked for without spaces,
+    # and nothing shows as a letter cut in two or as another encoding.
+    shown = re.sub(r"\s+", "", text)
+    for line in want[1:2] + want[3:]:
+        if re.sub(r"\s+", "", line) not in shown:
+            failures.append(f"the console did not show {line[:100]!r}")
+    if re.search("[\ufffdĹĽÅ]", text) or ("x" + zz[:500]) not in shown:
+        failures.append("a long message did not read whole on the console")
+    # 3. Started by Wine from a Unix shell with `2>output.txt`, standard
+    # error is a handle that will not say which file it is: the report file
+    # is left to it, rather than written under its lines.
+    with open(os.path.join(polskie, "output.txt"), "wb"):
+        pass
+    with open(os.path.join(polskie, "output.txt"), "wb") as err, \
+            open(os.path.join(scratch, "stdout.bin"), "wb") as out:
+        r = subprocess.run(["wine", tool], cwd=polskie, env=ENV_EN, stdin=subprocess.DEVNULL,
+                           stdout=out, stderr=err, timeout=120)
+    with open(os.path.join(polskie, "output.txt"), "rb") as f:
+        err_lines = f.read().decode("utf-8", "replace").splitlines()
+    with open(os.path.join(scratch, "stdout.bin"), "rb") as f:
+        out_bytes = f.read()
+    if r.returncode != 0 or not out_bytes.startswith(b"Uruchomione\r\n") or \
+            not out_bytes.endswith(b"Ilosc bledow: 2"):
+        failures.append(f"2>output.txt: status {r.returncode}, standard output {out_bytes[:80]!r}")
+    if not err_lines or not all(l.startswith("npc-check: ") for l in err_lines) or \
+            not err_lines[0].startswith("npc-check: output.txt: cannot be created or emptied: "):
+        failures.append(f"2>output.txt: output.txt holds {err_lines!r}")
 
     # 4. Ctrl+C in a long report.
     n = 20000
