@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "znaki.h"
+
 namespace {
 
 constexpr std::size_t kNieczytelny = static_cast<std::size_t>(-1);
@@ -72,7 +74,36 @@ bool Czytnik::zacznij(Blad& blad) {
     blad = Blad{Powod::kUtf16};
     return false;
   }
+  odczyt_tekstu_ = dysk::Odczyt::kWgBajtow;
+  odczyt_ustalony_ = false;
   return true;
+}
+
+dysk::Odczyt Czytnik::odczyt_tekstu() {
+  if (!odczyt_ustalony_) {
+    odczyt_tekstu_ = odczyt_bloku(std::string_view(blok_.data(), kon_));
+    odczyt_ustalony_ = odczyt_tekstu_ != dysk::Odczyt::kWgBajtow;
+  }
+  return odczyt_tekstu_;
+}
+
+dysk::Odczyt Czytnik::odczyt_bloku(std::string_view blok) const {
+  bool wiecej_niz_ascii = false;
+  // A block after the first may start inside a letter.
+  std::size_t od = 0;
+  while (od < 3 && od < blok.size() && (static_cast<unsigned char>(blok[od]) & 0xC0) == 0x80) ++od;
+  for (std::size_t i = od; i < blok.size();) {
+    char32_t kod;
+    const std::size_t n = znaki::utf8(blok.substr(i), kod);
+    if (n == 0) {
+      // A letter the block's end cut is no fault of the text.
+      if (!koniec_ && blok.size() - i < 4 && znaki::do_litery(blok.substr(i)).empty()) break;
+      return dysk::Odczyt::kAnsi;
+    }
+    wiecej_niz_ascii |= n > 1;
+    i += n;
+  }
+  return wiecej_niz_ascii ? dysk::Odczyt::kUtf8 : dysk::Odczyt::kWgBajtow;
 }
 
 bool Czytnik::przewin(Blad& blad) {

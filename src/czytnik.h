@@ -111,6 +111,15 @@ class Czytnik {
 
   // Which file is open; unknown when none is, or for another Zrodlo.
   const dysk::Tozsamosc& tozsamosc() const { return plik_.tozsamosc(); }
+  // How the open file's name was read to open it (dysk::Wejscie).
+  dysk::Odczyt odczyt_nazwy() const { return plik_.odczyt_nazwy(); }
+
+  // How the open file's text reads, decided once for the file, when first
+  // asked, from the block being read (most files are one block): kUtf8
+  // where it is valid UTF-8 and holds more than ASCII, kAnsi where it is
+  // not valid UTF-8, else kWgBajtow, until a block says more. Asked only
+  // where text is shown as letters, as it looks at every byte of a block.
+  dysk::Odczyt odczyt_tekstu();
 
   // The size of the block a file is read in.
   static constexpr std::size_t kRozmiarBloku = 64 * 1024;
@@ -118,6 +127,7 @@ class Czytnik {
  private:
   bool doladuj();
   bool zacznij(Blad& blad);
+  dysk::Odczyt odczyt_bloku(std::string_view blok) const;
   bool czytaj_dalej(slowa::Wyscielony& linia);
   // `linia` without the CR before its line feed, if it has one.
   static std::string_view bez_cr(std::string_view linia) {
@@ -133,6 +143,8 @@ class Czytnik {
 
   dysk::Wejscie plik_;
   Zrodlo* zrodlo_ = nullptr;  // &plik_, or another's; null when none is open
+  dysk::Odczyt odczyt_tekstu_ = dysk::Odczyt::kWgBajtow;
+  bool odczyt_ustalony_ = false;  // odczyt_tekstu_ holds more than kWgBajtow for this file
   std::vector<char> blok_;
   std::size_t poz_ = 0;   // next unread byte in blok_
   std::size_t kon_ = 0;   // one past the last valid byte in blok_

@@ -271,8 +271,14 @@ void pisz_diagnostyke(std::string_view tekst) {
   std::fflush(stderr);
 }
 
-std::string tekst_utf8(std::string_view t) {
+std::string tekst_utf8(std::string_view t, Odczyt) {
   return std::string(t);
+}
+
+void odczyt_raportu(Odczyt) {}
+
+bool czyta_litery() {
+  return false;
 }
 
 void na_koniec(std::string_view) {}

@@ -272,10 +272,10 @@ bool konsola_uchwytu(HANDLE h) {
 // on the stack: nothing is allocated, as a report message is written
 // inside the report's section, which running out of memory must not leave
 // held; and a text of any length goes whole.
-bool do_konsoli(HANDLE h, std::string_view tekst) {
+bool do_konsoli(HANDLE h, std::string_view tekst, dysk::Odczyt odczyt = dysk::Odczyt::kWgBajtow) {
   constexpr std::size_t kKawalek = 4096;
   wchar_t bufor[4 * kKawalek];  // a byte shown as \x81 takes four
-  const bool jako_utf8 = poprawne_utf8(tekst);
+  const bool jako_utf8 = odczyt != dysk::Odczyt::kAnsi && poprawne_utf8(tekst);
   const Ansi& a = ansi();
   const auto bajt = [&](std::size_t i) { return static_cast<unsigned char>(tekst[i]); };
   for (std::size_t od = 0; od < tekst.size();) {
@@ -329,6 +329,21 @@ bool do_konsoli(HANDLE h, std::string_view tekst) {
 
 namespace dysk {
 
+namespace {
+
+// How the report's messages are read on a console (odczyt_raportu).
+Odczyt odczyt_raportu_ = Odczyt::kWgBajtow;
+
+}  // namespace
+
+void odczyt_raportu(Odczyt odczyt) {
+  odczyt_raportu_ = odczyt;
+}
+
+bool czyta_litery() {
+  return true;
+}
+
 void przygotuj_proces() {
   // Windows hands a new process no descriptors to inherit by number, a
   // write to a pipe whose reader has gone fails without a signal, and there
@@ -343,6 +358,7 @@ bool Wejscie::otworz(const char* sciezka, Blad& blad) {
   }
   std::wstring pelna;
   if (!pelna_sciezka(sciezka, pelna, blad)) return false;
+  bool nazwa_ansi = false;
   // Only what the name leads to is looked at first: a pipe or device could
   // wait on being opened.
   DWORD atrybuty = GetFileAttributesW(pelna.c_str());
@@ -356,6 +372,7 @@ bool Wejscie::otworz(const char* sciezka, Blad& blad) {
     atrybuty = GetFileAttributesW(ansi.c_str());
     if (atrybuty == INVALID_FILE_ATTRIBUTES) return false;
     pelna = ansi;
+    nazwa_ansi = true;
   }
   if (!zwykly_wg_atrybutow(atrybuty, blad)) return false;
   const HANDLE h = CreateFileW(pelna.c_str(), GENERIC_READ,
@@ -372,6 +389,7 @@ bool Wejscie::otworz(const char* sciezka, Blad& blad) {
   }
   uchwyt_ = reinterpret_cast<std::intptr_t>(h);
   ktory_ = z_informacji(info);
+  nazwa_ansi_ = nazwa_ansi;
   rozmiar_ = (static_cast<std::int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   przeczytane_ = 0;
   na_koncu_ = false;
@@ -410,6 +428,7 @@ void Wejscie::zamknij() {
   if (uchwyt_ != -1) CloseHandle(reinterpret_cast<HANDLE>(uchwyt_));
   uchwyt_ = -1;
   ktory_ = Tozsamosc();
+  nazwa_ansi_ = false;
 }
 
 std::FILE* utworz_raport(const char* sciezka, const Chroniony* chronione, std::size_t ile,
@@ -514,7 +533,7 @@ bool pisz_wyjscie(std::string_view tekst, Blad& blad, std::size_t& zapisane) {
   zapisane = 0;
   const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
   if (konsola_uchwytu(h)) {
-    if (!do_konsoli(h, tekst)) {
+    if (!do_konsoli(h, tekst, odczyt_raportu_)) {
       blad = z_win32(GetLastError(), Powod::kZapis);
       return false;
     }
@@ -620,8 +639,8 @@ std::string opis(const Blad& b, bool angielski) {
   return utf8(std::wstring_view(bufor, n));
 }
 
-std::string tekst_utf8(std::string_view t) {
-  if (t.empty() || poprawne_utf8(t)) return std::string(t);
+std::string tekst_utf8(std::string_view t, Odczyt odczyt) {
+  if (t.empty() || (odczyt != Odczyt::kAnsi && poprawne_utf8(t))) return std::string(t);
   const Ansi& a = ansi();
   if (!a.jednobajtowa) return utf8(szerokie(t, CP_ACP));
   // Each byte as its character; a byte the code page has none for stays

@@ -39,6 +39,14 @@ inline bool operator==(const Tozsamosc& a, const Tozsamosc& b) {
 // file-size limit, makes a write fail instead of ending the process.
 void przygotuj_proces();
 
+// How a name, or a file's text, is read as letters where that is asked
+// (Windows: on a console, and for standard error): as its bytes say, valid
+// UTF-8 as UTF-8 and any other in the ANSI code page; or as UTF-8; or in
+// the ANSI code page, even where its bytes are valid UTF-8 too (CP1250's
+// STRÓŻ is). A name is read as it was opened, a file's text as the file
+// was saved, decided once for all of it.
+enum class Odczyt : unsigned char { kWgBajtow, kUtf8, kAnsi };
+
 // A file open for reading, as bytes. Only a regular file is opened (a
 // symbolic link to one counts): a missing file, a folder, a FIFO, a device,
 // a socket, and on Windows a name the system keeps for a device, give their
@@ -62,6 +70,9 @@ class Wejscie : public Zrodlo {
   void zamknij();
   // Which file is open; unknown when none is.
   const Tozsamosc& tozsamosc() const { return ktory_; }
+  // How its name was read to open it: kAnsi where the name reads both
+  // ways and was found only in the ANSI code page.
+  Odczyt odczyt_nazwy() const { return nazwa_ansi_ ? Odczyt::kAnsi : Odczyt::kWgBajtow; }
 
  private:
   std::intptr_t uchwyt_ = -1;
@@ -69,6 +80,7 @@ class Wejscie : public Zrodlo {
   std::int64_t rozmiar_ = 0;      // the size when it was opened
   std::int64_t przeczytane_ = 0;  // bytes read so far
   bool na_koncu_ = false;         // its end is known to be reached
+  bool nazwa_ansi_ = false;       // see odczyt_nazwy
 };
 
 // A file the report file must not be, and the reason given when it is.
@@ -99,6 +111,16 @@ Tozsamosc tozsamosc(std::FILE* plik);
 // The descriptor beneath the stream `plik`.
 int deskryptor(std::FILE* plik);
 
+// Whether names and text are shown as letters read one way or another
+// (Windows), so that how each reads is worth telling; elsewhere they are
+// shown as their bytes.
+bool czyta_litery();
+
+// How a Windows console reads the report's messages from now on: the
+// name's reading for a file's header, its text's for its bad lines.
+// Elsewhere, nothing.
+void odczyt_raportu(Odczyt odczyt);
+
 // Writes all of `tekst` to standard output at once, in text mode: whole,
 // through short writes, and waiting while a non-blocking one is full. False
 // with the reason when it fails; kZerwanyPotok when its reader has gone,
@@ -115,7 +137,7 @@ void pisz_diagnostyke(std::string_view tekst);
 // not valid UTF-8 are ANSI text (CP1250 on a Polish Windows) and come back
 // as the same letters in UTF-8; on POSIX systems names are bytes, and come
 // back as they are.
-std::string tekst_utf8(std::string_view t);
+std::string tekst_utf8(std::string_view t, Odczyt odczyt = Odczyt::kWgBajtow);
 
 // Whether standard output and standard error show interleaved: both go to
 // a console, or both to one file or pipe.

@@ -144,8 +144,8 @@ std::string nie_przeczytany(std::string_view plik, const Blad& b) {
   return diagnostyka(teksty::Tekst::kNiePrzeczytany, {sciezka(plik), co(b)});
 }
 
-std::string przerwany(std::string_view plik, const Blad& b) {
-  return diagnostyka(teksty::Tekst::kCzytaniePrzerwane, {sciezka(plik), co(b)});
+std::string przerwany(std::string_view plik, const Blad& b, dysk::Odczyt nazwy) {
+  return diagnostyka(teksty::Tekst::kCzytaniePrzerwane, {sciezka(plik, nazwy), co(b)});
 }
 
 std::string raport_nieutworzony(const Blad& b, bool zostal) {
@@ -163,9 +163,9 @@ std::string wyjscie_przerwane(const Blad& b) {
 }
 
 std::string prawie_naglowek(std::string_view plik, std::int64_t nr, std::string_view wiersz,
-                            bool uciety) {
+                            bool uciety, dysk::Odczyt nazwy, dysk::Odczyt tekstu) {
   return diagnostyka(teksty::Tekst::kPrawieNaglowek,
-                     {sciezka(plik), std::to_string(nr), cytat(wiersz, uciety)});
+                     {sciezka(plik, nazwy), std::to_string(nr), cytat(wiersz, uciety, tekstu)});
 }
 
 std::string zly_folder(std::string_view folder, std::string_view npc) {
@@ -201,10 +201,11 @@ std::string nieznana(const Nieznana& n) {
   // Where it was first met is not known when its path was not kept.
   std::string l = n.sciezka.empty()
                       ? tekst(teksty::Tekst::kNieznanaGdzies,
-                              {cytat(n.nazwa, n.ucieta), liczba(Odmiana::kLinie, n.linie),
-                               liczba(Odmiana::kPliki, n.pliki)})
+                              {cytat(n.nazwa, n.ucieta, n.odczyt_nazwy),
+                               liczba(Odmiana::kLinie, n.linie), liczba(Odmiana::kPliki, n.pliki)})
                       : tekst(teksty::Tekst::kNieznana,
-                              {sciezka(n.sciezka), std::to_string(n.nr), cytat(n.nazwa, n.ucieta),
+                              {sciezka(n.sciezka, n.odczyt_sciezki), std::to_string(n.nr),
+                               cytat(n.nazwa, n.ucieta, n.odczyt_nazwy),
                                liczba(Odmiana::kLinie, n.linie), liczba(Odmiana::kPliki, n.pliki)});
   if (!n.propozycja.empty()) {
     const teksty::Tekst t = n.roznica == znaki::Roznica::kKodowanie ? teksty::Tekst::kInneKodowanie
@@ -303,10 +304,12 @@ std::string widoczne(std::string_view t, bool folder) {
   return w;
 }
 
-std::string sciezka(std::string_view t) {
+std::string sciezka(std::string_view t, dysk::Odczyt odczyt) {
   const bool dluga = t.size() > kNajdluzszaSciezka;
-  const std::string_view pokazana = dluga ? znaki::do_litery(t.substr(0, kNajdluzszaSciezka)) : t;
-  const std::string w = widoczne(dysk::tekst_utf8(pokazana));
+  const std::string_view poczatek = t.substr(0, kNajdluzszaSciezka);
+  const std::string_view pokazana =
+      dluga && odczyt != dysk::Odczyt::kAnsi ? znaki::do_litery(poczatek) : poczatek;
+  const std::string w = widoczne(dysk::tekst_utf8(pokazana, odczyt));
   // widoczne writes a ":" only for a ":" of the name.
   std::string bez_dwukropkow;
   bez_dwukropkow.reserve(w.size() + 3);
@@ -321,8 +324,10 @@ std::string sciezka(std::string_view t) {
   return bez_dwukropkow;
 }
 
-std::string cytat(std::string_view t, bool uciety) {
-  std::string w = "\"" + widoczne(dysk::tekst_utf8(uciety ? znaki::do_litery(t) : t));
+std::string cytat(std::string_view t, bool uciety, dysk::Odczyt odczyt) {
+  const bool utf8 = odczyt != dysk::Odczyt::kAnsi;
+  std::string w =
+      "\"" + widoczne(dysk::tekst_utf8(uciety && utf8 ? znaki::do_litery(t) : t, odczyt));
   if (uciety) w += "...";
   return w + "\"";
 }

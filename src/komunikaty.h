@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "blad.h"
+#include "dysk.h"
 #include "jezyk.h"
 #include "reguly.h"
 #include "znaki.h"
@@ -66,8 +67,10 @@ Jezyk jezyk();
 
 // An input file that is not read at all.
 std::string nie_przeczytany(std::string_view plik, const Blad& b);
-// An input file whose reading stopped part-way.
-std::string przerwany(std::string_view plik, const Blad& b);
+// An input file whose reading stopped part-way; `nazwy`: how its name was
+// read to open it (see sciezka).
+std::string przerwany(std::string_view plik, const Blad& b,
+                      dysk::Odczyt nazwy = dysk::Odczyt::kWgBajtow);
 // output.txt cannot be created or emptied; `zostal`: a file of that name
 // is there, and is left as it was.
 std::string raport_nieutworzony(const Blad& b, bool zostal);
@@ -79,7 +82,8 @@ std::string wyjscie_przerwane(const Blad& b);
 // looks like it; `wiersz` is its start, and `uciety` says that more
 // followed.
 std::string prawie_naglowek(std::string_view plik, std::int64_t nr, std::string_view wiersz,
-                            bool uciety);
+                            bool uciety, dysk::Odczyt nazwy = dysk::Odczyt::kWgBajtow,
+                            dysk::Odczyt tekstu = dysk::Odczyt::kWgBajtow);
 // A console window made for this run alone: it waits for Enter. As
 // written, with its line breaks.
 std::string_view zamknij_okno(bool w_linii_raportu);
@@ -114,6 +118,9 @@ struct Nieznana {
   std::uint64_t pliki = 0;
   bool co_najmniej = false;     // the counts are what it is sure to have
   std::string_view propozycja;  // empty: none
+  // How its file's name, and its file's text, are read (see sciezka).
+  dysk::Odczyt odczyt_sciezki = dysk::Odczyt::kWgBajtow;
+  dysk::Odczyt odczyt_nazwy = dysk::Odczyt::kWgBajtow;
   // How it differs from propozycja where that reads as it does: only in
   // encoding or in composed letters is said.
   znaki::Roznica roznica = znaki::Roznica::kInna;
@@ -145,10 +152,12 @@ std::string widoczne(std::string_view t, bool folder = false);
 // system opens: a name of megabytes is not a line to read on a terminal,
 // nor one to copy several times over.
 inline constexpr std::size_t kNajdluzszaSciezka = 4096;
-std::string sciezka(std::string_view t);
+// `odczyt`: how the name is read as letters (dysk::tekst_utf8).
+std::string sciezka(std::string_view t, dysk::Odczyt odczyt = dysk::Odczyt::kWgBajtow);
 // `t` as widoczne in double quotes; "..." inside them when `uciety`: more
 // followed, and `t`, cut from it, ends at its last whole letter.
-std::string cytat(std::string_view t, bool uciety = false);
+std::string cytat(std::string_view t, bool uciety = false,
+                  dysk::Odczyt odczyt = dysk::Odczyt::kWgBajtow);
 
 // A diagnostic as written: a line ending after it; but on a console that
 // shows the report too, once the report has begun, before it, as the

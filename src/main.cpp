@@ -43,6 +43,8 @@ struct Przebieg {
   Czytnik plik_npc;
   std::string wiadomosc;
   const bool konsola = dysk::konsola();
+  // Names and text are shown as letters, each in the reading it has.
+  const bool litery = dysk::czyta_litery();
   bool raport_zaczety = false;  // a report message has been written
   // The file this run writes its report to, which it never reads.
   dysk::Tozsamosc plik_raportu;
@@ -81,9 +83,14 @@ struct Przebieg {
 // An NPC file that could not be read, whole or to its end: what it already
 // reported stays, and it counts as one error.
 void nie_przeczytany_npc(Przebieg& p, const std::string& sciezka, const Blad& b, bool czesciowo) {
+  // A file read part-way was opened under a reading of its name.
+  const dysk::Odczyt nazwy = p.plik_npc.odczyt_nazwy();
   p.plik_npc.zamknij();
+  if (p.litery) dysk::odczyt_raportu(nazwy);
   p.pisz(komunikat::nieotwarty(sciezka));
-  p.powiedz(czesciowo ? komunikat::przerwany(sciezka, b) : komunikat::nie_przeczytany(sciezka, b));
+  if (p.litery) dysk::odczyt_raportu(dysk::Odczyt::kWgBajtow);
+  p.powiedz(czesciowo ? komunikat::przerwany(sciezka, b, nazwy)
+                      : komunikat::nie_przeczytany(sciezka, b));
   ++p.bledy;
 }
 
@@ -110,11 +117,19 @@ class ZleLinie : public sprawdzenie::Ujscie {
 
   void zla(slowa::Wyscielony klucz, slowa::Wyscielony komenda, std::int64_t nr) override {
     ++p_.bledy;
-    p_.podpowiedzi.nieznana(komenda, p_.komendy.skrot(komenda), nr);
     if (!naglowek_) {
+      // Shown as letters: the path as its name was read, the bad lines as
+      // the file's text reads, decided now for all of them.
+      if (p_.litery) dysk::odczyt_raportu(p_.plik_npc.odczyt_nazwy());
       p_.pisz(komunikat::naglowek_pliku(sciezka_));
+      if (p_.litery) {
+        const dysk::Odczyt tekstu = p_.plik_npc.odczyt_tekstu();
+        dysk::odczyt_raportu(tekstu);
+        p_.podpowiedzi.odczyt_tekstu(tekstu);
+      }
       naglowek_ = true;
     }
+    p_.podpowiedzi.nieznana(komenda, p_.komendy.skrot(komenda), nr);
     const reguly::PolaKlucza pola = reguly::pola(klucz);
     const std::size_t n = komunikat::dlugosc_zlej(pola, komenda);
     if (char* miejsce = p_.raport.miejsce(n + komunikat::kZapasZlej)) {
@@ -145,19 +160,25 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
     nie_przeczytany_npc(p, sciezka, Blad{Powod::kToRaport}, false);
     return;
   }
-  p.podpowiedzi.plik(sciezka, p.plik_npc.tozsamosc());
+  p.podpowiedzi.plik(sciezka, p.plik_npc.tozsamosc(), p.plik_npc.odczyt_nazwy());
   ZleLinie zle(p, sciezka);
   sprawdzenie::Plik plik;
-  if (!sprawdzenie::sprawdz(p.plik_npc, p.komendy, zle, plik, b)) {
+  const bool przeczytany = sprawdzenie::sprawdz(p.plik_npc, p.komendy, zle, plik, b);
+  if (p.litery) dysk::odczyt_raportu(dysk::Odczyt::kWgBajtow);
+  if (!przeczytany) {
     // A line too long to report leaves its message's storage behind.
     if (b.powod == Powod::kBrakPamieci) p.wiadomosc = std::string();
     nie_przeczytany_npc(p, sciezka, b, true);
     return;
   }
+  const dysk::Odczyt nazwy = p.plik_npc.odczyt_nazwy();
+  const bool prawie = !plik.w_dialogu && plik.nr_prawie != 0;
+  const dysk::Odczyt tekstu =
+      prawie && p.litery ? p.plik_npc.odczyt_tekstu() : dysk::Odczyt::kWgBajtow;
   p.plik_npc.zamknij();
-  if (!plik.w_dialogu && plik.nr_prawie != 0) {
-    p.powiedz(
-        komunikat::prawie_naglowek(sciezka, plik.nr_prawie, plik.prawie, plik.prawie_dluzszy));
+  if (prawie) {
+    p.powiedz(komunikat::prawie_naglowek(sciezka, plik.nr_prawie, plik.prawie, plik.prawie_dluzszy,
+                                         nazwy, tekstu));
   }
 }
 

@@ -71,8 +71,10 @@ std::uint64_t skrot_klucza(const char32_t* k, std::size_t n) {
 
 }  // namespace
 
-void Podpowiedzi::plik(std::string_view sciezka, const dysk::Tozsamosc& ktory) {
+void Podpowiedzi::plik(std::string_view sciezka, const dysk::Tozsamosc& ktory, dysk::Odczyt nazwy) {
   biezaca_ = sciezka;
+  odczyt_biezacej_ = nazwy;
+  odczyt_tekstu_ = dysk::Odczyt::kWgBajtow;
   biezaca_zapisana_ = false;
   ++nr_pliku_;
   powtorka_ = false;
@@ -146,6 +148,8 @@ bool Podpowiedzi::sciezka_sie_miesci() const {
 }
 
 void Podpowiedzi::przypisz_biezaca(Wpis& w) {
+  w.odczyt_sciezki = odczyt_biezacej_;
+  w.odczyt_nazwy = odczyt_tekstu_;
   if (sciezka_sie_miesci()) {
     zapisz_biezaca();
     w.sciezka = sciezka_biezacej_;
@@ -739,6 +743,8 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     opis.co_najmniej = w.zawyzone > 0;
     opis.propozycja = propozycja;
     opis.roznica = roznica;
+    opis.odczyt_sciezki = w.odczyt_sciezki;
+    opis.odczyt_nazwy = w.odczyt_nazwy;
     wynik.push_back(komunikat::nieznana(opis));
     pokazane += linie;
   }

@@ -59,7 +59,12 @@ class Podpowiedzi {
 
   // The next NPC file, with its path as the report writes it and which
   // file it is; `sciezka` must stay valid until the next call.
-  void plik(std::string_view sciezka, const dysk::Tozsamosc& ktory = {});
+  // `nazwy`: how its name was read to open it.
+  void plik(std::string_view sciezka, const dysk::Tozsamosc& ktory = {},
+            dysk::Odczyt nazwy = dysk::Odczyt::kWgBajtow);
+  // How the current file's text reads, for the names met in it from now
+  // on (dysk::Odczyt).
+  void odczyt_tekstu(dysk::Odczyt tekstu) { odczyt_tekstu_ = tekstu; }
 
   // An unknown command, on line `nr` of the current file; `skrot` is its
   // keyed hash (ListaKomend::skrot).
@@ -100,6 +105,8 @@ class Podpowiedzi {
     std::int64_t nr = 0;        // its first line
     std::uint32_t sciezka = 0;  // of its first file, in sciezki_; or kBezSciezki
     std::uint32_t w_kopcu = 0;  // its place in kopiec_
+    dysk::Odczyt odczyt_sciezki = dysk::Odczyt::kWgBajtow;  // of its first file's name
+    dysk::Odczyt odczyt_nazwy = dysk::Odczyt::kWgBajtow;    // of that file's text
   };
   static constexpr std::uint32_t kBezSciezki = 0xFFFFFFFF;
   bool sciezka_sie_miesci() const;
@@ -126,6 +133,8 @@ class Podpowiedzi {
   std::vector<std::uint32_t> wolne_;   // paths no name uses any more
   std::size_t bajty_ = 0;              // of the paths kept
   std::string_view biezaca_;
+  dysk::Odczyt odczyt_biezacej_ = dysk::Odczyt::kWgBajtow;
+  dysk::Odczyt odczyt_tekstu_ = dysk::Odczyt::kWgBajtow;
   std::uint64_t nr_pliku_ = 0;
   std::uint32_t sciezka_biezacej_ = 0;
   bool biezaca_zapisana_ = false;

@@ -4,7 +4,8 @@ locale (code page 1250), as a user on a Polish Windows sees it.
 
 konsola_wine_test.py TOOL_EXE
 
-- Polish names, in UTF-8 and in CP1250, read right on the console and in
+- Polish names, in UTF-8 and in CP1250, each in the reading it was opened
+  under, and a CP1250 file's text in its own, read right on the console and in
   standard error, while output.txt keeps the list's bytes; a CP1250 name
   that is valid UTF-8 too is found.
 - Standard error speaks the user's language: Polish in a Polish locale,
@@ -103,7 +104,9 @@ with tempfile.TemporaryDirectory() as scratch:
         "komendy.txt": b"abc\n",
         "npc/lista.ini": b"a=\xc5\xbc\xc3\xb3\xc5\x82w.ini\nb=brak_\xbf\xf3\xb3w.ini\nc=STR\xd3\xaf.ini\n",
         "npc/żółw.ini": b"[dialog]\n1=m\xc3\xb3w\n",
-        "npc/STRÓŻ.ini": b"[dialog]\n1=abc\n",
+        # Its text is CP1250 too: STRÓŻ and WIĘŹ read as UTF-8 as well,
+        # KRÓLŻ does not; the file reads one way, as CP1250, all of it.
+        "npc/STRÓŻ.ini": b"[dialog]\n1=abc\n2=STR\xd3\xaf\n3=WI\xca\x8f\n4=KR\xd3L\xaf\n",
     })
     report_lines = [
         "Uruchomione",
@@ -111,16 +114,27 @@ with tempfile.TemporaryDirectory() as scratch:
         "B=1\tFl=0\tmów\t Zla komenda",
         "Nie udalo sie otworzyc: npc/brak_żółw.ini",
     ]
+    strozy = [
+        "> npc/STRÓŻ.ini",
+        "B=2\tFl=0\tSTRÓŻ\t Zla komenda",
+        "B=3\tFl=0\tWIĘŹ\t Zla komenda",
+        "B=4\tFl=0\tKRÓLŻ\t Zla komenda",
+        "Ilosc bledow: 5",
+    ]
     languages = [
         ("Polish", ENV, "npc-check: npc/brak_żółw.ini: nie można go odczytać: nie ma takiego pliku",
-         'npc-check: npc/żółw.ini:2: nieznana komenda "mów" (1 linia w 1 pliku)'),
+         ['npc-check: npc/żółw.ini:2: nieznana komenda "mów" (1 linia w 1 pliku)'] +
+         [f'npc-check: npc/STRÓŻ.ini:{n}: nieznana komenda "{c}" (1 linia w 1 pliku)'
+          for n, c in ((3, "STRÓŻ"), (4, "WIĘŹ"), (5, "KRÓLŻ"))]),
         ("English", ENV_EN, "npc-check: npc/brak_żółw.ini: cannot be read: no such file",
-         'npc-check: npc/żółw.ini:2: unknown command "mów" (1 line in 1 file)'),
+         ['npc-check: npc/żółw.ini:2: unknown command "mów" (1 line in 1 file)'] +
+         [f'npc-check: npc/STRÓŻ.ini:{n}: unknown command "{c}" (1 line in 1 file)'
+          for n, c in ((3, "STRÓŻ"), (4, "WIĘŹ"), (5, "KRÓLŻ"))]),
     ]
-    for language, env, missing, hint in languages:
+    for language, env, missing, hints in languages:
         text, status = on_console(polskie, env=env)
         lines = [l for l in text.split("\n") if l.strip()]
-        want = report_lines + [missing, "Ilosc bledow: 2", hint]
+        want = report_lines + [missing] + strozy + hints
         # A console shows a tab as spaces.
         if [re.sub(r"\s+", " ", l) for l in lines] != [re.sub(r"\s+", " ", l) for l in want]:
             failures.append(f"the console ({language}) showed:\n" + "\n".join(lines) +
@@ -134,7 +148,10 @@ with tempfile.TemporaryDirectory() as scratch:
     with open(os.path.join(polskie, "output.txt"), "rb") as f:
         report = f.read()
     want_report = (b"Uruchomione\r\n> npc/\xc5\xbc\xc3\xb3\xc5\x82w.ini\r\nB=1\tFl=0\tm\xc3\xb3w\t Zla komenda"
-                   b"\r\nNie udalo sie otworzyc: npc/brak_\xbf\xf3\xb3w.ini\r\nIlosc bledow: 2")
+                   b"\r\nNie udalo sie otworzyc: npc/brak_\xbf\xf3\xb3w.ini"
+                   b"\r\n> npc/STR\xd3\xaf.ini\r\nB=2\tFl=0\tSTR\xd3\xaf\t Zla komenda"
+                   b"\r\nB=3\tFl=0\tWI\xca\x8f\t Zla komenda\r\nB=4\tFl=0\tKR\xd3L\xaf\t Zla komenda"
+                   b"\r\nIlosc bledow: 5")
     if report != want_report:
         failures.append(f"output.txt holds {report!r}, not {want_report!r}")
 
@@ -182,7 +199,7 @@ with tempfile.TemporaryDirectory() as scratch:
     with open(os.path.join(scratch, "stdout.bin"), "rb") as f:
         out_bytes = f.read()
     if r.returncode != 0 or not out_bytes.startswith(b"Uruchomione\r\n") or \
-            not out_bytes.endswith(b"Ilosc bledow: 2"):
+            not out_bytes.endswith(b"Ilosc bledow: 5"):
         failures.append(f"2>output.txt: status {r.returncode}, standard output {out_bytes[:80]!r}")
     if not err_lines or not all(l.startswith("npc-check: ") for l in err_lines) or \
             not err_lines[0].startswith("npc-check: output.txt: cannot be created or emptied: "):
