@@ -252,16 +252,16 @@ std::vector<Wiersz> Przypadki() {
             Zapisz(f, "npc/lista.ini", "x=a.txt\nm=missing.ini\ny=b.txt\n");
           })
           .ZOpcjami(Wyjsciem(Wyjscie::kZBledami))
-          .Gdy(Warunek::kPosix)
           .Sprawdz([](const fs::path&, const Wynik& w) {
             EXPECT_EQ(w.bledy,
-                      kStart + kBladA +
+                      ZKoncamiLinii(
+                          kStart + kBladA +
                           "\nNie udalo sie otworzyc: npc/missing.ini\n"
                           "npc-check: npc/missing.ini: cannot be read: no such file" +
                           kBladB +
                           "\nIlosc bledow: 3\n"
                           "npc-check: npc/a.txt:2: unknown command \"zzz\" (1 line in 1 file)\n"
-                          "npc-check: npc/b.txt:2: unknown command \"yyy\" (1 line in 1 file)");
+                          "npc-check: npc/b.txt:2: unknown command \"yyy\" (1 line in 1 file)"));
           }),
       // A long line that only looks like the dialogue's start is shown as
       // its start, not whole.
@@ -292,8 +292,8 @@ std::vector<Wiersz> Przypadki() {
                "npc-check: npc/karczmarz.ini:15: unknown command \"1\" (1 line in 1 file)"})
           .Przygotuj([](const fs::path& f) {
             fs::copy(NPC_CHECK_PRZYKLAD, f / "dir", fs::copy_options::recursive);
-          })
-          .Gdy(Warunek::kPosix),
+            fs::remove(f / "dir" / "output.txt");
+          }),
       // The sample for a Polish user: the same report, the diagnostics and
       // hints in Polish, with the same locations.
       Wiersz{"SampleAndItsHintsInPolish"}
@@ -333,8 +333,7 @@ std::vector<Wiersz> Przypadki() {
             Podstawa(f);
             Zapisz(f, "npc/lista.ini", "x=a.txt\r\r\nt=\x1b]0;title\a\n");
             Zapisz(f, "npc/a.txt", "[dialog]\n1=\x1b[2J\n");
-          })
-          .Gdy(Warunek::kPosix),
+          }),
       Wiersz{"ArgumentsAreIgnoredAndSaidSo"}
           .Raport([] { return kPelny; })
           .Bledy({"npc-check: npc-check * takes no arguments and ignores them; "
@@ -489,8 +488,8 @@ std::vector<Wiersz> Przypadki() {
             o.bledy_do_raportu = true;
             return o;
           }())
-          .Gdy(Warunek::kPosix)
-          .Sprawdz([](const fs::path&, const Wynik& w) { EXPECT_EQ(w.wyjscie, kPelny); }),
+          .Sprawdz(
+              [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.wyjscie, ZKoncamiLinii(kPelny)); }),
       // `npc-check >> output.txt`: what the file held stays, and the
       // report follows it.
       Wiersz{"AppendedStandardOutputKeepsEarlierText"}
@@ -500,16 +499,14 @@ std::vector<Wiersz> Przypadki() {
             Zapisz(f, "output.txt", "earlier text\n");
           })
           .ZOpcjami(Wyjsciem(Wyjscie::kDopisany))
-          .Gdy(Warunek::kPosix)
           .Sprawdz([](const fs::path&, const Wynik& w) {
-            EXPECT_EQ(w.raport, "earlier text\n" + kPelny);
+            EXPECT_EQ(w.raport, "earlier text\n" + ZKoncamiLinii(kPelny));
           }),
       // `npc-check > output.txt` gets the report there once.
       Wiersz{"StandardOutputIsReportFile"}
           .Raport([] { return kPelny; })
           .Przygotuj(Podstawa)
-          .ZOpcjami(Wyjsciem(Wyjscie::kRaport))
-          .Gdy(Warunek::kPosix),
+          .ZOpcjami(Wyjsciem(Wyjscie::kRaport)),
       // A second run while the first is held up writing its report: the
       // second reports on standard output only, and the first's report
       // stays whole.

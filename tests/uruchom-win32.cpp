@@ -88,12 +88,35 @@ HANDLE Dziedziczony(const fs::path& sciezka, DWORD dostep, DWORD jak) {
                      jak, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Where standard output goes, as Opcje asks: a file of its own, or the
+// report file emptied (`> output.txt`) or added to (`>> output.txt`), or
+// standard error's own file (`>log 2>&1`, `bledy` is then that handle).
+HANDLE UchwytWyjscia(const Opcje& o, const fs::path& plik, const fs::path& raport, HANDLE bledy) {
+  switch (o.wyjscie) {
+    case Wyjscie::kRaport:
+      return Dziedziczony(raport, GENERIC_WRITE, CREATE_ALWAYS);
+    case Wyjscie::kDopisany:
+      // Appending only: every write goes on at the end.
+      return Dziedziczony(raport, FILE_APPEND_DATA | SYNCHRONIZE, OPEN_ALWAYS);
+    case Wyjscie::kZBledami: {
+      HANDLE kopia = INVALID_HANDLE_VALUE;
+      DuplicateHandle(GetCurrentProcess(), bledy, GetCurrentProcess(), &kopia, 0, TRUE,
+                      DUPLICATE_SAME_ACCESS);
+      return kopia;
+    }
+    default:
+      return Dziedziczony(plik, GENERIC_WRITE, CREATE_ALWAYS);
+  }
+}
+
 }  // namespace
 
 Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   Wynik w;
-  if (o.wyjscie != Wyjscie::kPlik || o.limit_pamieci > 0 || o.limit_pliku > 0 || o.bez_uprawnien ||
-      !o.przez.empty() || o.bledy_do_raportu || o.gdy_wstrzymany || !o.praca.empty()) {
+  const bool wyjscie_do_pliku = o.wyjscie == Wyjscie::kPlik || o.wyjscie == Wyjscie::kRaport ||
+                                o.wyjscie == Wyjscie::kDopisany || o.wyjscie == Wyjscie::kZBledami;
+  if (!wyjscie_do_pliku || o.limit_pamieci > 0 || o.limit_pliku > 0 || o.bez_uprawnien ||
+      !o.przez.empty() || o.gdy_wstrzymany) {
     ADD_FAILURE() << "a run set up as only POSIX can: the row should have been skipped";
     return w;
   }
@@ -102,7 +125,7 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
     ADD_FAILURE() << "no tool to run: " << exe.string() << " is missing";
     return w;
   }
-  const fs::path praca = folder / "dir";
+  const fs::path praca = o.praca.empty() ? folder / "dir" : o.praca;
   const fs::path wyjscie = folder / "stdout.bin";
   const fs::path bledy_plik = folder / "stderr.txt";
   std::string polecenie = "\"" + exe.string() + "\"";
@@ -122,8 +145,9 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   DWORD powod = 0;
   for (int proba = 0; proba < 2 && !uruchomiony; ++proba) {
     const HANDLE wejscie = Dziedziczony("NUL", GENERIC_READ, OPEN_EXISTING);
-    const HANDLE out = Dziedziczony(wyjscie, GENERIC_WRITE, CREATE_ALWAYS);
-    const HANDLE err = Dziedziczony(bledy_plik, GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE err = Dziedziczony(o.bledy_do_raportu ? praca / "output.txt" : bledy_plik,
+                                    GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE out = UchwytWyjscia(o, wyjscie, praca / "output.txt", err);
     STARTUPINFOA si{};
     si.cb = sizeof(si);
     si.dwFlags = STARTF_USESTDHANDLES;
@@ -152,8 +176,10 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
   w.status = static_cast<int>(kod);
-  w.wyjscie = Czytaj(wyjscie);
+  if (o.wyjscie == Wyjscie::kPlik) w.wyjscie = Czytaj(wyjscie);
   ZbierzPliki(folder, o, w);
+  if (o.wyjscie == Wyjscie::kRaport) w.wyjscie = w.raport;
+  if (o.bledy_do_raportu) w.bledy = w.raport;
   return w;
 }
 
