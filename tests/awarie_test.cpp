@@ -366,7 +366,7 @@ std::vector<Wiersz> Przypadki() {
             Zapisz(f, "cel.txt", "keep me\n");
             fs::create_symlink("cel.txt", f / "dir" / "output.txt");
           })
-          .Gdy(Warunek::kPosix)
+          .Gdy(Warunek::kPosix, "a symbolic link (Wine makes none a Windows program sees as one)")
           .Sprawdz(Nietkniety("cel.txt", "keep me\n")),
       Wiersz{"ReportFileIsLinkToCommandList"}
           .Raport([] { return kPelny; })
@@ -375,7 +375,7 @@ std::vector<Wiersz> Przypadki() {
             Podstawa(f);
             fs::create_symlink("komendy.txt", f / "dir" / "output.txt");
           })
-          .Gdy(Warunek::kPosix)
+          .Gdy(Warunek::kPosix, "a symbolic link (Wine makes none a Windows program sees as one)")
           .Sprawdz(Nietkniety("komendy.txt", "abc")),
       Wiersz{"ReportFileIsDanglingLink"}
           .Raport([] { return kPelny; })
@@ -384,19 +384,22 @@ std::vector<Wiersz> Przypadki() {
             Podstawa(f);
             fs::create_symlink("../nowy.txt", f / "dir" / "output.txt");
           })
-          .Gdy(Warunek::kPosix)
+          .Gdy(Warunek::kPosix, "a dangling symbolic link")
           .Sprawdz([](const fs::path& f, const Wynik& w) {
             EXPECT_FALSE(w.jest_raport);
             EXPECT_FALSE(fs::exists(f / "nowy.txt")) << "the link's target was created";
           }),
       Wiersz{"ReportFileIsHardLinkToCommandList"}
           .Raport([] { return kPelny; })
-          .Bledy({nie_utworzony("it is a hard link: the same file has another name too", true)})
+          // Windows finds it is the command list before it asks for its
+          // other names.
+          .Bledy({Posix()
+                      ? nie_utworzony("it is a hard link: the same file has another name too", true)
+                      : nie_utworzony("it is komendy.txt too, which the run reads")})
           .Przygotuj([](const fs::path& f) {
             Podstawa(f);
             fs::create_hard_link(f / "dir" / "komendy.txt", f / "dir" / "output.txt");
           })
-          .Gdy(Warunek::kPosix)
           .Sprawdz([](const fs::path& f, const Wynik&) {
             EXPECT_EQ(Czytaj(f / "dir" / "komendy.txt"), "abc");
           }),
@@ -407,7 +410,7 @@ std::vector<Wiersz> Przypadki() {
             Podstawa(f);
             ZrobFifo(f / "dir" / "output.txt");
           })
-          .Gdy(Warunek::kPosix)
+          .Gdy(Warunek::kPosix, "a FIFO")
           .Sprawdz([](const fs::path& f, const Wynik&) {
             EXPECT_TRUE(JestFifo(f / "dir" / "output.txt"));
           }),
@@ -418,7 +421,7 @@ std::vector<Wiersz> Przypadki() {
             Podstawa(f);
             ZrobGniazdo(f / "dir" / "output.txt");
           })
-          .Gdy(Warunek::kPosix)
+          .Gdy(Warunek::kPosix, "a UNIX socket")
           .Sprawdz([](const fs::path&, const Wynik& w) { EXPECT_FALSE(w.jest_raport); }),
       Wiersz{"ReportFileIsDevice"}
           .Raport([] { return kPelny; })
@@ -441,7 +444,7 @@ std::vector<Wiersz> Przypadki() {
             fs::rename(f / "dir" / "komendy.txt", f / "dir" / "output.txt");
             fs::create_symlink("output.txt", f / "dir" / "komendy.txt");
           })
-          .Gdy(Warunek::kPosix)
+          .Gdy(Warunek::kPosix, "a symbolic link (Wine makes none a Windows program sees as one)")
           .Sprawdz([](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "abc"); }),
       Wiersz{"NpcListIsReportFile"}
           .Raport([] { return kPelny; })
@@ -451,7 +454,7 @@ std::vector<Wiersz> Przypadki() {
             fs::rename(f / "dir" / "npc" / "lista.ini", f / "dir" / "output.txt");
             fs::create_symlink("../output.txt", f / "dir" / "npc" / "lista.ini");
           })
-          .Gdy(Warunek::kPosix)
+          .Gdy(Warunek::kPosix, "a symbolic link (Wine makes none a Windows program sees as one)")
           .Sprawdz(
               [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "x=a.txt\ny=b.txt\n"); }),
       Wiersz{"NpcFileIsReportFile"}
@@ -465,8 +468,7 @@ std::vector<Wiersz> Przypadki() {
             Podstawa(f);
             Zapisz(f, "npc/lista.ini", "x=a.txt\nr=../output.txt\ny=b.txt\n");
             Zapisz(f, "output.txt", "[dialog]\n1=earlier\n");
-          })
-          .Gdy(Warunek::kPosix),
+          }),
       Wiersz{"NpcFileIsLinkToReportFile"}
           .Raport([] {
             return kStart + kBladA + "\nNie udalo sie otworzyc: npc/r.txt" + kBladB +
@@ -479,7 +481,7 @@ std::vector<Wiersz> Przypadki() {
             Zapisz(f, "npc/lista.ini", "x=a.txt\nr=r.txt\ny=b.txt\n");
             fs::create_symlink("../output.txt", f / "dir" / "npc" / "r.txt");
           })
-          .Gdy(Warunek::kPosix),
+          .Gdy(Warunek::kPosix, "a symbolic link (Wine makes none a Windows program sees as one)"),
       Wiersz{"StandardErrorIsReportFile"}
           .Bledy({nie_utworzony("it is where standard error goes too")})
           .Przygotuj(Podstawa)
@@ -531,7 +533,7 @@ std::vector<Wiersz> Przypadki() {
             };
             return o;
           }())
-          .Gdy(Warunek::kPosix),
+          .Gdy(Warunek::kPosix, "a run held up on a full pipe while a second one runs"),
       Wiersz{"ReportFileLockedByAnotherProgram"}
           .Raport([] { return kPelny; })
           .Bledy({nie_utworzony("another run (or another program) is writing it")})
@@ -559,7 +561,7 @@ std::vector<Wiersz> Przypadki() {
                 fs::perm_options::remove);
           })
           .ZOpcjami(BezUprawnien())
-          .Gdy(Warunek::kPosix)
+          .Gdy(Warunek::kPosix, "permissions that root does not pass (a run as nobody)")
           .Sprawdz([](const fs::path&, const Wynik& w) { EXPECT_FALSE(w.jest_raport); }),
       Wiersz{"ReadOnlyReportKeepsEarlierReport"}
           .Raport([] { return kPelny; })
@@ -571,7 +573,7 @@ std::vector<Wiersz> Przypadki() {
                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
           })
           .ZOpcjami(BezUprawnien())
-          .Gdy(Warunek::kPosix)
+          .Gdy(Warunek::kPosix, "permissions that root does not pass (a run as nobody)")
           .Sprawdz(
               [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "an earlier report"); }),
       Wiersz{"UnreadableNpcFile"}
@@ -586,7 +588,7 @@ std::vector<Wiersz> Przypadki() {
             fs::permissions(f / "dir", fs::perms::all);
           })
           .ZOpcjami(BezUprawnien())
-          .Gdy(Warunek::kPosix),
+          .Gdy(Warunek::kPosix, "permissions that root does not pass (a run as nobody)"),
 
       // Standard output that fails or makes the run wait.
       Wiersz{"StandardOutputOnFullDevice"}
@@ -596,12 +598,12 @@ std::vector<Wiersz> Przypadki() {
                        "report is in output.txt only")})
           .Przygotuj(Podstawa)
           .ZOpcjami(Wyjsciem(Wyjscie::kPelne))
-          .Gdy(Warunek::kPosix),
+          .Gdy(Warunek::kPosix, "/dev/full as standard output"),
       Wiersz{"NonBlockingStandardOutputReadLate"}
           .Raport([] { return DuzyRaport(30000); })
           .Przygotuj([](const fs::path& f) { DuzaPodstawa(f, 30000); })
           .ZOpcjami(Wyjsciem(Wyjscie::kNieblokujacyPotok))
-          .Gdy(Warunek::kPosix),
+          .Gdy(Warunek::kPosix, "a non-blocking pipe as standard output"),
 
       // A message far longer than the pipe's free space arrives whole.
       Wiersz{"LongMessageThroughNonBlockingPipe"}
@@ -614,7 +616,7 @@ std::vector<Wiersz> Przypadki() {
             Zapisz(f, "npc/a.txt", "[dialog]\n1=" + std::string(300000, 'q') + "\n");
           })
           .ZOpcjami(Wyjsciem(Wyjscie::kNieblokujacyPotok))
-          .Gdy(Warunek::kPosix),
+          .Gdy(Warunek::kPosix, "a non-blocking pipe as standard output"),
 
       // The report file cut short: what was written stays, and it is said.
       // A report smaller than the buffer fails only as the file is closed.
@@ -634,7 +636,7 @@ std::vector<Wiersz> Przypadki() {
             o.limit_pliku = 1000;
             return o;
           }())
-          .Gdy(Warunek::kPosix)
+          .Gdy(Warunek::kPosix, "a file-size limit (setrlimit) and a pipe as standard output")
           .Sprawdz([](const fs::path&, const Wynik& w) {
             EXPECT_EQ(w.raport, RaportTejSamej(100).substr(0, 1000));
           }),
@@ -650,7 +652,7 @@ std::vector<Wiersz> Przypadki() {
             o.limit_pliku = 10000;
             return o;
           }())
-          .Gdy(Warunek::kPosix)
+          .Gdy(Warunek::kPosix, "a file-size limit (setrlimit) and a pipe as standard output")
           .Sprawdz([](const fs::path&, const Wynik& w) {
             EXPECT_EQ(w.raport.size(), 10000u);
             EXPECT_TRUE(DuzyRaport(5000).compare(0, w.raport.size(), w.raport) == 0)
@@ -837,8 +839,7 @@ std::vector<Wiersz> Przypadki() {
           .Przygotuj([](const fs::path& f) {
             Podstawa(f);
             Zapisz(f, "npc/lista.ini", "x=" + std::string(1 << 20, 'q') + "\ny=b.txt\n");
-          })
-          .Gdy(Warunek::kPosix),
+          }),
       // A path longer than Windows' old limit of 260 characters is opened.
       Wiersz{"LongPathIsOpened"}
           .Raport([kDlugaNazwa] {
@@ -889,7 +890,7 @@ std::vector<Wiersz> Przypadki() {
                   .Status(-SIGINT)
                   .Przygotuj([](const fs::path& f) { DuzaPodstawa(f, 100000); })
                   .ZOpcjami(PrzerwanyBezCzytelnika(SIGINT))
-                  .Gdy(Warunek::kPosix)
+                  .Gdy(Warunek::kPosix, "signals, sent while the run is held up on a pipe")
                   .Sprawdz(PrzerwanyRaport));
   // Under nohup, which ignores SIGHUP from the start, a hang-up changes
   // nothing: the run goes on to its end.
@@ -901,7 +902,7 @@ std::vector<Wiersz> Przypadki() {
                     o.przez = {"nohup"};
                     return o;
                   }())
-                  .Gdy(Warunek::kPosix));
+                  .Gdy(Warunek::kPosix, "signals, and nohup"));
 #endif
   return p;
 }

@@ -185,7 +185,7 @@ std::vector<Wiersz> NiePliki() {
         .Raport(std::move(raport))
         .Bledy(std::move(bledy))
         .Przygotuj(std::move(przygotuj))
-        .Gdy(Warunek::kPosix);
+        .Gdy(Warunek::kPosix, "FIFOs, devices, sockets and symbolic links to make");
   };
   return {
       z("FifoAsNpcList", [](const fs::path& f) { Fifo(f, "npc/lista.ini"); },

@@ -155,7 +155,7 @@ std::vector<Wiersz> Przypadki() {
             Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n");
           })
           .ZOpcjami(Wyjsciem(Wyjscie::kZamkniete))
-          .Gdy(Warunek::kPosix),
+          .Gdy(Warunek::kPosix, "standard output closed at start"),
       Wiersz{"ReaderOfStandardOutputGone"}
           .Raport([] {
             return "Uruchomione\n> npc/a.txt\nB=1\tFl=0\tzzz" + kBlad + "\nB=2\tFl=0\tyyy" + kBlad +
@@ -167,7 +167,7 @@ std::vector<Wiersz> Przypadki() {
             Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n2=yyy\n");
           })
           .ZOpcjami(Wyjsciem(Wyjscie::kZerwanyPotok))
-          .Gdy(Warunek::kPosix),
+          .Gdy(Warunek::kPosix, "a pipe whose reader has gone"),
   };
 }
 

@@ -182,7 +182,10 @@ void SprawdzWiersz(const Wiersz& c) {
       }
       break;
     default:
-      if (!Posix()) GTEST_SKIP() << kTylkoPosix;
+      if (!Posix()) {
+        GTEST_SKIP() << (c.potrzebne.empty() ? std::string(kTylkoPosix)
+                                             : "needs POSIX: " + c.potrzebne);
+      }
       break;
   }
 #ifdef NPC_CHECK_SANITIZED

@@ -206,6 +206,7 @@ struct Wiersz {
   std::function<void(const fs::path&)> przygotuj = nullptr;
   Opcje opcje = {};
   Warunek warunek = Warunek::kZawsze;
+  std::string potrzebne = {};  // what of POSIX the row needs, where it says
   // Checks of its own on what the run left; when set, output.txt is left
   // to them.
   std::function<void(const fs::path&, const Wynik&)> sprawdz = nullptr;
@@ -242,8 +243,10 @@ struct Wiersz {
     opcje = std::move(o);
     return std::move(*this);
   }
-  Wiersz&& Gdy(Warunek w) && {
+  // `czego`: what of POSIX it needs, said when it is skipped.
+  Wiersz&& Gdy(Warunek w, std::string czego = {}) && {
     warunek = w;
+    potrzebne = std::move(czego);
     return std::move(*this);
   }
   Wiersz&& Sprawdz(std::function<void(const fs::path&, const Wynik&)> s) && {
