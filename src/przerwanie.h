@@ -39,6 +39,17 @@ void wyjdz();  // a signal that came inside: zrzut, and the process ends now
 // Whether a signal came inside the section and waits for its end.
 bool czeka();
 
+// The section for a scope: entered when made, and left when the scope ends
+// however it ends, a failure thrown through it too (on Windows the section
+// is a lock, which a section never left would hold against the next).
+class Sekcja {
+ public:
+  Sekcja() { wejdz(); }
+  ~Sekcja() { wyjdz(); }
+  Sekcja(const Sekcja&) = delete;
+  Sekcja& operator=(const Sekcja&) = delete;
+};
+
 // Windows: what the console's control handler does for the event `typ`
 // before the process ends: waits for the section (at most 3 s), writes
 // out, and returns the status to end with. Called on the handler's thread.

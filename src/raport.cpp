@@ -35,13 +35,12 @@ void Raport::otworz(PlikRaportu& cel) {
 }
 
 void Raport::zacznij(PlikRaportu& cel) {
-  przerwanie::wejdz();
+  const przerwanie::Sekcja sekcja;
   plik_ = &cel;
   deskryptor_ = cel.deskryptor();
   w_buforze_ = 0;
   otwarty = this;
   przerwanie::przygotuj(&Raport::zrzut);
-  przerwanie::wyjdz();
 }
 
 bool Raport::Strumien::zapisz(std::string_view tekst, Blad& blad) {
@@ -67,24 +66,22 @@ bool Raport::Strumien::zamknij(Blad& blad) {
 
 Raport::Nowe Raport::pisz(std::string_view wiadomosc) {
   Nowe nowe;
-  przerwanie::wejdz();
+  const przerwanie::Sekcja sekcja;
   pisz_czesc(wiadomosc, nowe);
-  przerwanie::wyjdz();
   return nowe;
 }
 
 Raport::Nowe Raport::pisz(std::string_view poczatek, std::string_view reszta) {
   Nowe nowe;
-  przerwanie::wejdz();
+  const przerwanie::Sekcja sekcja;
   // A signal that waits ends the run after the first, with what the
   // console got.
   if (pisz_czesc(poczatek, nowe)) pisz_czesc(reszta, nowe);
-  przerwanie::wyjdz();
   return nowe;
 }
 
 Raport::Nowe Raport::pisz_w_miejscu(std::size_t n) {
-  przerwanie::wejdz();
+  const przerwanie::Sekcja sekcja;
   // The message is already where the report file's buffer goes on. A
   // write that takes it whole, as nearly every one does, is all there is.
   std::size_t zapisane = 0;
@@ -93,14 +90,12 @@ Raport::Nowe Raport::pisz_w_miejscu(std::size_t n) {
     return nie_wyszlo_w_miejscu(n, zapisane);
   }
   if (plik_ != nullptr) w_buforze_ += n;
-  przerwanie::wyjdz();
   return Nowe();
 }
 
 Raport::Nowe Raport::nie_wyszlo_w_miejscu(std::size_t n, std::size_t zapisane) {
   Nowe nowe;
   if (nie_wyszlo(zapisane, nowe) && plik_ != nullptr) w_buforze_ += n;
-  przerwanie::wyjdz();
   return nowe;
 }
 
@@ -151,7 +146,7 @@ bool Raport::oproznij(std::string_view tekst) {
 Raport::Nowe Raport::zamknij() {
   Nowe nowe;
   if (plik_ == nullptr) return nowe;
-  przerwanie::wejdz();
+  const przerwanie::Sekcja sekcja;
   if (!oproznij(std::string_view(bufor_, w_buforze_))) {
     nowe.plik = &blad_pliku_;
   } else {
@@ -161,6 +156,5 @@ Raport::Nowe Raport::zamknij() {
     deskryptor_ = -1;
   }
   otwarty = nullptr;
-  przerwanie::wyjdz();
   return nowe;
 }

@@ -110,8 +110,7 @@ class Raport {
   // What a write to standard output that failed, after `zapisane` bytes,
   // means for the report file (as na_wyjscie) and for what is told.
   NPC_CHECK_OSOBNO bool nie_wyszlo(std::size_t zapisane, Nowe& nowe);
-  // The same for a message made in place, of n bytes, whose section it
-  // ends.
+  // The same for a message made in place, of n bytes.
   NPC_CHECK_OSOBNO Nowe nie_wyszlo_w_miejscu(std::size_t n, std::size_t zapisane);
   // Writes `tekst` to the report file; false, with the file closed and
   // the reason in blad_pliku_, when that fails.

@@ -6,12 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
+#include <thread>
+
+#include "przerwanie.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -103,6 +110,25 @@ class Zawodny : public PlikRaportu {
  private:
   std::size_t zawiedz_;
   std::size_t zapisy_ = 0;
+};
+
+// A report file whose first write throws, as running out of memory would
+// inside the section; the writes after it take what they are given.
+class Rzucajacy : public PlikRaportu {
+ public:
+  bool zapisz(std::string_view, Blad&) override {
+    if (!rzucil_) {
+      rzucil_ = true;
+      throw std::bad_alloc();
+    }
+    return true;
+  }
+  bool zamknij(Blad&) override { return true; }
+  int deskryptor() const override { return -1; }
+  dysk::Tozsamosc tozsamosc() const override { return dysk::Tozsamosc(); }
+
+ private:
+  bool rzucil_ = false;
 };
 
 // The text-mode bytes of `tekst`: CR LF for each line feed on Windows.
@@ -258,6 +284,46 @@ TEST(Raport, ACloseThatFailsIsTold) {
   }
   EXPECT_EQ(plik.tresc, "");
   EXPECT_EQ(Czytaj(folder / "stdout.bin"), "Uruchomione");
+  if (!HasFailure()) fs::remove_all(folder);
+}
+
+// A failure thrown while a message is written leaves the section it was
+// written in: the next message, on any thread, is not held up by it (on
+// Windows the section is a lock, which the thread that held it would wait
+// on forever).
+TEST(Raport, AFailureThrownInsideTheSectionLeavesIt) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("npc-check-raport-rzut-" + std::to_string(Pid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  Rzucajacy plik;
+  {
+    const WyjscieDoPliku wyjscie(folder / "stdout.bin");
+    Raport r;
+    r.otworz(plik);
+    // More than the buffer holds: its writing out throws.
+    const std::string dluga(100 * 1024, 'x');
+    EXPECT_THROW(r.pisz(dluga), std::bad_alloc);
+    std::atomic<bool> weszla{false};
+    std::thread inna([&] {
+      const przerwanie::Sekcja sekcja;
+      weszla = true;
+    });
+    const auto koniec = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!weszla && std::chrono::steady_clock::now() < koniec) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!weszla) {
+      // This thread would wait on it too, at its next message: the case
+      // ends the test process, failed.
+      std::fprintf(stderr, "the section was left held after a failure thrown inside it\n");
+      std::fflush(stderr);
+      std::_Exit(1);
+    }
+    inna.join();
+    // The same thread writes again.
+    EXPECT_EQ(r.pisz("Ilosc bledow: 0").plik, nullptr);
+  }
   if (!HasFailure()) fs::remove_all(folder);
 }
 
