@@ -366,7 +366,8 @@ std::vector<Wiersz> Przypadki() {
             Zapisz(f, "cel.txt", "keep me\n");
             fs::create_symlink("cel.txt", f / "dir" / "output.txt");
           })
-          .Gdy(Warunek::kPosix, "a symbolic link (Wine makes none a Windows program sees as one)")
+          .Gdy(Warunek::kPosix,
+               "a symbolic link, which the Windows build's C++ library does not make")
           .Sprawdz(Nietkniety("cel.txt", "keep me\n")),
       Wiersz{"ReportFileIsLinkToCommandList"}
           .Raport([] { return kPelny; })
@@ -375,7 +376,8 @@ std::vector<Wiersz> Przypadki() {
             Podstawa(f);
             fs::create_symlink("komendy.txt", f / "dir" / "output.txt");
           })
-          .Gdy(Warunek::kPosix, "a symbolic link (Wine makes none a Windows program sees as one)")
+          .Gdy(Warunek::kPosix,
+               "a symbolic link, which the Windows build's C++ library does not make")
           .Sprawdz(Nietkniety("komendy.txt", "abc")),
       Wiersz{"ReportFileIsDanglingLink"}
           .Raport([] { return kPelny; })
@@ -444,7 +446,8 @@ std::vector<Wiersz> Przypadki() {
             fs::rename(f / "dir" / "komendy.txt", f / "dir" / "output.txt");
             fs::create_symlink("output.txt", f / "dir" / "komendy.txt");
           })
-          .Gdy(Warunek::kPosix, "a symbolic link (Wine makes none a Windows program sees as one)")
+          .Gdy(Warunek::kPosix,
+               "a symbolic link, which the Windows build's C++ library does not make")
           .Sprawdz([](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "abc"); }),
       Wiersz{"NpcListIsReportFile"}
           .Raport([] { return kPelny; })
@@ -454,7 +457,8 @@ std::vector<Wiersz> Przypadki() {
             fs::rename(f / "dir" / "npc" / "lista.ini", f / "dir" / "output.txt");
             fs::create_symlink("../output.txt", f / "dir" / "npc" / "lista.ini");
           })
-          .Gdy(Warunek::kPosix, "a symbolic link (Wine makes none a Windows program sees as one)")
+          .Gdy(Warunek::kPosix,
+               "a symbolic link, which the Windows build's C++ library does not make")
           .Sprawdz(
               [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "x=a.txt\ny=b.txt\n"); }),
       Wiersz{"NpcFileIsReportFile"}
@@ -481,7 +485,8 @@ std::vector<Wiersz> Przypadki() {
             Zapisz(f, "npc/lista.ini", "x=a.txt\nr=r.txt\ny=b.txt\n");
             fs::create_symlink("../output.txt", f / "dir" / "npc" / "r.txt");
           })
-          .Gdy(Warunek::kPosix, "a symbolic link (Wine makes none a Windows program sees as one)"),
+          .Gdy(Warunek::kPosix,
+               "a symbolic link, which the Windows build's C++ library does not make"),
       Wiersz{"StandardErrorIsReportFile"}
           .Bledy({nie_utworzony("it is where standard error goes too")})
           .Przygotuj(Podstawa)
