@@ -230,6 +230,21 @@ void PrzerwanyRaport(const fs::path&, const Wynik& w) {
 }
 #endif
 
+// The sample folder, without a report a run of it may have left, and the
+// report it gives.
+void Przyklad(const fs::path& f) {
+  fs::copy(NPC_CHECK_PRZYKLAD, f / "dir", fs::copy_options::recursive);
+  fs::remove(f / "dir" / "output.txt");
+}
+
+std::string RaportPrzykladu() {
+  return kStart +
+         "\n> npc/kowal.ini\nB=105\tFl=2\tsya\t Zla komenda"
+         "\n> npc/karczmarz.ini\nB=202\tFl=0\trent_room\t Zla komenda"
+         "\nB=ale\tFl=0\t2\t Zla komenda\nB=bread\tFl=0\t1\t Zla komenda"
+         "\nNie udalo sie otworzyc: npc/pustelnik.ini\nIlosc bledow: 5";
+}
+
 std::vector<Wiersz> Przypadki() {
   const auto nie_utworzony = [](const std::string& dlaczego, bool stary = false) {
     return Diag("output.txt", "cannot be created or emptied: " + dlaczego +
@@ -276,13 +291,7 @@ std::vector<Wiersz> Przypadki() {
           }),
       // The sample: its report, and the hints after it, exactly.
       Wiersz{"SampleAndItsHints"}
-          .Raport([] {
-            return kStart +
-                   "\n> npc/kowal.ini\nB=105\tFl=2\tsya\t Zla komenda"
-                   "\n> npc/karczmarz.ini\nB=202\tFl=0\trent_room\t Zla komenda"
-                   "\nB=ale\tFl=0\t2\t Zla komenda\nB=bread\tFl=0\t1\t Zla komenda"
-                   "\nNie udalo sie otworzyc: npc/pustelnik.ini\nIlosc bledow: 5";
-          })
+          .Raport(RaportPrzykladu)
           .Bledy(
               {Diag("npc/pustelnik.ini", "cannot be read: no such file"),
                "npc-check: npc/kowal.ini:12: unknown command \"sya\" (1 line in 1 file); "
@@ -290,20 +299,11 @@ std::vector<Wiersz> Przypadki() {
                "npc-check: npc/karczmarz.ini:9: unknown command \"rent_room\" (1 line in 1 file)",
                "npc-check: npc/karczmarz.ini:14: unknown command \"2\" (1 line in 1 file)",
                "npc-check: npc/karczmarz.ini:15: unknown command \"1\" (1 line in 1 file)"})
-          .Przygotuj([](const fs::path& f) {
-            fs::copy(NPC_CHECK_PRZYKLAD, f / "dir", fs::copy_options::recursive);
-            fs::remove(f / "dir" / "output.txt");
-          }),
+          .Przygotuj(Przyklad),
       // The sample for a Polish user: the same report, the diagnostics and
       // hints in Polish, with the same locations.
       Wiersz{"SampleAndItsHintsInPolish"}
-          .Raport([] {
-            return kStart +
-                   "\n> npc/kowal.ini\nB=105\tFl=2\tsya\t Zla komenda"
-                   "\n> npc/karczmarz.ini\nB=202\tFl=0\trent_room\t Zla komenda"
-                   "\nB=ale\tFl=0\t2\t Zla komenda\nB=bread\tFl=0\t1\t Zla komenda"
-                   "\nNie udalo sie otworzyc: npc/pustelnik.ini\nIlosc bledow: 5";
-          })
+          .Raport(RaportPrzykladu)
           .Bledy({"npc-check: npc/pustelnik.ini: nie można go odczytać: nie ma takiego pliku",
                   "npc-check: npc/kowal.ini:12: nieznana komenda \"sya\" (1 linia w 1 pliku); "
                   "czy chodziło o \"say\"?",
@@ -311,10 +311,7 @@ std::vector<Wiersz> Przypadki() {
                   "pliku)",
                   "npc-check: npc/karczmarz.ini:14: nieznana komenda \"2\" (1 linia w 1 pliku)",
                   "npc-check: npc/karczmarz.ini:15: nieznana komenda \"1\" (1 linia w 1 pliku)"})
-          .Przygotuj([](const fs::path& f) {
-            fs::copy(NPC_CHECK_PRZYKLAD, f / "dir", fs::copy_options::recursive);
-            fs::remove(f / "dir" / "output.txt");
-          })
+          .Przygotuj(Przyklad)
           .ZOpcjami([] {
             Opcje o;
             o.jezyk = "pl_PL.UTF-8";

@@ -37,6 +37,18 @@ void Nieznana(Podpowiedzi& p, const ListaKomend& znane, const std::string& nazwa
   p.nieznana(nazwa, znane.skrot(slowa::Wyscielenie(nazwa, " ").widok()), nr);
 }
 
+// The one hint line for `nazwa`, met once on line 1 of npc/a.ini, against
+// the command list `lista`; a failure, and "", when there is not one line.
+std::string JednaPodpowiedz(const std::string& lista, const std::string& nazwa) {
+  Znane z(lista);
+  Podpowiedzi p;
+  p.plik("npc/a.ini");
+  Nieznana(p, z.komendy, nazwa);
+  const std::vector<std::string> l = p.linie(z.komendy);
+  EXPECT_EQ(l.size(), 1u) << komunikat::cytat(nazwa);
+  return l.size() == 1 ? l[0] : std::string();
+}
+
 // The edits between two names, as the full table of them counts them
 // (insert, delete, replace, swap of neighbours): what odleglosc must give
 // whenever it is within the limit.
@@ -174,17 +186,11 @@ TEST(Podpowiedzi, SuggestsOnlyTheClearlyClosest) {
       {"i", "\xC4\xB0", ""},                          // İ is not I's
   };
   for (const auto& c : przypadki) {
-    Znane z(c.lista);
-    Podpowiedzi p;
-    p.plik("npc/a.ini");
-    Nieznana(p, z.komendy, c.nazwa);
-    const std::vector<std::string> l = p.linie(z.komendy);
-    ASSERT_EQ(l.size(), 1u) << c.nazwa;
     std::string oczekiwana =
         std::string("npc/a.ini:1: unknown command \"") + c.nazwa + "\" (1 line in 1 file)";
     if (*c.propozycja != '\0')
       oczekiwana += std::string("; did you mean \"") + c.propozycja + "\"?";
-    EXPECT_EQ(l[0], oczekiwana) << "list '" << c.lista << "'";
+    EXPECT_EQ(JednaPodpowiedz(c.lista, c.nazwa), oczekiwana) << "list '" << c.lista << "'";
   }
 }
 
@@ -225,18 +231,13 @@ TEST(Podpowiedzi, NamesComparedAsTheyRead) {
       {"a\x81", "A\x98", "", ""},
   };
   for (const auto& c : przypadki) {
-    Znane z(c.lista);
-    Podpowiedzi p;
-    p.plik("npc/a.ini");
-    Nieznana(p, z.komendy, c.nazwa);
-    const std::vector<std::string> l = p.linie(z.komendy);
-    ASSERT_EQ(l.size(), 1u) << komunikat::cytat(c.nazwa);
     std::string oczekiwana =
         "npc/a.ini:1: unknown command " + komunikat::cytat(c.nazwa) + " (1 line in 1 file)";
     if (!c.propozycja.empty()) {
       oczekiwana += "; did you mean " + komunikat::cytat(c.propozycja) + c.uwaga;
     }
-    EXPECT_EQ(l[0], oczekiwana) << "list " << komunikat::cytat(c.lista);
+    EXPECT_EQ(JednaPodpowiedz(c.lista, c.nazwa), oczekiwana)
+        << "list " << komunikat::cytat(c.lista);
   }
 }
 
@@ -286,14 +287,9 @@ TEST(Podpowiedzi, InvisibleCharactersAreOneEdit) {
       {"say", "sa\xCD\x8Fy", "sa\\u{34f}y", "say"},  // combining grapheme joiner
   };
   for (const auto& c : przypadki) {
-    Znane z(c.lista);
-    Podpowiedzi p;
-    p.plik("npc/a.ini");
-    Nieznana(p, z.komendy, c.nazwa);
-    const std::vector<std::string> l = p.linie(z.komendy);
-    ASSERT_EQ(l.size(), 1u);
-    EXPECT_EQ(l[0], std::string("npc/a.ini:1: unknown command \"") + c.pokazana +
-                        "\" (1 line in 1 file); did you mean \"" + c.propozycja + "\"?");
+    EXPECT_EQ(JednaPodpowiedz(c.lista, c.nazwa),
+              std::string("npc/a.ini:1: unknown command \"") + c.pokazana +
+                  "\" (1 line in 1 file); did you mean \"" + c.propozycja + "\"?");
   }
 }
 
