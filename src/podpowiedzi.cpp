@@ -112,8 +112,10 @@ void Podpowiedzi::nieznana(std::string_view komenda, std::uint64_t skrot, std::i
     }
   }
   try {
-    if (wpisy_.size() < kNajwiecejNazw ? !dodaj(komenda, skrot, nr) : !zastap(komenda, skrot, nr)) {
-      niepoliczone_ = true;
+    if (wpisy_.size() < kNajwiecejNazw) {
+      dodaj(komenda, skrot, nr);
+    } else {
+      zastap(komenda, skrot, nr);
     }
   } catch (const std::bad_alloc&) {
     niepoliczone_ = true;
@@ -159,7 +161,7 @@ void Podpowiedzi::przypisz_biezaca(Wpis& w) {
   }
 }
 
-bool Podpowiedzi::dodaj(std::string_view komenda, std::uint64_t skrot, std::int64_t nr) {
+void Podpowiedzi::dodaj(std::string_view komenda, std::uint64_t skrot, std::int64_t nr) {
   const std::string_view poczatek = komenda.substr(0, kNajdluzsza);
   if (2 * (wpisy_.size() + 1) > tablica_.size()) {
     // Twice as large, every entry placed again.
@@ -182,12 +184,11 @@ bool Podpowiedzi::dodaj(std::string_view komenda, std::uint64_t skrot, std::int6
   w.nr = nr;
   wpisy_.push_back(std::move(w));
   wstaw(wpisy_.size() - 1);
-  return true;
 }
 
 // Space-Saving: the least frequent name gives its place, and its count, to
 // the new one, whose count then includes what the old one's was.
-bool Podpowiedzi::zastap(std::string_view komenda, std::uint64_t skrot, std::int64_t nr) {
+void Podpowiedzi::zastap(std::string_view komenda, std::uint64_t skrot, std::int64_t nr) {
   if (kopiec_.empty()) {
     std::vector<std::uint32_t> k(wpisy_.size());
     for (std::size_t i = 0; i < k.size(); ++i) {
@@ -233,7 +234,6 @@ bool Podpowiedzi::zastap(std::string_view komenda, std::uint64_t skrot, std::int
   wstaw(i);
   w_dol(w.w_kopcu);
   niepoliczone_ = true;
-  return true;
 }
 
 // The open-addressed table of names: entry i placed at its hash or after.

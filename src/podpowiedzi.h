@@ -113,8 +113,8 @@ class Podpowiedzi {
   void przypisz_biezaca(Wpis& w);
   // A new name, counted apart from the names met before, which every bad
   // line looks up: out of line.
-  NPC_CHECK_OSOBNO bool dodaj(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
-  NPC_CHECK_OSOBNO bool zastap(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
+  NPC_CHECK_OSOBNO void dodaj(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
+  NPC_CHECK_OSOBNO void zastap(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
   std::size_t koszt_biezacej() const;
   void zapisz_biezaca();
   void wstaw(std::size_t i);

@@ -93,27 +93,6 @@ char32_t mala(char32_t k) {
 
 }  // namespace
 
-bool rowne_bez_wielkosci(std::string_view a, std::string_view b) {
-  // Every pair folded here is as long in UTF-8 in both cases.
-  if (a.size() != b.size()) return false;
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    char32_t x, y;
-    const std::size_t n = utf8(a.substr(i), x);
-    const std::size_t m = utf8(b.substr(j), y);
-    if ((n == 0) != (m == 0)) return false;
-    if (n == 0) {
-      if (a[i] != b[j]) return false;
-      ++i, ++j;
-      continue;
-    }
-    if (mala(x) != mala(y)) return false;
-    i += n;
-    j += m;
-  }
-  return i == a.size() && j == b.size();
-}
-
 bool poprawne_utf8(std::string_view t) {
   for (std::size_t i = 0; i < t.size();) {
     char32_t kod;

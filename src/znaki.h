@@ -1,5 +1,5 @@
-// znaki: characters in names, read as UTF-8 where their bytes are UTF-8:
-// which are invisible, and which letters are the same but for their case.
+// znaki: characters in names, read as UTF-8 where their bytes are UTF-8,
+// else as CP1250: which are invisible, and what two names read as (klucz).
 // A byte that does not start a valid UTF-8 character stands for itself.
 // Nothing here depends on the locale.
 
@@ -29,12 +29,6 @@ bool niewidoczny(char32_t kod);
 
 // `t` without its invisible characters.
 std::string bez_niewidocznych(std::string_view t);
-
-// Whether `a` and `b` are the same text but for the case of their letters:
-// ASCII, Latin-1 (À–Þ and à–þ, Ÿ and ÿ) and Latin Extended-A (Ą ą, Ć ć, Ę ę,
-// Ł ł, Ń ń, Ś ś, Ź ź, Ż ż, Ő ő, Š š, ...), as UTF-8. Bytes that are not
-// UTF-8 must be equal.
-bool rowne_bez_wielkosci(std::string_view a, std::string_view b);
 
 // Whether all of `t` is valid UTF-8.
 bool poprawne_utf8(std::string_view t);
