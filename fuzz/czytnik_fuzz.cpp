@@ -4,7 +4,7 @@
 // line feed, the bytes from a NUL to the end of its line and a UTF-8 byte
 // order mark at the start. Input that starts as UTF-16 is refused: a mark
 // FF FE or FE FF, or exactly one NUL in the first two bytes. The
-// slowa::kZapas bytes past each line must be readable. The first line,
+// Wyscielony::kZapas bytes past each line must be readable. The first line,
 // read again in pieces, is the same. Read again as the check reads a
 // dialogue, many lines at once, the lines split as each alone would.
 
@@ -18,7 +18,7 @@
 #include "czytnik.h"
 #include "pamiec.h"
 #include "parser.h"
-#include "rozbior.h"
+#include "szybko/rozbior.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar) {
   if (rozmiar == 0) return 0;
@@ -47,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     od = lf + 1;
   }
 
-  slowa::Wyscielony linia;
+  Wyscielony linia;
   std::size_t n = 0;
   while (c.czytaj(linia)) {
     if (n >= oczekiwane.size() || std::string_view(linia) != oczekiwane[n]) std::abort();
     // The padding after a line may be read; AddressSanitizer tells if not.
-    volatile char zapas = linia.data()[linia.size() + slowa::kZapas - 1];
+    volatile char zapas = linia.data()[linia.size() + Wyscielony::kZapas - 1];
     (void)zapas;
     ++n;
   }
@@ -86,20 +86,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
   }
   if (!c.przewin(b)) std::abort();
   struct Zaden {
-    bool zawiera(slowa::Wyscielony) const { return false; }
+    bool zawiera(Wyscielony) const { return false; }
   };
   std::size_t nr = 0;
   const auto zbierz = [&](std::string_view k, std::string_view kom, std::size_t i) {
     razem.emplace_back(nr + i, k, kom);
   };
   for (;;) {
-    slowa::Wyscielony tekst;
+    Wyscielony tekst;
     if (c.linie(tekst)) {
-      nr += rozbior::przejdz(tekst, Zaden(), zbierz);
+      nr += szybko::rozbior::linie_dialogu(tekst, Zaden(), zbierz);
       continue;
     }
     if (!c.czytaj(linia)) break;
-    rozbior::przejdz(linia, Zaden(), zbierz);
+    szybko::rozbior::linie_dialogu(linia, Zaden(), zbierz);
     ++nr;
   }
   if (nr != oczekiwane.size() || razem != alone) std::abort();

@@ -15,8 +15,8 @@
 #include "pamiec.h"
 #include "parser.h"
 #include "reguly.h"
-#include "rozbior.h"
-#include "slowa.h"
+#include "szybko/rozbior.h"
+#include "szybko/szukanie.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ namespace {
 // after `j`, split at `sep`: what the check reads as a dialogue line's
 // command.
 std::string_view PierwszeSlowo(std::string_view t, char sep, std::size_t j) {
-  return slowa::nastepny(t, sep, ' ', j);
+  std::size_t k = 0;
+  return reguly::nastepne_slowo(reguly::nastepny(t, sep, j), k);
 }
 
 void sprawdz(bool warunek) {
@@ -106,25 +107,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     const std::string wiersz = tekst.substr(0, tekst.find('\n'));
     // The line alone: a line feed right after it, then padding that would
     // be taken for separators if it were read.
-    const slowa::Wyscielenie wyscielenie(wiersz, "=");
-    const slowa::Wyscielony wyscielany = wyscielenie.widok();
+    const Wyscielenie wyscielenie(wiersz, "=");
+    const Wyscielony wyscielany = wyscielenie.widok();
     Parser linia_p;
     linia_p.separator = "=";
     linia_p = wiersz.substr(0, wiersz.find('\0'));
     // Every way of each of the scan's searches agrees, from every position.
     for (std::size_t j = 0; j <= wiersz.size(); ++j) {
       const char* t = wyscielany.data();
-      const std::size_t w[3] = {slowa::bajtami::do_rownej_lub_lf(t, j), slowa::bajtami::do_lf(t, j),
-                                slowa::bajtami::do_granicy(t, j)};
-      sprawdz(slowa::do_rownej_lub_lf(t, j) == w[0] && slowa::do_lf(t, j) == w[1] &&
-              slowa::do_granicy(t, j) == w[2]);
+      const std::size_t w[3] = {szybko::bajtami::do_rownej_lub_lf(t, j),
+                                szybko::bajtami::do_lf(t, j), szybko::bajtami::do_granicy(t, j)};
+      sprawdz(szybko::do_rownej_lub_lf(t, j) == w[0] && szybko::do_lf(t, j) == w[1] &&
+              szybko::do_granicy(t, j) == w[2]);
 #ifdef NPC_CHECK_SLOWAMI
-      sprawdz(slowa::slowami::do_rownej_lub_lf(t, j) == w[0] &&
-              slowa::slowami::do_lf(t, j) == w[1] && slowa::slowami::do_granicy(t, j) == w[2]);
+      sprawdz(szybko::slowami::do_rownej_lub_lf(t, j) == w[0] &&
+              szybko::slowami::do_lf(t, j) == w[1] && szybko::slowami::do_granicy(t, j) == w[2]);
 #endif
     }
     struct Zaden {
-      bool zawiera(slowa::Wyscielony) const { return false; }
+      bool zawiera(Wyscielony) const { return false; }
     };
     // Line by line, and with the windows where the processor has AVX2.
     for (int sposob = 0; sposob < 2; ++sposob) {
@@ -136,11 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
         komenda = c;
       };
       if (sposob == 0) {
-        rozbior::po_linii(wyscielany, Zaden(), zla);
+        szybko::rozbior::po_linii(wyscielany, Zaden(), zla);
       } else {
 #if defined(NPC_CHECK_AVX2)
         if (!cechy::avx2()) continue;
-        rozbior::oknami(wyscielany, Zaden(), zla);
+        szybko::rozbior::oknami(wyscielany, Zaden(), zla);
 #else
         continue;
 #endif
@@ -172,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     Pamiec m(tekst, blok);
     Blad otwarcie;
     if (!c.otworz(m, otwarcie)) return 0;
-    slowa::Wyscielony pierwsza;
+    Wyscielony pierwsza;
     Parser slowa_p;
     slowa_p = c.czytaj(pierwsza) ? std::string_view(pierwsza) : std::string_view();
     ListaKomend lista(1 + dane[0] / 64);
@@ -183,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     // Asked with padding that would match if it were read as the name; the
     // AVX2 lookup, where there is one, answers the same.
     const auto zawiera = [&](const std::string& nazwa) {
-      const slowa::Wyscielenie w(nazwa, "x");
+      const Wyscielenie w(nazwa, "x");
       const bool jest = lista.zawiera(w.widok());
 #if defined(NPC_CHECK_AVX2)
       if (cechy::avx2()) sprawdz(lista.zawiera_avx2(w.widok()) == jest);

@@ -1,14 +1,15 @@
 // cechy: what the compiler and the processor offer beyond standard C++,
-// asked in this one place. Each offer is a macro that the fast paths test,
-// and each has a standard C++ twin in the same function, so that the tool
-// means the same whichever is built:
+// asked in this one place. Each offer is a macro that the fast paths
+// (szybko/) test, and each has a standard C++ twin, so that the tool means
+// the same whichever is built:
 //
 //   NPC_CHECK_SSE2            SSE2 vectors, <emmintrin.h> included: GCC and
 //                             Clang where __SSE2__ is set, MSVC on x64 (every
 //                             x64 processor has SSE2).
 //   NPC_CHECK_AVX2            AVX2 vectors (with BMI1 and BMI2), in functions
-//                             marked NPC_CHECK_CEL_AVX2 only, run only where
-//                             cechy::avx2() says the processor has them:
+//                             marked NPC_CHECK_CEL_AVX2 (empty without
+//                             them) only, run only where cechy::avx2() says
+//                             the processor has them:
 //                             GCC and Clang on x86-64, MSVC on x64. The
 //                             build itself asks for no more than x86-64.
 //   NPC_CHECK_MALOENDIANSKI   the first byte in memory is a word's lowest,
@@ -69,6 +70,11 @@
 #endif
 
 #endif  // !NPC_CHECK_PRZENOSNY
+
+// A function built for AVX2 where the build has it; a plain one elsewhere.
+#if !defined(NPC_CHECK_CEL_AVX2)
+#define NPC_CHECK_CEL_AVX2
+#endif
 
 // NPC_CHECK_RZADKO(c): c, which is seldom true, for the compiler to lay out
 // the common path straight.

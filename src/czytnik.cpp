@@ -39,14 +39,14 @@ bool Czytnik::otworz(const char* sciezka, Blad& blad) {
   zamknij();
   if (!plik_.otworz(sciezka, blad)) return false;
   zrodlo_ = &plik_;
-  blok_.resize(kRozmiarBloku + slowa::kZapas);
+  blok_.resize(kRozmiarBloku + Wyscielony::kZapas);
   return zacznij(blad);
 }
 
 bool Czytnik::otworz(Zrodlo& z, Blad& blad) {
   zamknij();
   zrodlo_ = &z;
-  blok_.resize(kRozmiarBloku + slowa::kZapas);
+  blok_.resize(kRozmiarBloku + Wyscielony::kZapas);
   return zacznij(blad);
 }
 
@@ -247,17 +247,17 @@ void Czytnik::Skladana::zwolnij() {
 }
 
 // skladana_ as a line, padded.
-slowa::Wyscielony Czytnik::wyscielona() {
+Wyscielony Czytnik::wyscielona() {
   const std::size_t n = skladana_.size();
   skladana_.append(1, '\n');
-  skladana_.append(slowa::kZapas - 1, '\0');
-  return slowa::Wyscielony(skladana_.data(), n);
+  skladana_.append(Wyscielony::kZapas - 1, '\0');
+  return Wyscielony(skladana_.data(), n);
 }
 
 // A line that runs past the block is put together in skladana_. Only its
 // used part is stored: from its first NUL byte to its end, bytes are only
 // scanned for the line feed.
-bool Czytnik::czytaj_dalej(slowa::Wyscielony& linia) {
+bool Czytnik::czytaj_dalej(Wyscielony& linia) {
   skladana_.clear();
   bool czesc = false;   // part of the line has been read
   bool po_nul = false;  // its first NUL byte has been met

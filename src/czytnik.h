@@ -12,7 +12,7 @@
 // single bytes and is not opened: with a byte order mark (FF FE or FE FF),
 // or without one, when exactly one of its first two bytes is NUL.
 //
-// A line never holds a NUL byte, and slowa::kZapas bytes past its end may
+// A line never holds a NUL byte, and Wyscielony::kZapas bytes past its end may
 // be read (they are not part of it), so that it can be scanned a word at a
 // time; the first of them is a line feed, which ends every scan for one.
 //
@@ -34,7 +34,7 @@
 
 #include "blad.h"
 #include "dysk.h"
-#include "slowa.h"
+#include "wyscielony.h"
 
 class Czytnik {
  public:
@@ -54,7 +54,7 @@ class Czytnik {
 
   // Gives the next line in `linia`, valid until the next call; false at the
   // end of the file, on a read error, and when no file is open.
-  bool czytaj(slowa::Wyscielony& linia) {
+  bool czytaj(Wyscielony& linia) {
     // Most lines end inside the block and are given as a view of it. This
     // part runs for every line, so it is here, to be inlined.
     if (poz_ < kon_) {
@@ -65,7 +65,7 @@ class Czytnik {
         poz_ += n + 1;
         const std::string_view l = do_nul(bez_cr(std::string_view(p, n)));
         blok_[poz_ - 1 - n + l.size()] = '\n';  // a byte of this line's end, now read
-        linia = slowa::Wyscielony(l.data(), l.size());
+        linia = Wyscielony(l.data(), l.size());
         return true;
       }
     }
@@ -76,17 +76,17 @@ class Czytnik {
   // them itself: from the next line to the last line feed in the block,
   // each line still ending in its line feed and with the CR before it, and
   // whatever bytes it holds: the caller takes a line that holds a NUL byte
-  // up to that byte, as czytaj would give it. slowa::kZapas bytes past them
+  // up to that byte, as czytaj would give it. Wyscielony::kZapas bytes past them
   // may be read. False when no line ends in the rest of the block: read the
   // next line with czytaj then.
-  bool linie(slowa::Wyscielony& tekst) {
+  bool linie(Wyscielony& tekst) {
     if (poz_ >= kon_) return false;
     const char* const p = blok_.data() + poz_;
     std::size_t n = kon_ - poz_;
     while (n > 0 && p[n - 1] != '\n') --n;  // the last line is short, or read next
     if (n == 0) return false;
     poz_ += n;
-    tekst = slowa::Wyscielony(p, n);
+    tekst = Wyscielony(p, n);
     return true;
   }
 
@@ -128,16 +128,16 @@ class Czytnik {
   bool doladuj();
   bool zacznij(Blad& blad);
   dysk::Odczyt odczyt_bloku(std::string_view blok) const;
-  bool czytaj_dalej(slowa::Wyscielony& linia);
+  bool czytaj_dalej(Wyscielony& linia);
   // `linia` without the CR before its line feed, if it has one.
   static std::string_view bez_cr(std::string_view linia) {
     if (!linia.empty() && linia.back() == '\r') linia.remove_suffix(1);
     return linia;
   }
   // How much of blok_ is read into: the rest is the padding of its lines.
-  std::size_t rozmiar_bloku() const { return blok_.size() - slowa::kZapas; }
+  std::size_t rozmiar_bloku() const { return blok_.size() - Wyscielony::kZapas; }
   // What skladana_ holds, as a line, with its padding after it.
-  slowa::Wyscielony wyscielona();
+  Wyscielony wyscielona();
   // `linia` up to its first NUL byte.
   static std::string_view do_nul(std::string_view linia);
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "czytnik.h"
-#include "slowa.h"
+#include "szybko/lista.h"
 
 namespace {
 
@@ -34,35 +34,6 @@ std::uint64_t ziarno_przebiegu() {
   z ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&na_stosie)) << 7;
   z ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(sterta.get())) << 19;
   return z;
-}
-
-// Walks the words of the line being read in `plik`, as split at spaces,
-// in pieces: czesc(piece) for each piece of a word, koniec() after each
-// word. False, with the reason, when a read failed.
-template <class Czesc, class Koniec>
-bool przejdz(Czytnik& plik, Blad& blad, Czesc&& czesc, Koniec&& koniec) {
-  std::string_view k;
-  bool w_slowie = false;
-  while (plik.kawalek(k)) {
-    std::size_t i = 0;
-    while (i < k.size()) {
-      if (k[i] == ' ') {
-        if (w_slowie) koniec();
-        w_slowie = false;
-        ++i;
-        continue;
-      }
-      const void* spacja = std::memchr(k.data() + i, ' ', k.size() - i);
-      const std::size_t j =
-          spacja != nullptr ? static_cast<std::size_t>(static_cast<const char*>(spacja) - k.data())
-                            : k.size();
-      czesc(k.substr(i, j - i));
-      w_slowie = true;
-      i = j;
-    }
-  }
-  if (w_slowie) koniec();
-  return !plik.blad(blad);
 }
 
 const Blad kZmieniony{Powod::kZmieniony};
@@ -100,11 +71,11 @@ class ListaKomend::Skrot {
         continue;
       }
       if (dlugosc == 16) {
-        h = skroty::mum(slowa::slowo(poczatek) ^ k.k1, h ^ k.k2);
-        h = skroty::mum(slowa::slowo(poczatek + 8) ^ k.k1, h ^ k.k2);
+        h = skroty::mum(szybko::slowo(poczatek) ^ k.k1, h ^ k.k2);
+        h = skroty::mum(szybko::slowo(poczatek + 8) ^ k.k1, h ^ k.k2);
       }
       if (w_buforze == 8) {
-        h = skroty::mum(slowa::slowo(bufor) ^ k.k1, h ^ k.k2);
+        h = skroty::mum(szybko::slowo(bufor) ^ k.k1, h ^ k.k2);
         w_buforze = 0;
       }
       const std::size_t ile = std::min(8 - w_buforze, c.size());
@@ -116,8 +87,8 @@ class ListaKomend::Skrot {
   }
   std::uint64_t wynik() const {
     if (dlugosc <= 16) {
-      return skroty::mum(slowa::slowo(poczatek) ^ k.k1,
-                         slowa::slowo(poczatek + 8) ^ k.k2 ^ dlugosc);
+      return skroty::mum(szybko::slowo(poczatek) ^ k.k1,
+                         szybko::slowo(poczatek + 8) ^ k.k2 ^ dlugosc);
     }
     std::uint64_t t = 0;
     std::memcpy(&t, bufor, w_buforze);
@@ -151,7 +122,7 @@ void ListaKomend::klucz_tablice() {
 }
 
 void ListaKomend::oproznij() {
-  arena_.reset(new unsigned char[slowa::kZapas]());
+  arena_.reset(new unsigned char[Wyscielony::kZapas]());
   poczatki_.assign(17, 0);
   maska_ = 15;
   szesnastki_ = Tablica<skroty::Szesnastka>();
@@ -168,7 +139,7 @@ const unsigned char* ListaKomend::dalsza_dlugosc(const unsigned char* p, std::ui
   }
 }
 
-bool ListaKomend::w_kubelkach(slowa::Wyscielony nazwa) const {
+bool ListaKomend::w_kubelkach(Wyscielony nazwa) const {
   const std::size_t n = nazwa.size();
   const std::size_t b = static_cast<std::size_t>(skrot(nazwa) & maska_);
   const unsigned char* p = arena_.get() + poczatki_[b];
@@ -394,7 +365,7 @@ class ListaKomend::Ukladanie {
 bool ListaKomend::policz(Czytnik& plik, Blad& blad, std::uint64_t& nazw, std::uint64_t& bajtow) {
   nazw = bajtow = 0;
   std::uint64_t dl = 0;
-  return przejdz(
+  return szybko::slowa_listy(
       plik, blad, [&](std::string_view c) { dl += c.size(); },
       [&] {
         ++nazw;
@@ -410,7 +381,7 @@ bool ListaKomend::zmierz_kubelki(Czytnik& plik, Blad& blad, Kubelki& k,
                                  std::vector<Olbrzym>& olbrzymy) const {
   Skrot s(klucze_);
   std::uint64_t dl = 0;
-  if (!przejdz(
+  if (!szybko::slowa_listy(
           plik, blad,
           [&](std::string_view c) {
             s.dodaj(c);
@@ -441,10 +412,10 @@ void ListaKomend::domknij(Kubelki& k, const std::vector<std::uint64_t>& wyp, std
     w += dlugosc;
   }
   k.pocz[kubelkow] = w;
-  std::memset(k.arena.get() + w, 0, slowa::kZapas);
+  std::memset(k.arena.get() + w, 0, Wyscielony::kZapas);
   if (w + (std::uint64_t{16} << 20) < bajtow) {
-    std::unique_ptr<unsigned char[]> mniejsza(new unsigned char[w + slowa::kZapas]);
-    std::memcpy(mniejsza.get(), k.arena.get(), w + slowa::kZapas);
+    std::unique_ptr<unsigned char[]> mniejsza(new unsigned char[w + Wyscielony::kZapas]);
+    std::memcpy(mniejsza.get(), k.arena.get(), w + Wyscielony::kZapas);
     k.arena = std::move(mniejsza);
   }
 }
@@ -467,11 +438,11 @@ bool ListaKomend::wczytaj(Czytnik& plik, Blad& blad) {
     return false;
   }
 
-  k.arena.reset(new unsigned char[bajtow + slowa::kZapas]);
-  std::memset(k.arena.get() + bajtow, 0, slowa::kZapas);
+  k.arena.reset(new unsigned char[bajtow + Wyscielony::kZapas]);
+  std::memset(k.arena.get() + bajtow, 0, Wyscielony::kZapas);
   if (!plik.przewin(blad)) return false;
   Ukladanie ukladanie(*this, k, olbrzymy);
-  if (!przejdz(
+  if (!szybko::slowa_listy(
           plik, blad, [&](std::string_view c) { ukladanie.czesc(c); },
           [&] { ukladanie.koniec(); })) {
     return false;

@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "blad.h"
-#include "skroty.h"
-#include "slowa.h"
+#include "szybko/skroty.h"
+#include "wyscielony.h"
 
 class Czytnik;
 
@@ -49,14 +49,14 @@ class ListaKomend {
 
   // The keyed hash of a name, for a table of names of its own that no list
   // can make collide. Read a word at a time.
-  std::uint64_t skrot(slowa::Wyscielony nazwa) const {
+  std::uint64_t skrot(Wyscielony nazwa) const {
     return nazwa.empty() ? 0 : skroty::skrot(klucze_, nazwa.data(), nazwa.size(), true);
   }
 
   // Whether `nazwa` is one of the names. Every dialogue line asks this, so
   // it is here, to be inlined: a name of up to kSzesnascie bytes costs one
   // hash of its sixteen bytes, one load and one compare, most often.
-  bool zawiera(slowa::Wyscielony nazwa) const {
+  bool zawiera(Wyscielony nazwa) const {
     const char* const p = nazwa.data();
     const std::size_t n = nazwa.size();
     // n - 1 wraps for the empty name, which the buckets answer.
@@ -64,17 +64,16 @@ class ListaKomend {
     if (n - 1 < trzydziestki_.do_) return w_trzydziestkach(p, n);
     return n != 0 && w_kubelkach(nazwa);
   }
-#if defined(NPC_CHECK_AVX2)
-  // The same, where the processor has AVX2 (cechy::avx2()): a name of
-  // kSzesnascie + 1 to kKrotka bytes is hashed and compared in one register.
-  NPC_CHECK_CEL_AVX2 bool zawiera_avx2(slowa::Wyscielony nazwa) const {
+  // The same, built for AVX2, where the scan runs it (cechy::avx2()): a
+  // name of kSzesnascie + 1 to kKrotka bytes is hashed and compared in one
+  // register.
+  NPC_CHECK_CEL_AVX2 bool zawiera_avx2(Wyscielony nazwa) const {
     const char* const p = nazwa.data();
     const std::size_t n = nazwa.size();
     if (n - 1 < szesnastki_.do_) return w_szesnastkach(p, n);
     if (n - 1 < trzydziestki_.do_) return w_trzydziestkach_avx2(p, n);
     return n != 0 && w_kubelkach(nazwa);
   }
-#endif
 
   // Calls f(name) for each name, in no order; when f returns a bool, only
   // while it returns true.
@@ -92,9 +91,7 @@ class ListaKomend {
   }
 
   // How many distinct names it holds.
-  std::size_t ile() const {
-    return ile_nazw_;
-  }
+  std::size_t ile() const { return ile_nazw_; }
 
   // The most names in one bucket: what the slowest lookup of a long name
   // compares, and of any name in a list too large for the short names'
@@ -150,25 +147,21 @@ class ListaKomend {
     const std::uint64_t h = nh * mnoznik_;
     return ((h ^ (h >> 32)) * mnoznik_) >> trzydziestki_.przesuniecie;
   }
-  std::uint64_t miejsce(const Slot& s) const {
-    return miejsce_sumy(skroty::nh(s, klucze_nh_));
-  }
+  std::uint64_t miejsce(const Slot& s) const { return miejsce_sumy(skroty::nh(s, klucze_nh_)); }
   bool w_trzydziestkach(const char* p, std::size_t n) const {
     Slot s;
     skroty::jako(p, n, s);
     return w_tablicy(trzydziestki_, miejsce(s), s);
   }
-#if defined(NPC_CHECK_AVX2)
   NPC_CHECK_CEL_AVX2 bool w_trzydziestkach_avx2(const char* p, std::size_t n) const {
-    const skroty::avx2::Slot s = skroty::avx2::jako_slot(p, n);
-    for (std::uint64_t i = miejsce_sumy(skroty::avx2::nh(s, klucze_nh_));;
+    const skroty::najszerzej::Slot s = skroty::najszerzej::jako_slot(p, n);
+    for (std::uint64_t i = miejsce_sumy(skroty::najszerzej::nh(s, klucze_nh_));;
          i = (i + 1) & trzydziestki_.maska) {
       const Slot& e = trzydziestki_.miejsca[i];
-      if (!NPC_CHECK_RZADKO(!skroty::avx2::rowne(e, s))) return true;
+      if (!NPC_CHECK_RZADKO(!skroty::najszerzej::rowne(e, s))) return true;
       if (skroty::pusta(e)) return false;
     }
   }
-#endif
 
   // The lookup of a name of 1 to kSzesnascie bytes: its place is where NH
   // sends it, keyed anew for each run and then multiplied by an odd key,
@@ -217,7 +210,7 @@ class ListaKomend {
 
   // The lookup of a name not in the tables, in its bucket: out of line, as
   // few names are, so that it takes no registers from the scan's loop.
-  NPC_CHECK_OSOBNO bool w_kubelkach(slowa::Wyscielony nazwa) const;
+  NPC_CHECK_OSOBNO bool w_kubelkach(Wyscielony nazwa) const;
 
   void zbuduj_szybkie();
 

@@ -25,13 +25,12 @@ std::string naglowek_pliku(std::string_view sciezka) {
   return w;
 }
 
-std::string_view zla_komenda(std::string& w, const reguly::PolaKlucza& pola,
-                             slowa::Wyscielony komenda) {
+std::string_view zla_komenda(std::string& w, Wyscielony b, Wyscielony fl, Wyscielony komenda) {
   // The storage only grows, so that a run that reports every other line
   // does not make it again and again.
-  const std::size_t n = dlugosc_zlej(pola, komenda);
+  const std::size_t n = dlugosc_zlej(b, fl, komenda);
   if (w.size() < n + kZapasZlej) w.resize(n + kZapasZlej);
-  zla_komenda(&w[0], pola, komenda);
+  zla_komenda(&w[0], b, fl, komenda);
   return std::string_view(w.data(), n);
 }
 

@@ -24,7 +24,7 @@
 #include "blad.h"
 #include "dysk.h"
 #include "jezyk.h"
-#include "reguly.h"
+#include "wyscielony.h"
 #include "znaki.h"
 
 namespace komunikat {
@@ -43,17 +43,17 @@ inline constexpr std::string_view kNieotwarty = "\nNie udalo sie otworzyc: ";
 std::string nieotwarty(std::string_view sciezka);
 // The first bad line of an NPC file.
 std::string naglowek_pliku(std::string_view sciezka);
-// A bad line: "\nB=", the key's first word, "\tFl=", its second or "0",
-// "\t", the command, "\t Zla komenda". Built in the storage of `miejsce`,
-// kept from line to line, and valid until it changes.
-std::string_view zla_komenda(std::string& miejsce, const reguly::PolaKlucza& pola,
-                             slowa::Wyscielony komenda);
+// A bad line: "\nB=", the key's first word `b`, "\tFl=", its second `fl`
+// or "0" when it is empty, "\t", the command, "\t Zla komenda". Built in
+// the storage of `miejsce`, kept from line to line, and valid until it
+// changes.
+std::string_view zla_komenda(std::string& miejsce, Wyscielony b, Wyscielony fl, Wyscielony komenda);
 // The same message's length, and the message built at `cel`, which has
 // room for that many bytes and kZapasZlej more, which may be overwritten.
 // Inline, as a bad line's message is made in place (see below).
 inline constexpr std::size_t kZapasZlej = 32;
-inline std::size_t dlugosc_zlej(const reguly::PolaKlucza& pola, slowa::Wyscielony komenda);
-inline void zla_komenda(char* cel, const reguly::PolaKlucza& pola, slowa::Wyscielony komenda);
+inline std::size_t dlugosc_zlej(Wyscielony b, Wyscielony fl, Wyscielony komenda);
+inline void zla_komenda(char* cel, Wyscielony b, Wyscielony fl, Wyscielony komenda);
 // At the end of a complete run.
 std::string ilosc_bledow(std::int64_t bledy);
 
@@ -171,8 +171,8 @@ namespace detail {
 // Copies the part `c` of a padded text to p and moves p past it: a part of
 // up to 32 bytes as two moves of sixteen, the bytes after it that they
 // take along overwritten by what comes next.
-inline void dopisz(char*& p, slowa::Wyscielony c) {
-  static_assert(slowa::kZapas >= 32, "two moves of sixteen past a part");
+inline void dopisz(char*& p, Wyscielony c) {
+  static_assert(Wyscielony::kZapas >= 32, "two moves of sixteen past a part");
   if (c.size() <= 32) {
     std::memcpy(p, c.data(), 16);
     std::memcpy(p + 16, c.data() + 16, 16);
@@ -206,22 +206,22 @@ inline constexpr Stala kZla("\t Zla komenda");
 
 }  // namespace detail
 
-inline std::size_t dlugosc_zlej(const reguly::PolaKlucza& pola, slowa::Wyscielony komenda) {
+inline std::size_t dlugosc_zlej(Wyscielony b, Wyscielony fl, Wyscielony komenda) {
   using namespace detail;
-  const std::size_t fl = pola.fl.empty() ? 1 : pola.fl.size();
-  return kB.n + pola.b.size() + kFl.n + fl + kTab.n + komenda.size() + kZla.n;
+  return kB.n + b.size() + kFl.n + (fl.empty() ? kZero.n : fl.size()) + kTab.n + komenda.size() +
+         kZla.n;
 }
 
-inline void zla_komenda(char* p, const reguly::PolaKlucza& pola, slowa::Wyscielony komenda) {
+inline void zla_komenda(char* p, Wyscielony b, Wyscielony fl, Wyscielony komenda) {
   using namespace detail;
   static_assert(kZapasZlej >= 32, "the moves of sixteen past the message's end");
   dopisz(p, kB);
-  dopisz(p, pola.b);
+  dopisz(p, b);
   dopisz(p, kFl);
-  if (pola.fl.empty()) {
+  if (fl.empty()) {
     dopisz(p, kZero);
   } else {
-    dopisz(p, pola.fl);
+    dopisz(p, fl);
   }
   dopisz(p, kTab);
   dopisz(p, komenda);

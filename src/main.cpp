@@ -115,7 +115,7 @@ class ZleLinie : public sprawdzenie::Ujscie {
  public:
   ZleLinie(Przebieg& p, const std::string& sciezka) : p_(p), sciezka_(sciezka) {}
 
-  void zla(slowa::Wyscielony klucz, slowa::Wyscielony komenda, std::int64_t nr) override {
+  void zla(const sprawdzenie::ZlaLinia& l) override {
     ++p_.bledy;
     if (!naglowek_) {
       // Shown as letters: the path as its name was read, the bad lines as
@@ -129,14 +129,13 @@ class ZleLinie : public sprawdzenie::Ujscie {
       }
       naglowek_ = true;
     }
-    p_.podpowiedzi.nieznana(komenda, p_.komendy.skrot(komenda), nr);
-    const reguly::PolaKlucza pola = reguly::pola(klucz);
-    const std::size_t n = komunikat::dlugosc_zlej(pola, komenda);
+    p_.podpowiedzi.nieznana(l.komenda, p_.komendy.skrot(l.komenda), l.nr);
+    const std::size_t n = komunikat::dlugosc_zlej(l.b, l.fl, l.komenda);
     if (char* miejsce = p_.raport.miejsce(n + komunikat::kZapasZlej)) {
-      komunikat::zla_komenda(miejsce, pola, komenda);
+      komunikat::zla_komenda(miejsce, l.b, l.fl, l.komenda);
       p_.zapisane(p_.raport.pisz_w_miejscu(n));
     } else {
-      p_.pisz(komunikat::zla_komenda(p_.wiadomosc, pola, komenda));
+      p_.pisz(komunikat::zla_komenda(p_.wiadomosc, l.b, l.fl, l.komenda));
     }
   }
 
@@ -255,7 +254,7 @@ int uruchom(bool z_argumentami) {
 
   bool cala = true;
   try {
-    slowa::Wyscielony wiersz;
+    Wyscielony wiersz;
     std::string sciezka;
     while (lista_npc.czytaj(wiersz)) {
       const std::string_view nazwa = reguly::nazwa_npc(wiersz);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "slowa.h"
+#include "reguly.h"
 
 Parser::Parser() : separator(" ") {}
 
@@ -23,7 +23,7 @@ Parser& Parser::operator=(std::string_view t) {
 }
 
 std::string_view Parser::nastepny_el(std::string_view t, char sep, std::size_t& j) {
-  return slowa::nastepny(t, sep, sep, j);
+  return reguly::nastepny(t, sep, j);
 }
 
 void Parser::licz_el() {

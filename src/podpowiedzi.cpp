@@ -283,193 +283,6 @@ void Podpowiedzi::w_dol(std::size_t miejsce) {
   wpisy_[ten].w_kopcu = static_cast<std::uint32_t>(miejsce);
 }
 
-#if defined(NPC_CHECK_SSE2)
-namespace {
-
-// The table of edits as Podpowiedzi::po_komorce fills it, a row in one
-// register: lane k of row i holds the cell of column i - limit + k, so
-// that a row's band is lanes 0 to 2 * limit, and a cell's neighbours are
-// the same lane of the row before (up and left), the next lane of the row
-// before (up), the lane before in its own row (left), and the same lane
-// two rows back (a swap). Cells are capped at limit + 1, which changes no
-// answer: a cell beyond the limit leads only to cells beyond it. Column 0
-// is a lane like the others while it is in the band. For limits of up to
-// kNajwiekszyLimit and names of 1 to Podpowiedzi::kNajdluzsza bytes.
-constexpr std::size_t kNajwiekszyLimit = 3;
-
-std::size_t odleglosc_wektorami(std::string_view a, std::string_view b, std::size_t limit,
-                                std::uint64_t& komorki) {
-  const std::size_t n = a.size();
-  const std::size_t m = b.size();
-  const int l = static_cast<int>(limit);
-  const std::int16_t za_duzo = static_cast<std::int16_t>(limit + 1);
-  // b's bytes, a lane each, with lanes that match no byte around them:
-  // enough for every row's window of eight, and the one before it.
-  constexpr std::size_t kPrzed = 16;
-  std::uint16_t bp[kPrzed + Podpowiedzi::kNajdluzsza + 16];
-  const __m128i nic = _mm_set1_epi16(-1);
-  const auto zapisz = [&](std::size_t gdzie, __m128i v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bp + gdzie), v);
-  };
-  // Eight bytes of b from t, a lane each.
-  const auto osiem = [&](std::size_t t) {
-    std::uint64_t w;
-    std::memcpy(&w, b.data() + t, 8);
-    return _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(w)), _mm_setzero_si128());
-  };
-  zapisz(0, nic);
-  zapisz(8, nic);
-  if (m >= 8) {
-    for (std::size_t t = 0; t + 8 <= m; t += 8) zapisz(kPrzed + t, osiem(t));
-    zapisz(kPrzed + m - 8, osiem(m - 8));  // the last eight, over those before
-  } else {
-    for (std::size_t t = 0; t < m; ++t) bp[kPrzed + t] = static_cast<unsigned char>(b[t]);
-  }
-  zapisz(kPrzed + m, nic);
-  zapisz(kPrzed + m + 8, nic);
-
-  const __m128i jeden_v = _mm_set1_epi16(1);
-  const __m128i za_duzo_v = _mm_set1_epi16(za_duzo);
-  const __m128i linie = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-  // Lanes past the band hold za_duzo always.
-  const __m128i pasmo =
-      _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<std::int16_t>(2 * l + 1)), linie);
-  const __m128i za_m = _mm_set1_epi16(static_cast<std::int16_t>(m + 1));
-  const __m128i minus_jeden = _mm_set1_epi16(-1);
-  // What is shifted in at the band's start for the left neighbours.
-  const __m128i z1 = _mm_setr_epi16(za_duzo, 0, 0, 0, 0, 0, 0, 0);
-  const __m128i z2 = _mm_setr_epi16(za_duzo, za_duzo, 0, 0, 0, 0, 0, 0);
-  const __m128i z4 = _mm_setr_epi16(za_duzo, za_duzo, za_duzo, za_duzo, 0, 0, 0, 0);
-  const __m128i dwa_v = _mm_set1_epi16(2);
-  const __m128i cztery_v = _mm_set1_epi16(4);
-
-  // Row 0: column j is j, for j of 0 to the limit; columns outside the
-  // text are za_duzo.
-  __m128i kolumny = _mm_sub_epi16(linie, _mm_set1_epi16(static_cast<std::int16_t>(l)));
-  __m128i w_tekscie = _mm_and_si128(
-      _mm_and_si128(_mm_cmpgt_epi16(kolumny, minus_jeden), _mm_cmpgt_epi16(za_m, kolumny)), pasmo);
-  __m128i jeden =
-      _mm_or_si128(_mm_and_si128(kolumny, w_tekscie), _mm_andnot_si128(w_tekscie, za_duzo_v));
-  __m128i dwa = za_duzo_v;
-  __m128i przed = _mm_setzero_si128();
-  for (std::size_t i = 1; i <= n; ++i) {
-    const std::size_t od = i > limit ? i - limit : 1;
-    const std::size_t do_ = std::min(m, i + limit);
-    komorki += do_ + 1 - od;
-    kolumny = _mm_add_epi16(kolumny, jeden_v);
-    w_tekscie = _mm_and_si128(
-        _mm_and_si128(_mm_cmpgt_epi16(kolumny, minus_jeden), _mm_cmpgt_epi16(za_m, kolumny)),
-        pasmo);
-    const std::uint16_t* okno = bp + kPrzed + i - 1 - limit;  // b[j - 1] in each lane
-    const __m128i bj = _mm_loadu_si128(reinterpret_cast<const __m128i*>(okno));
-    const __m128i bj2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(okno - 1));
-    const __m128i ai = _mm_set1_epi16(static_cast<unsigned char>(a[i - 1]));
-    // Up and left, by a replacement or a match; up, by a deletion.
-    __m128i x = _mm_add_epi16(jeden, _mm_andnot_si128(_mm_cmpeq_epi16(bj, ai), jeden_v));
-    x = _mm_min_epi16(x, _mm_add_epi16(_mm_srli_si128(jeden, 2), jeden_v));
-    // Two back, by a swap of neighbours.
-    const __m128i zamiana = _mm_and_si128(_mm_cmpeq_epi16(bj2, ai), _mm_cmpeq_epi16(bj, przed));
-    x = _mm_min_epi16(
-        x, _mm_or_si128(_mm_add_epi16(dwa, jeden_v), _mm_andnot_si128(zamiana, za_duzo_v)));
-    x = _mm_min_epi16(x, za_duzo_v);
-    const __m128i poza = _mm_andnot_si128(w_tekscie, za_duzo_v);
-    x = _mm_max_epi16(x, poza);
-    // Left, by an insertion: each cell at most its left neighbour's + 1,
-    // in three doubling steps over the eight lanes.
-    x = _mm_min_epi16(x, _mm_add_epi16(_mm_or_si128(_mm_slli_si128(x, 2), z1), jeden_v));
-    x = _mm_min_epi16(x, _mm_add_epi16(_mm_or_si128(_mm_slli_si128(x, 4), z2), dwa_v));
-    x = _mm_min_epi16(x, _mm_add_epi16(_mm_or_si128(_mm_slli_si128(x, 8), z4), cztery_v));
-    x = _mm_max_epi16(_mm_min_epi16(x, za_duzo_v), poza);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(x, za_duzo_v)) == 0xFFFF) return limit + 1;
-    dwa = jeden;
-    jeden = x;
-    przed = ai;
-  }
-  alignas(16) std::int16_t wiersz[8];
-  _mm_store_si128(reinterpret_cast<__m128i*>(wiersz), jeden);
-  return static_cast<std::size_t>(wiersz[m + limit - n]);
-}
-
-}  // namespace
-#endif
-
-std::size_t Podpowiedzi::odleglosc(std::string_view a, std::string_view b, std::size_t limit,
-                                   std::uint64_t* komorki) {
-  const std::size_t n = a.size();
-  const std::size_t m = b.size();
-  if ((n > m ? n - m : m - n) > limit) return limit + 1;
-#if defined(NPC_CHECK_SSE2)
-  if (limit <= kNajwiekszyLimit && n > 0 && m > 0 && m <= kNajdluzsza) {
-    std::uint64_t k = 0;
-    const std::size_t d = odleglosc_wektorami(a, b, limit, k);
-    if (komorki != nullptr) *komorki += k;
-    return d;
-  }
-#endif
-  return po_komorce(a, b, limit, komorki);
-}
-
-std::size_t Podpowiedzi::po_komorce(std::string_view a, std::string_view b, std::size_t limit,
-                                    std::uint64_t* komorki) {
-  const std::size_t n = a.size();
-  const std::size_t m = b.size();
-  const std::size_t za_duzo = limit + 1;
-  if ((n > m ? n - m : m - n) > limit) return za_duzo;
-  // Three rows of the table of edits between the prefixes (two back, for a
-  // swap of neighbours), and in each only the cells within `limit` of the
-  // diagonal: any other is more than `limit` already. The rest count as
-  // za_duzo.
-  // On the stack for the names hints compare (at most kNajdluzsza bytes).
-  constexpr std::size_t kNaStosie = kNajdluzsza + 8;
-  std::size_t stos[3 * kNaStosie];
-  std::vector<std::size_t> sterta;
-  std::size_t* dwa = stos;
-  if (m + 1 > kNaStosie) {
-    sterta.resize(3 * (m + 1));
-    dwa = sterta.data();
-  }
-  // Only the cells a row reads are set: row 0's here, and then each row's
-  // band and the cell on either side of it, which the next two rows read.
-  std::size_t* jeden = dwa + (m + 1);
-  std::size_t* teraz = jeden + (m + 1);
-  const std::size_t pierwsze = std::min(m, limit);
-  for (std::size_t j = 0; j <= pierwsze; ++j) jeden[j] = j;
-  if (pierwsze < m) jeden[pierwsze + 1] = za_duzo;
-  for (std::size_t i = 1; i <= n; ++i) {
-    const std::size_t od = i > limit ? i - limit : 1;
-    const std::size_t do_ = std::min(m, i + limit);
-    teraz[0] = i <= limit ? i : za_duzo;
-    if (od > 1) teraz[od - 1] = za_duzo;
-    std::size_t najmniej = teraz[0];
-    if (komorki != nullptr) *komorki += do_ + 1 - od;
-    // This row's byte of a, and the one before it for a swap (none in the
-    // first row); the cell to the left carried along.
-    const int ai = static_cast<unsigned char>(a[i - 1]);
-    const int przed = i > 1 ? static_cast<unsigned char>(a[i - 2]) : -1;
-    std::size_t lewa = teraz[od - 1];
-    for (std::size_t j = od; j <= do_; ++j) {
-      const int bj = static_cast<unsigned char>(b[j - 1]);
-      std::size_t d = jeden[j - 1] + (ai != bj ? 1 : 0);
-      d = std::min(d, std::min(jeden[j], lewa) + 1);
-      if (przed == bj && j > 1 && ai == static_cast<unsigned char>(b[j - 2])) {
-        d = std::min(d, dwa[j - 2] + 1);
-      }
-      // Not capped at za_duzo: a cell beyond it stays beyond the limit,
-      // whatever it holds, and so does every cell it leads to.
-      teraz[j] = d;
-      lewa = d;
-      najmniej = std::min(najmniej, d);
-    }
-    if (do_ < m) teraz[do_ + 1] = za_duzo;
-    if (najmniej > limit) return za_duzo;
-    std::size_t* stary = dwa;
-    dwa = jeden;
-    jeden = teraz;
-    teraz = stary;
-  }
-  return std::min(jeden[m], za_duzo);
-}
-
 std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint64_t* praca,
                                             std::uint64_t* kroki_kluczy) const {
   std::vector<std::string> wynik;
@@ -528,7 +341,7 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     n.widoczna = znaki::bez_niewidocznych(w.nazwa);
     if (n.widoczna.size() == w.nazwa.size()) n.widoczna.clear();
     n.szukana = w.nazwa;
-    n.prog = prog(w.nazwa.size());
+    n.prog = edycje::prog(w.nazwa.size());
     if (!n.widoczna.empty()) n.bez_niewidocznych = n.widoczna.size();
     n.znaki = znaki_nazwy(n.szukana);
     // A command: one unit, and at most 2 * prog + 1 cells a row of the
@@ -555,7 +368,7 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     if (n.po_znakach && znaki_z == 0) znaki_z = znaki_nazwy(z);
     std::size_t d = n.po_znakach && jedynki(n.znaki ^ znaki_z) > static_cast<int>(2 * limit)
                         ? limit + 1
-                        : odleglosc(n.szukana, z, limit, &n.praca);
+                        : edycje::odleglosc(n.szukana, z, limit, &n.praca);
     // Only invisible characters between it and a known name: one edit.
     if (d > 1 && !n.widoczna.empty() && n.widoczna.size() == z.size()) {
       n.praca += z.size();

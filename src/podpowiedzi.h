@@ -44,13 +44,14 @@
 
 #include "cechy.h"
 #include "dysk.h"
+#include "edycje.h"
 
 class ListaKomend;
 
 class Podpowiedzi {
  public:
   static constexpr std::size_t kNajwiecejNazw = std::size_t{1} << 16;
-  static constexpr std::size_t kNajdluzsza = 128;
+  static constexpr std::size_t kNajdluzsza = edycje::kNajdluzsza;
   static constexpr std::size_t kNajwiecejBajtow = std::size_t{4} << 20;
   static constexpr std::size_t kPokazanych = 20;
 
@@ -79,18 +80,6 @@ class Podpowiedzi {
   // command, one a byte looked at.
   std::vector<std::string> linie(const ListaKomend& znane, std::uint64_t* praca = nullptr,
                                  std::uint64_t* kroki_kluczy = nullptr) const;
-
-  // Up to how many edits a name of `n` bytes may be from what it suggests.
-  static std::size_t prog(std::size_t n) { return n <= 4 ? 1 : n <= 8 ? 2 : 3; }
-  // The edits (insert, delete, replace, swap of neighbours) from a to b,
-  // or more than `limit` when it is more. Adds to `komorki` the cells of
-  // the table it filled.
-  static std::size_t odleglosc(std::string_view a, std::string_view b, std::size_t limit,
-                               std::uint64_t* komorki = nullptr);
-  // The same, a cell of the table at a time, as on a processor without
-  // vectors; odleglosc takes a row at a time where it can.
-  static std::size_t po_komorce(std::string_view a, std::string_view b, std::size_t limit,
-                                std::uint64_t* komorki = nullptr);
 
  private:
   struct Wpis {

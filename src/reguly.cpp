@@ -2,22 +2,79 @@
 
 #include <cstddef>
 
-#include "cechy.h"
-#include "slowa.h"
-
 namespace reguly {
+
+std::string_view linia(std::string_view wiersz, bool przed_lf) {
+  const std::size_t nul = wiersz.find('\0');
+  if (nul != std::string_view::npos) return wiersz.substr(0, nul);
+  if (przed_lf && !wiersz.empty() && wiersz.back() == kPowrot) wiersz.remove_suffix(1);
+  return wiersz;
+}
+
+std::string_view nastepny(std::string_view t, char sep, std::size_t& j) {
+  const std::size_t n = t.size();
+  while (j < n && odstep(static_cast<unsigned char>(t[j]))) ++j;
+  if (j >= n) return std::string_view();
+  const std::size_t start = j++;
+  while (j < n && !konczy_element(static_cast<unsigned char>(t[j]), sep)) ++j;
+  const std::string_view el = t.substr(start, j - start);
+  ++j;
+  return el;
+}
+
+std::string_view nastepne_slowo(std::string_view t, std::size_t& j) {
+  const std::size_t n = t.size();
+  while (j < n && odstep(static_cast<unsigned char>(t[j]))) ++j;
+  const std::size_t start = j;
+  while (j < n && !odstep(static_cast<unsigned char>(t[j]))) ++j;
+  return t.substr(start, j - start);
+}
+
+namespace {
+// The place of `czesc`, a view into `t` (or empty), in t; an empty part
+// stands at the end of `za`.
+Pole miejsce(std::string_view t, std::string_view czesc, std::string_view za) {
+  if (czesc.empty()) return {static_cast<std::size_t>(za.data() + za.size() - t.data()), 0};
+  return {static_cast<std::size_t>(czesc.data() - t.data()), czesc.size()};
+}
+}  // namespace
+
+PolaKlucza pola(std::string_view klucz) {
+  std::size_t j = 0;
+  PolaKlucza p;
+  p.b = miejsce(klucz, nastepne_slowo(klucz, j), klucz);
+  p.fl = miejsce(klucz, nastepne_slowo(klucz, j), klucz);
+  return p;
+}
+
+LiniaDialogu linia_dialogu(std::string_view linia) {
+  LiniaDialogu d;
+  std::size_t j = 0;
+  const std::string_view klucz = nastepny(linia, kRozdzielacz, j);
+  if (klucz.empty()) return d;
+  const std::string_view wartosc = nastepny(linia, kRozdzielacz, j);
+  if (wartosc.empty()) return d;
+  std::size_t k = 0;
+  d.ma_komende = true;
+  d.klucz = miejsce(linia, klucz, klucz);
+  d.komenda = miejsce(linia, nastepne_slowo(wartosc, k), wartosc);
+  const PolaKlucza p = pola(klucz);
+  d.b = {d.klucz.od + p.b.od, p.b.dl};
+  d.fl = {d.klucz.od + p.fl.od, p.fl.dl};
+  return d;
+}
 
 std::string_view nazwa_npc(std::string_view wiersz) {
   std::size_t j = 0;
-  if (slowa::nastepny(wiersz, '=', '=', j).empty()) return std::string_view();
-  return slowa::nastepny(wiersz, '=', '=', j);
+  if (nastepny(wiersz, kRozdzielacz, j).empty()) return std::string_view();
+  return nastepny(wiersz, kRozdzielacz, j);
 }
 
 bool naglowek_dialogu(std::string_view wiersz) {
   return wiersz == "[dialog]";
 }
 
-bool prawie_naglowek(std::string_view wiersz) {
+bool podobny_naglowek(std::string_view wiersz) {
   if (naglowek_dialogu(wiersz)) return false;
   constexpr std::string_view kWzor = "[dialog]";
   std::size_t i = 0;
@@ -29,46 +86,6 @@ bool prawie_naglowek(std::string_view wiersz) {
     if (++i == kWzor.size()) return true;
   }
   return false;
-}
-
-PolaKlucza pola(slowa::Wyscielony klucz) {
-  const std::size_t n = klucz.size();
-#ifdef NPC_CHECK_SSE2
-  if (n <= 16) {
-    // A key of a few bytes, as most are: its spaces and NULs, and every
-    // place past its end, as bits of one mask, read in one go (the padding
-    // after it may be read).
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(klucz.data()));
-    // A space or a NUL is a byte with no bit set but 0x20's.
-    const unsigned odstepy = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                                 _mm_and_si128(v, _mm_set1_epi8(~0x20)), _mm_setzero_si128()))) |
-                             (~0u << n);
-    if (~odstepy == 0) return {klucz.czesc(n, 0), klucz.czesc(n, 0)};  // only spaces
-    PolaKlucza p;
-    const std::size_t b = cechy::najnizszy_bit(~odstepy);
-    const std::size_t b_koniec = b + 1 + cechy::najnizszy_bit(odstepy >> (b + 1));
-    p.b = klucz.czesc(b, b_koniec - b);
-    const unsigned dalej = ~odstepy & (~0u << b_koniec);
-    if (dalej == 0) {
-      p.fl = klucz.czesc(n, 0);
-      return p;
-    }
-    const std::size_t fl = cechy::najnizszy_bit(dalej);
-    p.fl = klucz.czesc(fl, fl + 1 + cechy::najnizszy_bit(odstepy >> (fl + 1)) - fl);
-    return p;
-  }
-#endif
-  // A longer key (any key without SSE2): its words as Parser splits at
-  // spaces, as parts of it.
-  std::size_t j = 0;
-  const auto slowo = [&] {
-    const std::string_view w = slowa::nastepny(klucz, ' ', ' ', j);
-    return w.empty() ? klucz.czesc(n, 0) : klucz.czesc(w.data(), w.size());
-  };
-  PolaKlucza p;
-  p.b = slowo();
-  p.fl = slowo();
-  return p;
 }
 
 }  // namespace reguly

@@ -5,7 +5,8 @@
 #include "czytnik.h"
 #include "komendy.h"
 #include "reguly.h"
-#include "rozbior.h"
+#include "szybko/pola.h"
+#include "szybko/rozbior.h"
 
 namespace sprawdzenie {
 
@@ -13,14 +14,14 @@ bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Ujscie& ujscie, Plik& wy
   wynik = Plik();
   std::int64_t nr = 0;  // the line's number, from 1
   try {
-    slowa::Wyscielony wiersz;
+    Wyscielony wiersz;
     while (plik.czytaj(wiersz)) {
       ++nr;
       if (reguly::naglowek_dialogu(wiersz)) {
         wynik.w_dialogu = true;
         break;
       }
-      if (wynik.nr_prawie == 0 && reguly::prawie_naglowek(wiersz)) {
+      if (wynik.nr_prawie == 0 && reguly::podobny_naglowek(wiersz)) {
         wynik.nr_prawie = nr;
         wynik.prawie.assign(std::string_view(wiersz).substr(0, kPoczatek));
         wynik.prawie_dluzszy = wiersz.size() > kPoczatek;
@@ -28,17 +29,19 @@ bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Ujscie& ujscie, Plik& wy
     }
     // The dialogue: a block's whole lines at once, and alone a line that
     // spans blocks; split alike.
-    const auto zla = [&](slowa::Wyscielony klucz, slowa::Wyscielony komenda, std::size_t i) {
-      ujscie.zla(klucz, komenda, nr + 1 + static_cast<std::int64_t>(i));
+    const auto zla = [&](Wyscielony klucz, Wyscielony komenda, std::size_t i) {
+      const reguly::PolaKlucza pola = szybko::pola(klucz);
+      ujscie.zla({klucz, klucz.czesc(pola.b.od, pola.b.dl), klucz.czesc(pola.fl.od, pola.fl.dl),
+                  komenda, nr + 1 + static_cast<std::int64_t>(i)});
     };
     while (wynik.w_dialogu) {
-      slowa::Wyscielony tekst;
+      Wyscielony tekst;
       if (plik.linie(tekst)) {
-        nr += static_cast<std::int64_t>(rozbior::przejdz(tekst, komendy, zla));
+        nr += static_cast<std::int64_t>(szybko::rozbior::linie_dialogu(tekst, komendy, zla));
         continue;
       }
       if (!plik.czytaj(wiersz)) break;
-      rozbior::przejdz(wiersz, komendy, zla);
+      szybko::rozbior::linie_dialogu(wiersz, komendy, zla);
       ++nr;
     }
   } catch (const std::bad_alloc&) {

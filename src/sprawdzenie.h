@@ -9,9 +9,9 @@
 // 1 over the whole file), in file order.
 //
 // The file is read a block of whole lines at a time, each line split and
-// its command looked up in one pass (rozbior.h); a line that spans blocks
-// goes through the same pass alone. A NUL byte ends the used part of its
-// line.
+// its command looked up in one pass (szybko/rozbior.h, the fast twin of
+// reguly::linia_dialogu); a line that spans blocks goes through the same
+// pass alone. A NUL byte ends the used part of its line.
 
 #ifndef NPC_CHECK_SPRAWDZENIE_H_
 #define NPC_CHECK_SPRAWDZENIE_H_
@@ -20,25 +20,34 @@
 #include <string>
 
 #include "blad.h"
-#include "slowa.h"
+#include "wyscielony.h"
 
 class Czytnik;
 class ListaKomend;
 
 namespace sprawdzenie {
 
+// A dialogue line whose command is not in the set, with the fields the
+// pass found (reguly::linia_dialogu): the key, its first two words (`fl`
+// empty when it has one) and the command, parts of the padded text the
+// line was read into (or of a copy of the line, up to a NUL byte); and its
+// number.
+struct ZlaLinia {
+  Wyscielony klucz;
+  Wyscielony b;
+  Wyscielony fl;
+  Wyscielony komenda;
+  std::int64_t nr = 0;
+};
+
 // Where the bad lines go: the report, the error count and the hints.
 class Ujscie {
  public:
   virtual ~Ujscie() = default;
-  // A dialogue line whose command is not in the set, on line `nr`. The
-  // line splits at "=" (rozbior.h does it): its key is element 0 and its
-  // command the first word (split at spaces) of element 1, the value; the
-  // rest of the value and any elements after it are not used, and a line
-  // of fewer than two elements has neither and is skipped without an
-  // error. Both are parts of the padded text the line was read into (or of
-  // a copy of the line, up to a NUL byte), valid until the call returns.
-  virtual void zla(slowa::Wyscielony klucz, slowa::Wyscielony komenda, std::int64_t nr) = 0;
+  // Each bad line, in file order; its parts are valid until the call
+  // returns. A line of fewer than two elements has no command and is
+  // skipped without an error.
+  virtual void zla(const ZlaLinia& linia) = 0;
 };
 
 // What the check learnt of the file besides its bad lines.

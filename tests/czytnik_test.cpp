@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "slowa.h"
+#include "wyscielony.h"
 
 namespace {
 
@@ -32,12 +32,12 @@ std::vector<std::string> Linie(std::string_view dane, std::size_t blok = Czytnik
   Blad otwarcie;
   EXPECT_TRUE(c.otworz(m, otwarcie));
   std::vector<std::string> wynik;
-  slowa::Wyscielony l;
+  Wyscielony l;
   for (;;) {
     if (razem && c.linie(l)) {
       const std::string_view t = l;
       EXPECT_EQ(t.back(), '\n');
-      const std::string zapas(t.data() + t.size(), slowa::kZapas);
+      const std::string zapas(t.data() + t.size(), Wyscielony::kZapas);
       for (std::size_t od = 0; od < t.size();) {
         const std::size_t lf = t.find('\n', od);
         std::string_view linia = t.substr(od, lf - od);
@@ -49,7 +49,7 @@ std::vector<std::string> Linie(std::string_view dane, std::size_t blok = Czytnik
     }
     if (!c.czytaj(l)) break;
     // The padding after a line may be read: AddressSanitizer checks it.
-    const std::string zapas(l.data() + l.size(), slowa::kZapas);
+    const std::string zapas(l.data() + l.size(), Wyscielony::kZapas);
     wynik.emplace_back(l);
   }
   return wynik;
@@ -151,7 +151,7 @@ TEST(Czytnik, AFailedReadEndsTheLinesWithItsReason) {
     Blad otwarcie;
     ASSERT_TRUE(c.otworz(m, otwarcie));
     V linie;
-    slowa::Wyscielony l;
+    Wyscielony l;
     while (c.czytaj(l)) linie.emplace_back(l);
     EXPECT_EQ(linie, p.linie) << "fails at block " << p.zawiedz_przy;
     Blad b;
@@ -166,7 +166,7 @@ TEST(Czytnik, AFailedReadEndsTheLinesWithItsReason) {
   // None failing: every line, and no reason.
   Pamiec dobra(dane, 4, 0);
   ASSERT_TRUE(c.otworz(dobra, otwarcie));
-  slowa::Wyscielony l;
+  Wyscielony l;
   int ile = 0;
   while (c.czytaj(l)) ++ile;
   EXPECT_EQ(ile, 4);
@@ -193,7 +193,7 @@ TEST(Czytnik, RefusesUtf16) {
     Czytnik c;
     Blad otwarcie;
     EXPECT_FALSE(c.otworz(m, otwarcie)) << testing::PrintToString(dane);
-    slowa::Wyscielony l;
+    Wyscielony l;
     EXPECT_FALSE(c.czytaj(l));
   }
   // Two NUL bytes, or one alone, are ordinary bytes.
@@ -229,13 +229,13 @@ TEST(Czytnik, SaysWhyAFileIsNotOpened) {
     Blad b;
     EXPECT_FALSE(c.otworz((folder / p.nazwa).string().c_str(), b)) << p.nazwa;
     EXPECT_EQ(b.powod, p.powod) << p.nazwa;
-    slowa::Wyscielony l;
+    Wyscielony l;
     EXPECT_FALSE(c.czytaj(l)) << p.nazwa;
   }
   Czytnik c;
   Blad b;
   ASSERT_TRUE(c.otworz((folder / "zwykly.txt").string().c_str(), b));
-  slowa::Wyscielony l;
+  Wyscielony l;
   ASSERT_TRUE(c.czytaj(l));
   EXPECT_EQ(std::string_view(l), "abc");
   EXPECT_FALSE(c.czytaj(l));

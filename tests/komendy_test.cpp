@@ -14,7 +14,7 @@
 #include "cechy.h"
 #include "czytnik.h"
 #include "pamiec.h"
-#include "slowa.h"
+#include "wyscielony.h"
 
 namespace {
 
@@ -32,13 +32,11 @@ void Wczytaj(ListaKomend& lista, const std::string& tekst, std::size_t blok) {
 // they were read as part of it; the AVX2 lookup, where this processor has
 // it, must answer the same.
 bool Zawiera(const ListaKomend& lista, const std::string& nazwa) {
-  const slowa::Wyscielenie w(nazwa, "q");
+  const Wyscielenie w(nazwa, "q");
   const bool jest = lista.zawiera(w.widok());
-#if defined(NPC_CHECK_AVX2)
   if (cechy::avx2()) {
     EXPECT_EQ(lista.zawiera_avx2(w.widok()), jest) << nazwa;
   }
-#endif
   return jest;
 }
 
@@ -170,7 +168,7 @@ TEST(ListaKomend, EachSetKeysItsHashAnew) {
   Wczytaj(b, "say\n", Czytnik::kRozmiarBloku);
   int rowne = 0;
   for (const char* nazwa : {"say", "ask", "give_item", "k1", "k2", "start_quest_01"}) {
-    const slowa::Wyscielenie n(nazwa, " ");
+    const Wyscielenie n(nazwa, " ");
     rowne += a.skrot(n.widok()) == b.skrot(n.widok());
   }
   EXPECT_EQ(rowne, 0);

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "slowa.h"
+#include "reguly.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ namespace {
 // after `j`, split at `sep`: what the check reads as a dialogue line's
 // command.
 std::string_view PierwszeSlowo(std::string_view t, char sep, std::size_t j) {
-  return slowa::nastepny(t, sep, ' ', j);
+  std::size_t k = 0;
+  return reguly::nastepne_slowo(reguly::nastepny(t, sep, j), k);
 }
 
 int Znajdz(Parser& p, std::string_view s) {
@@ -106,60 +107,6 @@ TEST(Parser, SplitsTextIntoElements) {
       Parser::nastepny_el(t, p.separator[0], j);
     }
     EXPECT_EQ(PierwszeSlowo(t, p.separator[0], j), "") << p.tekst;
-  }
-}
-
-// Every way of each search of the dialogue scan gives the first byte of
-// its kind at or after the start, whatever the length, the start and the
-// place of that byte, though the padding after the text holds such bytes
-// too; with none in the text, the line feed right after it.
-TEST(Slowa, ScanSearchesStopAtTheFirstByteOfTheirKind) {
-  using Szukaj = std::size_t (*)(const char*, std::size_t);
-  struct Sposob {
-    std::string nazwa;
-    Szukaj rownej_lub_lf, lf, granicy;
-  };
-  std::vector<Sposob> sposoby = {{"bytes", slowa::bajtami::do_rownej_lub_lf, slowa::bajtami::do_lf,
-                                  slowa::bajtami::do_granicy}};
-#ifdef NPC_CHECK_SLOWAMI
-  sposoby.push_back({"words", slowa::slowami::do_rownej_lub_lf, slowa::slowami::do_lf,
-                     slowa::slowami::do_granicy});
-#endif
-#ifdef NPC_CHECK_SSE2
-  sposoby.push_back(
-      {"SSE2", slowa::sse2::do_rownej_lub_lf, slowa::sse2::do_lf, slowa::sse2::do_granicy});
-#endif
-  // Each byte, what each search makes of it: 1 stops it.
-  const struct {
-    char bajt;
-    bool rownej_lub_lf, lf, granicy;
-  } bajty[] = {
-      {'=', 1, 0, 1},    {'\n', 1, 1, 1}, {' ', 0, 0, 1},    {'\r', 0, 0, 1},   {'\t', 0, 0, 1},
-      {'\x01', 0, 0, 1}, {'!', 0, 0, 0},  {'\x7f', 0, 0, 0}, {'\xa0', 0, 0, 0}, {'\xff', 0, 0, 0},
-  };
-  for (std::size_t n = 0; n <= 70; ++n) {
-    for (const auto& b : bajty) {
-      for (std::size_t at = 0; at <= n; ++at) {  // n: none
-        std::string tekst(n, 'a');
-        if (at < n) tekst[at] = b.bajt;
-        tekst += '\n';
-        for (std::size_t i = 1; i < slowa::kZapas; ++i) tekst += "= \n"[i % 3];
-        for (std::size_t j = 0; j <= n; j += (n > 20 ? 7 : 1)) {
-          for (const Sposob& s : sposoby) {
-            const std::size_t w = j <= at && at < n;
-            ASSERT_EQ(s.rownej_lub_lf(tekst.data(), j), w && b.rownej_lub_lf ? at : n)
-                << s.nazwa << ": " << n << " bytes, " << int(b.bajt) << " at " << at << ", from "
-                << j;
-            ASSERT_EQ(s.lf(tekst.data(), j), w && b.lf ? at : n)
-                << s.nazwa << ": " << n << " bytes, " << int(b.bajt) << " at " << at << ", from "
-                << j;
-            ASSERT_EQ(s.granicy(tekst.data(), j), w && b.granicy ? at : n)
-                << s.nazwa << ": " << n << " bytes, " << int(b.bajt) << " at " << at << ", from "
-                << j;
-          }
-        }
-      }
-    }
   }
 }
 

@@ -15,7 +15,7 @@
 #include "komendy.h"
 #include "komunikaty.h"
 #include "pamiec.h"
-#include "slowa.h"
+#include "wyscielony.h"
 #include "znaki.h"
 
 namespace {
@@ -34,7 +34,7 @@ struct Znane {
 // Reports `nazwa` once, as if on line 1 of npc/a.ini.
 void Nieznana(Podpowiedzi& p, const ListaKomend& znane, const std::string& nazwa,
               std::int64_t nr = 1) {
-  p.nieznana(nazwa, znane.skrot(slowa::Wyscielenie(nazwa, " ").widok()), nr);
+  p.nieznana(nazwa, znane.skrot(Wyscielenie(nazwa, " ").widok()), nr);
 }
 
 // The one hint line for `nazwa`, met once on line 1 of npc/a.ini, against
@@ -94,8 +94,7 @@ TEST(Podpowiedzi, EditsWithinTheLimitAndTheCellsTheyTake) {
   };
   for (const auto& p : przypadki) {
     std::uint64_t komorki = 0;
-    EXPECT_EQ(Podpowiedzi::odleglosc(p.a, p.b, p.limit, &komorki), p.odleglosc)
-        << p.a << " " << p.b;
+    EXPECT_EQ(edycje::odleglosc(p.a, p.b, p.limit, &komorki), p.odleglosc) << p.a << " " << p.b;
     EXPECT_EQ(komorki, p.komorki) << p.a << " " << p.b << " " << p.limit;
   }
   std::mt19937 los(1217);
@@ -122,7 +121,7 @@ TEST(Podpowiedzi, EditsWithinTheLimitAndTheCellsTheyTake) {
     }
     const std::size_t limit = 1 + los() % 3;
     const std::size_t d = Edycje(a, b);
-    ASSERT_EQ(Podpowiedzi::odleglosc(a, b, limit), std::min(d, limit + 1)) << a << " " << b;
+    ASSERT_EQ(edycje::odleglosc(a, b, limit), std::min(d, limit + 1)) << a << " " << b;
   }
 }
 
@@ -149,8 +148,8 @@ TEST(Podpowiedzi, RowsAtOnceAndCellsOneByOneAgree) {
     if (los() % 2 == 0) std::swap(a, b);
     const std::size_t limit = los() % 6;
     std::uint64_t wierszami = 0, komorkami = 0;
-    ASSERT_EQ(Podpowiedzi::odleglosc(a, b, limit, &wierszami),
-              Podpowiedzi::po_komorce(a, b, limit, &komorkami))
+    ASSERT_EQ(edycje::odleglosc(a, b, limit, &wierszami),
+              edycje::po_komorce(a, b, limit, &komorkami))
         << a << " " << b << " " << limit;
     ASSERT_EQ(wierszami, komorkami) << a << " " << b << " " << limit;
   }
@@ -312,7 +311,7 @@ TEST(Podpowiedzi, FartherNameMetLaterIsNoTie) {
 // rule of the clearly closest.
 std::string Najblizsza(const std::vector<std::string>& lista, const std::string& nazwa) {
   const std::string widoczna = znaki::bez_niewidocznych(nazwa);
-  const std::size_t prog = Podpowiedzi::prog(nazwa.size());
+  const std::size_t prog = edycje::prog(nazwa.size());
   std::size_t najmniej = prog + 1, ile = 0, ile_wielkosc = 0;
   std::string najblizsza, w_innej_wielkosci;
   const std::u32string klucz = znaki::klucz(nazwa);

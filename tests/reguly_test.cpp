@@ -9,8 +9,9 @@
 #include <string_view>
 
 #include "komunikaty.h"
-#include "slowa.h"
+#include "szybko/pola.h"
 #include "urzadzenia.h"
+#include "wyscielony.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(Reguly, DialogueHeaderAndItsNearMisses) {
   };
   for (const auto& p : przypadki) {
     EXPECT_EQ(reguly::naglowek_dialogu(p.wiersz), p.naglowek) << "line '" << p.wiersz << "'";
-    EXPECT_EQ(reguly::prawie_naglowek(p.wiersz), p.prawie) << "line '" << p.wiersz << "'";
+    EXPECT_EQ(reguly::podobny_naglowek(p.wiersz), p.prawie) << "line '" << p.wiersz << "'";
   }
 }
 
@@ -110,10 +111,12 @@ TEST(Reguly, KeyFieldsShownInTheReport) {
   for (const std::string& komenda : {std::string(33, 'c'), std::string("give_item"),
                                      std::string(32, 'd'), std::string(16, 'e'), std::string()}) {
     for (const auto& p : przypadki) {
-      const slowa::Wyscielenie klucz(p.klucz, "x y");
-      const slowa::Wyscielenie k(komenda, "z");
-      const std::string_view w =
-          komunikat::zla_komenda(miejsce, reguly::pola(klucz.widok()), k.widok());
+      const Wyscielenie klucz(p.klucz, "x y");
+      const Wyscielenie k(komenda, "z");
+      const Wyscielony kl = klucz.widok();
+      const reguly::PolaKlucza pola = szybko::pola(kl);
+      const std::string_view w = komunikat::zla_komenda(
+          miejsce, kl.czesc(pola.b.od, pola.b.dl), kl.czesc(pola.fl.od, pola.fl.dl), k.widok());
       EXPECT_EQ(w, "\nB=" + p.b + "\tFl=" + p.fl + "\t" + komenda + "\t Zla komenda")
           << "key '" << p.klucz << "', command '" << komenda << "'";
     }

@@ -1,11 +1,10 @@
-// The dialogue scan splits every line as Parser does, whatever the lines
-// hold, wherever a separator or a line's end falls in the sixteen-, 32-
-// and 64-byte windows the scan reads, and whatever lies past the text; a
-// line alone, as the reader gives it, splits as it would inside a block.
-// Each way the scan has is checked: line by line, and with the windows of
-// 32 bytes where this processor has AVX2.
+// The dialogue scan splits every line as the rules do (reguly.h), and so
+// as Parser does, whatever the lines hold, wherever a separator or a line's end falls in the
+// sixteen-, 32- and 64-byte windows the scan reads, and whatever lies past the text; a line alone,
+// as the reader gives it, splits as it would inside a block. Each way the scan has is checked: line
+// by line, and with the windows of 32 bytes where this processor has AVX2.
 
-#include "rozbior.h"
+#include "szybko/rozbior.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,8 @@
 
 #include "cechy.h"
 #include "parser.h"
-#include "slowa.h"
+#include "reguly.h"
+#include "wyscielony.h"
 
 namespace {
 
@@ -26,11 +26,30 @@ using Podzial = std::tuple<std::size_t, std::string, std::string>;  // number, k
 
 // A set that holds no command: every dialogue line comes out of the scan.
 struct Zaden {
-  bool zawiera(slowa::Wyscielony) const { return false; }
+  bool zawiera(Wyscielony) const { return false; }
 };
+
+// Each line alone (reguly::linia), split by the rules.
+std::vector<Podzial> WedlugRegul(const std::string& tekst) {
+  std::vector<Podzial> wynik;
+  std::size_t nr = 0;
+  for (std::size_t od = 0; od < tekst.size(); ++nr) {
+    std::size_t lf = tekst.find('\n', od);
+    if (lf == std::string::npos) lf = tekst.size();
+    const std::string_view linia =
+        reguly::linia(std::string_view(tekst).substr(od, lf - od), lf < tekst.size());
+    const reguly::LiniaDialogu d = reguly::linia_dialogu(linia);
+    if (d.ma_komende) {
+      wynik.emplace_back(nr, std::string(d.klucz.w(linia)), std::string(d.komenda.w(linia)));
+    }
+    od = lf + 1;
+  }
+  return wynik;
+}
 
 // Each line alone, split by Parser: at its line feeds, without the CR
 // before one, and up to its first NUL byte, as the reader gives a line.
+// The rules split as it does.
 std::vector<Podzial> WedlugParsera(const std::string& tekst) {
   std::vector<Podzial> wynik;
   std::size_t nr = 0;
@@ -50,6 +69,7 @@ std::vector<Podzial> WedlugParsera(const std::string& tekst) {
     }
     od = lf + 1;
   }
+  EXPECT_EQ(wynik, WedlugRegul(tekst)) << tekst;
   return wynik;
 }
 
@@ -63,19 +83,19 @@ std::vector<Sposob> Sposoby() {
 }
 
 template <class Zbior, class Zla>
-std::size_t Przejdz(Sposob sposob, slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
+std::size_t Przejdz(Sposob sposob, Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
 #if defined(NPC_CHECK_AVX2)
-  if (sposob == Sposob::kOknami) return rozbior::oknami(tekst, komendy, zla);
+  if (sposob == Sposob::kOknami) return szybko::rozbior::oknami(tekst, komendy, zla);
 #endif
   (void)sposob;
-  return rozbior::po_linii(tekst, komendy, zla);
+  return szybko::rozbior::po_linii(tekst, komendy, zla);
 }
 
 // The scan over the text, padded with bytes such as would be taken for
 // separators and line ends if they were read as part of it. A text whose
 // last line has no line feed gets one right after it, as a line alone.
 std::vector<Podzial> Skan(Sposob sposob, const std::string& tekst, std::size_t* linii = nullptr) {
-  const slowa::Wyscielenie wyscielany(tekst, "= \r\n");
+  const Wyscielenie wyscielany(tekst, "= \r\n");
   std::vector<Podzial> wynik;
   const std::size_t n =
       Przejdz(sposob, wyscielany.widok(), Zaden(),
@@ -212,6 +232,24 @@ TEST(Rozbior, EveryEdgeOfTheWindows) {
   }
 }
 
+// Every byte value at every position of a line that fills the 64-byte
+// window, in a block and alone, split as the rules split it: a byte the
+// scan misreads, or a rule it does not follow, fails here.
+TEST(Rozbior, EveryByteAtEveryPlaceAsTheRules) {
+  const std::string wzor = "k1 k2=cmd arg=x y" + std::string(50, 'z');
+  for (const Sposob sposob : Sposoby()) {
+    for (std::size_t at = 0; at < wzor.size(); ++at) {
+      for (int c = 0; c < 256; ++c) {
+        std::string linia = wzor;
+        linia[at] = static_cast<char>(c);
+        const std::string t = linia + "\n" + "a=b\n";
+        ASSERT_EQ(Skan(sposob, t), WedlugRegul(t)) << "byte " << c << " at " << at;
+        ASSERT_EQ(Skan(sposob, linia), WedlugRegul(linia)) << "byte " << c << " at " << at;
+      }
+    }
+  }
+}
+
 // Random lines of the bytes that matter, of every length up to beyond two
 // windows, at every offset: thousands of texts, each checked whole.
 TEST(Rozbior, SplitsRandomLinesAsParser) {
@@ -238,10 +276,10 @@ TEST(Rozbior, SplitsRandomLinesAsParser) {
 // Only the lines whose command the set lacks come out, numbered among all.
 TEST(Rozbior, OnlyUnknownCommandsComeOut) {
   struct TylkoSay {
-    bool zawiera(slowa::Wyscielony nazwa) const { return std::string_view(nazwa) == "say"; }
+    bool zawiera(Wyscielony nazwa) const { return std::string_view(nazwa) == "say"; }
   };
   const std::string t = "1=say hi\n2=sya\n\n3=say\r\n4=says\n";
-  const slowa::Wyscielenie wyscielany(t);
+  const Wyscielenie wyscielany(t);
   for (const Sposob sposob : Sposoby()) {
     std::vector<Podzial> wynik;
     EXPECT_EQ(Przejdz(sposob, wyscielany.widok(), TylkoSay(),

@@ -1,25 +1,22 @@
-// slowa: scanning text a word (eight bytes) at a time, for the scans that
-// every line goes through: splitting, and the split of a dialogue line.
-// Where the byte order does not allow it, a byte at a time. Never reads
-// outside the text it is given, and the padding after it where a function
-// asks for a padded text.
+// szybko/szukanie: the searches that every dialogue line goes through,
+// spelt a byte, a word (eight bytes) or sixteen bytes at a time, and the
+// 32-byte window of masks where the processor has AVX2. Each is the fast
+// twin of the byte classes of reguly.h, and the tests check each spelling
+// against the plain one (bajtami), every byte value at every position of
+// its window. Reads a padded text (wyscielony.h) past its end, never past
+// its padding.
 
-#ifndef NPC_CHECK_SLOWA_H_
-#define NPC_CHECK_SLOWA_H_
+#ifndef NPC_CHECK_SZYBKO_SZUKANIE_H_
+#define NPC_CHECK_SZYBKO_SZUKANIE_H_
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
-#include <string_view>
 
-// Sixteen bytes at a time where the compiler offers SSE2 (cechy.h).
 #include "cechy.h"
+#include "reguly.h"
 
-class Czytnik;
-
-namespace slowa {
+namespace szybko {
 
 inline std::uint64_t slowo(const char* p) {
   std::uint64_t w;
@@ -50,122 +47,37 @@ inline std::size_t najnizszy_bajt(std::uint64_t z) {
 }
 #endif
 
-// The first position from j on, below n, that holds `sep`, `sep2` or a NUL;
-// n when none does. Reads a word at a time where the byte order allows.
-inline std::size_t koniec_elementu(const char* t, std::size_t j, std::size_t n, unsigned char sep,
-                                   unsigned char sep2) {
-#ifdef NPC_CHECK_SLOWAMI
-  const std::uint64_t wzor = kJedynki * sep;
-  const std::uint64_t wzor2 = kJedynki * sep2;
-  while (j < n) {
-    std::uint64_t w;
-    if (n - j >= 8) {
-      w = slowo(t + j);
-    } else if (n >= 8) {
-      // The last eight bytes, shifted so that t[j] comes first; the zero
-      // bytes shifted in stand for the end of the text.
-      w = slowo(t + n - 8) >> (8 * (8 - (n - j)));
-    } else {
-      break;  // a text shorter than a word
-    }
-    const std::uint64_t z = zera(w) | zera(w ^ wzor) | zera(w ^ wzor2);
-    if (z != 0) return std::min(j + najnizszy_bajt(z), n);
-    j += 8;
-  }
-#endif
-  while (j < n && static_cast<unsigned char>(t[j]) != sep &&
-         static_cast<unsigned char>(t[j]) != sep2 && t[j] != '\0') {
-    ++j;
-  }
-  return j;
-}
-
-// How many readable bytes a padded text has past its end, so that a word,
-// sixteen bytes or a 64-byte window may be read at any of its positions.
-// Czytnik's lines are padded.
-inline constexpr std::size_t kZapas = 64;
-
-// Wyscielony: a view of text after which kZapas more bytes may be read
-// (they are not part of it), so that it may be scanned many bytes at a
-// time. Only what owns such room makes one: Czytnik, of its lines and
-// blocks, and Wyscielenie, a padded copy. A part of one is one too, as what
-// follows the part is the rest of the text and then the room after it.
-class Wyscielony {
- public:
-  Wyscielony() = default;  // empty, with room of its own after it
-  const char* data() const { return p_; }
-  std::size_t size() const { return n_; }
-  bool empty() const { return n_ == 0; }
-  operator std::string_view() const { return std::string_view(p_, n_); }
-  // The n bytes from `od` on, all inside it.
-  Wyscielony czesc(std::size_t od, std::size_t n) const { return Wyscielony(p_ + od, n); }
-  Wyscielony czesc(const char* od, std::size_t n) const { return Wyscielony(od, n); }
-
- private:
-  friend class ::Czytnik;
-  friend class Wyscielenie;
-  Wyscielony(const char* p, std::size_t n) : p_(p), n_(n) {}
-  static constexpr char kPusty[kZapas] = {'\n'};
-
-  const char* p_ = kPusty;
-  std::size_t n_ = 0;
-};
-
-// A copy of a text with room after it: a line feed, as after a line that
-// Czytnik gives, then `reszta`, repeated, such bytes as would be taken for
-// more of the text if they were read as part of it.
-class Wyscielenie {
- public:
-  explicit Wyscielenie(std::string_view tekst, std::string_view reszta = "\n")
-      : tekst_(tekst), n_(tekst.size()) {
-    tekst_ += '\n';
-    for (std::size_t i = 1; i < kZapas; ++i) tekst_ += reszta[i % reszta.size()];
-  }
-  Wyscielony widok() const { return Wyscielony(tekst_.data(), n_); }
-
- private:
-  std::string tekst_;
-  std::size_t n_;
-};
-
-// The next element of t at or after position j, as Parser splits: spaces
-// (and NULs) before it are skipped, its first byte joins it whatever it
-// is, and it ends at `sep`, `sep2` or a NUL, which belongs to no element.
-// Moves j past its end; empty when there is no element. Inline, as every
-// list line and every bad line's key is split with it.
-inline std::string_view nastepny(std::string_view t, char sep, char sep2, std::size_t& j) {
-  const std::size_t n = t.size();
-  while (j < n && (t[j] == ' ' || t[j] == '\0')) ++j;
-  if (j >= n) return std::string_view();
-  const std::size_t start = j;
-  const std::size_t end = koniec_elementu(t.data(), j + 1, n, static_cast<unsigned char>(sep),
-                                          static_cast<unsigned char>(sep2));
-  j = end + 1;
-  return std::string_view(t.data() + start, end - start);
-}
-
-// The dialogue scan's three searches (rozbior.h). Each looks from
+// The dialogue scan's three searches (szybko/rozbior.h). Each looks from
 // position p of a padded text for the first byte of its kind and gives its
 // position; a line feed must come at or right after the text's end, which
 // stops every search there, so that none reads past the padding. Written
 // a byte at a time, a word at a time where the byte order allows, and
 // sixteen bytes at a time with SSE2; do_* is the fastest the build has.
-//  - rownej_lub_lf: an "=" or a line feed;
+//  - rownej_lub_lf: the separator or a line feed;
 //  - lf: a line feed;
-//  - granicy: where a command may end, an "=" or a byte up to the space
-//    (the space, the line feed, the CR before one, and the other control
-//    bytes, which the caller tells apart).
+//  - granicy: a byte where a command may end (`granica`), which the
+//    caller tells apart: the space, the separator, the line feed, the CR
+//    before one, and the other control bytes.
+// The plain spelling, from the bytes of reguly.h, is the one the others
+// are checked against.
+
+// Every byte up to the space, and the separator: a superset of the bytes
+// that end a word or an element, or the line.
+constexpr bool granica(unsigned char c) {
+  return c <= ' ' || c == static_cast<unsigned char>(reguly::kRozdzielacz);
+}
+
 namespace bajtami {
 inline std::size_t do_rownej_lub_lf(const char* t, std::size_t p) {
-  while (t[p] != '=' && t[p] != '\n') ++p;
+  while (t[p] != reguly::kRozdzielacz && t[p] != reguly::kKoniecLinii) ++p;
   return p;
 }
 inline std::size_t do_lf(const char* t, std::size_t p) {
-  while (t[p] != '\n') ++p;
+  while (t[p] != reguly::kKoniecLinii) ++p;
   return p;
 }
 inline std::size_t do_granicy(const char* t, std::size_t p) {
-  while (static_cast<unsigned char>(t[p]) > ' ' && t[p] != '=') ++p;
+  while (!granica(static_cast<unsigned char>(t[p]))) ++p;
   return p;
 }
 }  // namespace bajtami
@@ -291,6 +203,6 @@ inline void wypelnione(const char* p, std::size_t n, std::uint64_t (&w)[4]) {
   for (std::size_t i = 0; i < 4; ++i) w[i] = slowo(p + 8 * i) & slowo(m + 8 * i);
 }
 
-}  // namespace slowa
+}  // namespace szybko
 
-#endif  // NPC_CHECK_SLOWA_H_
+#endif  // NPC_CHECK_SZYBKO_SZUKANIE_H_

@@ -1,12 +1,9 @@
-// rozbior: the one split of dialogue lines, for a block of whole lines and
-// for a line alone alike, fused with the lookup of each line's command.
+// szybko/rozbior: the split of dialogue lines, for a block of whole lines
+// and for a line alone alike, fused with the lookup of each line's
+// command: the fast twin of reguly::linia_dialogu over every line of a
+// text (reguly::linia), which the tests check it against.
 //
-// A dialogue line splits as Parser splits it at "=": its key is element 0,
-// and its command the first word, split at spaces, of element 1. Spaces
-// before an element are dropped; an element's first byte is its own,
-// whatever it is; a line of fewer than two elements has no command.
-//
-// The text is padded (slowa::kZapas bytes past its end may be read) and is
+// The text is padded (wyscielony.h) and is
 // whole lines: each ends in a line feed, a CR right before which is not
 // part of the line, except that the last may end with the text when a line
 // feed is the byte right after it (as Czytnik gives a line alone). A line
@@ -16,12 +13,12 @@
 // Each line is one pass: the key's "=", the command's end and the line's
 // end are found either from one window of masks of the line's first 32 or
 // 64 bytes (where the processor has AVX2) or each sixteen bytes at a time
-// (slowa.h), and the command is looked up as soon as it is found. Bytes
+// (szybko/szukanie.h), and the command is looked up as soon as it is found. Bytes
 // that need a second look (spaces before an element, a CR, a tab) take a
 // branch off that path.
 
-#ifndef NPC_CHECK_ROZBIOR_H_
-#define NPC_CHECK_ROZBIOR_H_
+#ifndef NPC_CHECK_SZYBKO_ROZBIOR_H_
+#define NPC_CHECK_SZYBKO_ROZBIOR_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +26,12 @@
 #include <string_view>
 
 #include "cechy.h"
-#include "slowa.h"
+#include "reguly.h"
+#include "szybko/pola.h"
+#include "szybko/szukanie.h"
+#include "wyscielony.h"
 
+namespace szybko {
 namespace rozbior {
 
 namespace detail {
@@ -57,26 +58,25 @@ inline bool do_elementu(const char* t, std::size_t& i, std::size_t n) {
 // dialogue line whose command the set does not hold. Where the next line
 // starts.
 template <class Zbior, class Zla>
-std::size_t linia(slowa::Wyscielony tekst, std::size_t s, std::size_t nr, const Zbior& komendy,
-                  Zla& zla) {
+std::size_t linia(Wyscielony tekst, std::size_t s, std::size_t nr, const Zbior& komendy, Zla& zla) {
   const char* const t = tekst.data();
   const std::size_t n = tekst.size();
   // The key: its first byte after any spaces.
   std::size_t ks = s;
-  if (!do_elementu(t, ks, n)) return slowa::do_lf(t, ks) + 1;
-  const std::size_t rowna = slowa::do_rownej_lub_lf(t, ks + 1);
+  if (!do_elementu(t, ks, n)) return do_lf(t, ks) + 1;
+  const std::size_t rowna = do_rownej_lub_lf(t, ks + 1);
   if (t[rowna] == '\n') return rowna + 1;  // one element
   // The command: element 1's first byte after any spaces, to a space, an
   // "=" or the line's end. A control byte other than those is part of it.
   std::size_t kk = rowna + 1;
-  if (!do_elementu(t, kk, n)) return slowa::do_lf(t, kk) + 1;
-  std::size_t ke = slowa::do_granicy(t, kk + 1);
+  if (!do_elementu(t, kk, n)) return do_lf(t, kk) + 1;
+  std::size_t ke = do_granicy(t, kk + 1);
   while (NPC_CHECK_RZADKO(static_cast<unsigned char>(t[ke]) < ' ' && t[ke] != '\n' &&
                           !(t[ke] == '\r' && cr_konca(t, ke, n)))) {
-    ke = slowa::do_granicy(t, ke + 1);
+    ke = do_granicy(t, ke + 1);
   }
-  const std::size_t e = t[ke] == '\n' ? ke : slowa::do_lf(t, ke + 1);
-  const slowa::Wyscielony komenda = tekst.czesc(kk, ke - kk);
+  const std::size_t e = t[ke] == '\n' ? ke : do_lf(t, ke + 1);
+  const Wyscielony komenda = tekst.czesc(kk, ke - kk);
   if (!komendy.zawiera(komenda)) zla(tekst.czesc(ks, rowna - ks), komenda, nr);
   return e + 1;
 }
@@ -84,21 +84,21 @@ std::size_t linia(slowa::Wyscielony tekst, std::size_t s, std::size_t nr, const 
 // The line from s, which holds a NUL byte at `nul` and ends at e: the line
 // up to it, alone, as a copy. Out of line, as such lines are rare.
 template <class Zbior, class Zla>
-NPC_CHECK_OSOBNO std::size_t linia_ucieta(slowa::Wyscielony tekst, std::size_t s, const char* nul,
+NPC_CHECK_OSOBNO std::size_t linia_ucieta(Wyscielony tekst, std::size_t s, const char* nul,
                                           std::size_t e, std::size_t nr, const Zbior& komendy,
                                           Zla& zla) {
   const char* const t = tekst.data() + s;
-  const slowa::Wyscielenie ucieta(std::string_view(t, static_cast<std::size_t>(nul - t)));
+  const Wyscielenie ucieta(std::string_view(t, static_cast<std::size_t>(nul - t)));
   linia(ucieta.widok(), 0, nr, komendy, zla);
   return e + 1;
 }
 
 // The same as linia for a line that may hold a NUL byte.
 template <class Zbior, class Zla>
-std::size_t linia_do_nul(slowa::Wyscielony tekst, std::size_t s, std::size_t nr,
-                         const Zbior& komendy, Zla& zla) {
+std::size_t linia_do_nul(Wyscielony tekst, std::size_t s, std::size_t nr, const Zbior& komendy,
+                         Zla& zla) {
   const char* const t = tekst.data();
-  const std::size_t e = slowa::do_lf(t, s);
+  const std::size_t e = do_lf(t, s);
   const void* nul = std::memchr(t + s, '\0', e - s);
   if (nul == nullptr) return linia(tekst, s, nr, komendy, zla);
   return linia_ucieta(tekst, s, static_cast<const char*>(nul), e, nr, komendy, zla);
@@ -114,16 +114,16 @@ std::size_t linia_do_nul(slowa::Wyscielony tekst, std::size_t s, std::size_t nr,
 //
 // po_linii takes each line through detail::linia: three searches of
 // sixteen bytes at a time. oknami, where the processor has AVX2, reads the
-// 32 or 64 bytes from each line's start at once (slowa::Okno), and the
+// 32 or 64 bytes from each line's start at once (Okno), and the
 // masks tell where its line feed, its "=" and its command's end are: a line
 // whose key starts at once and has its "=" in the first 32 bytes, whose
 // command starts right after the "=" and ends at a space, an "=", a line
 // feed or the CR before one, and which ends inside them, as nearly every
 // line does. Any other goes through detail::linia, searched for a NUL byte
-// first where the window cannot tell it has none. przejdz is the fastest
+// first where the window cannot tell it has none. linie_dialogu is the fastest
 // this processor runs.
 template <class Zbior, class Zla>
-std::size_t po_linii(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
+std::size_t po_linii(Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
   std::size_t nr = 0;
   if (std::memchr(tekst.data(), '\0', tekst.size()) == nullptr) {
     for (std::size_t s = 0; s < tekst.size(); ++nr) s = detail::linia(tekst, s, nr, komendy, zla);
@@ -139,18 +139,18 @@ std::size_t po_linii(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
 namespace detail {
 // The set's own lookup for AVX2 where it has one.
 template <class Zbior>
-NPC_CHECK_CEL_AVX2 auto zawiera_avx2(const Zbior& z, slowa::Wyscielony n, int)
+NPC_CHECK_CEL_AVX2 auto zawiera_avx2(const Zbior& z, Wyscielony n, int)
     -> decltype(z.zawiera_avx2(n)) {
   return z.zawiera_avx2(n);
 }
 template <class Zbior>
-NPC_CHECK_CEL_AVX2 bool zawiera_avx2(const Zbior& z, slowa::Wyscielony n, long) {
+NPC_CHECK_CEL_AVX2 bool zawiera_avx2(const Zbior& z, Wyscielony n, long) {
   return z.zawiera(n);
 }
 }  // namespace detail
 
 template <class Zbior, class Zla>
-NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
+NPC_CHECK_CEL_AVX2 std::size_t oknami(Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
   const char* const t = tekst.data();
   const char* const koniec = t + tekst.size();
   std::size_t nr = 0;
@@ -159,21 +159,21 @@ NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& kome
   // split as it is.
   const auto dlugo = [&](const char* p, std::uint64_t lf) NPC_CHECK_CEL_AVX2 {
     const std::size_t s = static_cast<std::size_t>(p - t);
-    if (lf != 0 && !slowa::avx2::nul_przed_64(p, cechy::najnizszy_bit(lf))) {
+    if (lf != 0 && !avx2::nul_przed_64(p, cechy::najnizszy_bit(lf))) {
       return t + detail::linia(tekst, s, nr, komendy, zla);
     }
     return t + detail::linia_do_nul(tekst, s, nr, komendy, zla);
   };
   for (const char* p = t; p < koniec; ++nr) {
     // The window from the line's start, 64 bytes when 32 hold no line feed.
-    slowa::Okno o = slowa::avx2::okno(p);
+    Okno o = avx2::okno(p);
     std::uint64_t rowna_lub_lf = o.rowna_lub_lf, granice = o.granice, lf = o.lf;
     if (NPC_CHECK_RZADKO(lf == 0)) {
       // The key's "=" is among the first 32 bytes, or the line goes the
       // long way (lf stays 0); of the next 32, only their line feeds and
       // word ends count.
       if (rowna_lub_lf != 0) {
-        o = slowa::avx2::okno(p + 32);
+        o = avx2::okno(p + 32);
         granice |= std::uint64_t{o.granice} << 32;
         lf = std::uint64_t{o.lf} << 32;
       }
@@ -208,10 +208,10 @@ NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& kome
       p = dlugo(p, lf);
       continue;
     }
-    const slowa::Wyscielony komenda = tekst.czesc(p + kk, ke - kk);
+    const Wyscielony komenda = tekst.czesc(p + kk, ke - kk);
     // A NUL byte cuts the line: before the command's end, only in the key,
     // which leaves it one element; after, it changes nothing.
-    if (!detail::zawiera_avx2(komendy, komenda, 0) && !slowa::avx2::nul_przed(p, r)) {
+    if (!detail::zawiera_avx2(komendy, komenda, 0) && !avx2::nul_przed(p, r)) {
       zla(tekst.czesc(p, r), komenda, nr);
     }
     p += e + 1;
@@ -221,7 +221,7 @@ NPC_CHECK_CEL_AVX2 std::size_t oknami(slowa::Wyscielony tekst, const Zbior& kome
 #endif
 
 template <class Zbior, class Zla>
-std::size_t przejdz(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
+std::size_t linie_dialogu(Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
 #if defined(NPC_CHECK_AVX2)
   if (cechy::avx2()) return oknami(tekst, komendy, zla);
 #endif
@@ -229,5 +229,6 @@ std::size_t przejdz(slowa::Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
 }
 
 }  // namespace rozbior
+}  // namespace szybko
 
-#endif  // NPC_CHECK_ROZBIOR_H_
+#endif  // NPC_CHECK_SZYBKO_ROZBIOR_H_

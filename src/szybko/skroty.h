@@ -1,19 +1,20 @@
-// skroty: the keyed hashes and compares of the command set, and the one
-// place where its vector code is. Keyed anew for each set, so that no list
+// szybko/skroty: the keyed hashes and compares of the command set, a word,
+// sixteen or 32 bytes at a time; their plain twin is the compare of two
+// names byte for byte, which the tests check them against. Keyed anew for each set, so that no list
 // made in advance piles its names into one bucket or one place.
 //
 // Names are read a word, or sixteen bytes, at a time: a name given as
-// padded may have slowa::kZapas bytes past its end read.
+// padded may have Wyscielony::kZapas (wyscielony.h) bytes past its end read.
 
-#ifndef NPC_CHECK_SKROTY_H_
-#define NPC_CHECK_SKROTY_H_
+#ifndef NPC_CHECK_SZYBKO_SKROTY_H_
+#define NPC_CHECK_SZYBKO_SKROTY_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "cechy.h"
-#include "slowa.h"
+#include "szybko/szukanie.h"
 
 namespace skroty {
 
@@ -44,9 +45,9 @@ inline std::uint64_t skrot(const Klucze& k, const char* p, std::size_t n, bool w
 #ifdef NPC_CHECK_SLOWAMI
     if (wyscielony) {
       // Without a branch on n: its first n bytes, the rest cleared.
-      const char* m = reinterpret_cast<const char*>(slowa::kMaskaDlugosci) + 32 - n;
-      w[0] = slowa::slowo(p) & slowa::slowo(m);
-      w[1] = slowa::slowo(p + 8) & slowa::slowo(m + 8);
+      const char* m = reinterpret_cast<const char*>(szybko::kMaskaDlugosci) + 32 - n;
+      w[0] = szybko::slowo(p) & szybko::slowo(m);
+      w[1] = szybko::slowo(p + 8) & szybko::slowo(m + 8);
     } else {
       std::memcpy(w, p, n);
     }
@@ -57,12 +58,12 @@ inline std::uint64_t skrot(const Klucze& k, const char* p, std::size_t n, bool w
   }
   std::uint64_t h = k.k0;
   std::size_t i = 0;
-  for (; n - i > 8; i += 8) h = mum(slowa::slowo(p + i) ^ k.k1, h ^ k.k2);
+  for (; n - i > 8; i += 8) h = mum(szybko::slowo(p + i) ^ k.k1, h ^ k.k2);
   const std::size_t reszta = n - i;  // 1 to 8
   std::uint64_t t = 0;
 #ifdef NPC_CHECK_SLOWAMI
   if (wyscielony) {
-    t = slowa::slowo(p + i) & (~std::uint64_t{0} >> (8 * (8 - reszta)));
+    t = szybko::slowo(p + i) & (~std::uint64_t{0} >> (8 * (8 - reszta)));
   } else {
     std::memcpy(&t, p + i, reszta);
   }
@@ -78,9 +79,9 @@ inline bool rowne(const char* a, const char* b, std::size_t n) {
 #ifdef NPC_CHECK_SLOWAMI
   std::size_t i = 0;
   for (; n - i > 8; i += 8) {
-    if (slowa::slowo(a + i) != slowa::slowo(b + i)) return false;
+    if (szybko::slowo(a + i) != szybko::slowo(b + i)) return false;
   }
-  const std::uint64_t roznica = slowa::slowo(a + i) ^ slowa::slowo(b + i);
+  const std::uint64_t roznica = szybko::slowo(a + i) ^ szybko::slowo(b + i);
   return (roznica & (~std::uint64_t{0} >> (8 * (8 - (n - i))))) == 0;
 #else
   return std::memcmp(a, b, n) == 0;
@@ -103,7 +104,7 @@ struct KluczeNh {
   __m128i a, b;
 };
 inline void jako_slot(const char* p, std::size_t n, Slot& s) {
-  const unsigned char* m = slowa::kMaskaDlugosci + kKrotka - n;
+  const unsigned char* m = szybko::kMaskaDlugosci + kKrotka - n;
   s.a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(m)));
   s.b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
@@ -143,7 +144,7 @@ struct Szesnastka {
 inline Szesnastka jako_szesnastke(const char* p, std::size_t n) {
   return {_mm_and_si128(
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(slowa::kMaskaDlugosci + kKrotka - n)))};
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(szybko::kMaskaDlugosci + kKrotka - n)))};
 }
 inline bool rowne(const Szesnastka& x, const Szesnastka& y) {
   return _mm_movemask_epi8(_mm_cmpeq_epi8(x.v, y.v)) == 0xFFFF;
@@ -165,7 +166,7 @@ struct Slot {
 NPC_CHECK_CEL_AVX2 inline Slot jako_slot(const char* p, std::size_t n) {
   return {_mm256_and_si256(
       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
-      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slowa::kMaskaDlugosci + kKrotka - n)))};
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(szybko::kMaskaDlugosci + kKrotka - n)))};
 }
 NPC_CHECK_CEL_AVX2 inline std::uint64_t nh(const Slot& s, const KluczeNh& k) {
   const __m256i a = _mm256_add_epi32(s.v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&k)));
@@ -186,7 +187,7 @@ struct KluczeNh {
   std::uint32_t k[8];
 };
 inline void jako_slot(const char* p, std::size_t n, Slot& s) {
-  slowa::wypelnione(p, n, s.w);
+  szybko::wypelnione(p, n, s.w);
 }
 inline bool rowne(const Slot& x, const Slot& y) {
   return ((x.w[0] ^ y.w[0]) | (x.w[1] ^ y.w[1]) | (x.w[2] ^ y.w[2]) | (x.w[3] ^ y.w[3])) == 0;
@@ -218,7 +219,7 @@ struct Szesnastka {
 };
 inline Szesnastka jako_szesnastke(const char* p, std::size_t n) {
   std::uint64_t w[4];
-  slowa::wypelnione(p, n, w);
+  szybko::wypelnione(p, n, w);
   return {{w[0], w[1]}};
 }
 inline bool rowne(const Szesnastka& x, const Szesnastka& y) {
@@ -232,6 +233,24 @@ inline std::uint64_t nh16(const Szesnastka& s, const KluczeNh& k) {
 }
 #endif
 
+// The Slot's spelling for functions built for AVX2 (NPC_CHECK_CEL_AVX2):
+// one register of 32 bytes where the build has AVX2, the Slot above where
+// it has not.
+#if defined(NPC_CHECK_AVX2)
+namespace najszerzej = avx2;
+#else
+namespace najszerzej {
+using Slot = skroty::Slot;
+inline Slot jako_slot(const char* p, std::size_t n) {
+  Slot s;
+  skroty::jako_slot(p, n, s);
+  return s;
+}
+using skroty::nh;
+using skroty::rowne;
+}  // namespace najszerzej
+#endif
+
 // A name of n bytes (padded) as the place of either table holds it.
 inline void jako(const char* p, std::size_t n, Szesnastka& s) {
   s = jako_szesnastke(p, n);
@@ -242,4 +261,4 @@ inline void jako(const char* p, std::size_t n, Slot& s) {
 
 }  // namespace skroty
 
-#endif  // NPC_CHECK_SKROTY_H_
+#endif  // NPC_CHECK_SZYBKO_SKROTY_H_
