@@ -24,6 +24,7 @@
 #include "raport.h"
 #include "reguly.h"
 #include "sprawdzenie.h"
+#include "szybko/pola.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ class ZleLinie : public sprawdzenie::Ujscie {
  public:
   ZleLinie(Przebieg& p, const std::string& sciezka) : p_(p), sciezka_(sciezka) {}
 
-  void zla(const sprawdzenie::ZlaLinia& l) override {
+  void zla(Wyscielony klucz, Wyscielony komenda, std::int64_t nr) override {
     ++p_.bledy;
     if (!naglowek_) {
       // Shown as letters: the path as its name was read, the bad lines as
@@ -129,13 +130,16 @@ class ZleLinie : public sprawdzenie::Ujscie {
       }
       naglowek_ = true;
     }
-    p_.podpowiedzi.nieznana(l.komenda, p_.komendy.skrot(l.komenda), l.nr);
-    const std::size_t n = komunikat::dlugosc_zlej(l.b, l.fl, l.komenda);
+    p_.podpowiedzi.nieznana(komenda, p_.komendy.skrot(komenda), nr);
+    const reguly::PolaKlucza pola = szybko::pola(klucz);
+    const Wyscielony b = klucz.czesc(pola.b.od, pola.b.dl);
+    const Wyscielony fl = klucz.czesc(pola.fl.od, pola.fl.dl);
+    const std::size_t n = komunikat::dlugosc_zlej(b, fl, komenda);
     if (char* miejsce = p_.raport.miejsce(n + komunikat::kZapasZlej)) {
-      komunikat::zla_komenda(miejsce, l.b, l.fl, l.komenda);
+      komunikat::zla_komenda(miejsce, b, fl, komenda);
       p_.zapisane(p_.raport.pisz_w_miejscu(n));
     } else {
-      p_.pisz(komunikat::zla_komenda(p_.wiadomosc, l.b, l.fl, l.komenda));
+      p_.pisz(komunikat::zla_komenda(p_.wiadomosc, b, fl, komenda));
     }
   }
 

@@ -5,7 +5,6 @@
 #include "czytnik.h"
 #include "komendy.h"
 #include "reguly.h"
-#include "szybko/pola.h"
 #include "szybko/rozbior.h"
 
 namespace sprawdzenie {
@@ -30,9 +29,7 @@ bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Ujscie& ujscie, Plik& wy
     // The dialogue: a block's whole lines at once, and alone a line that
     // spans blocks; split alike.
     const auto zla = [&](Wyscielony klucz, Wyscielony komenda, std::size_t i) {
-      const reguly::PolaKlucza pola = szybko::pola(klucz);
-      ujscie.zla({klucz, klucz.czesc(pola.b.od, pola.b.dl), klucz.czesc(pola.fl.od, pola.fl.dl),
-                  komenda, nr + 1 + static_cast<std::int64_t>(i)});
+      ujscie.zla(klucz, komenda, nr + 1 + static_cast<std::int64_t>(i));
     };
     while (wynik.w_dialogu) {
       Wyscielony tekst;

@@ -27,27 +27,19 @@ class ListaKomend;
 
 namespace sprawdzenie {
 
-// A dialogue line whose command is not in the set, with the fields the
-// pass found (reguly::linia_dialogu): the key, its first two words (`fl`
-// empty when it has one) and the command, parts of the padded text the
-// line was read into (or of a copy of the line, up to a NUL byte); and its
-// number.
-struct ZlaLinia {
-  Wyscielony klucz;
-  Wyscielony b;
-  Wyscielony fl;
-  Wyscielony komenda;
-  std::int64_t nr = 0;
-};
-
 // Where the bad lines go: the report, the error count and the hints.
 class Ujscie {
  public:
   virtual ~Ujscie() = default;
-  // Each bad line, in file order; its parts are valid until the call
-  // returns. A line of fewer than two elements has no command and is
-  // skipped without an error.
-  virtual void zla(const ZlaLinia& linia) = 0;
+  // A dialogue line whose command is not in the set, on line `nr`, in
+  // file order: its key and its command (reguly::linia_dialogu), as the
+  // scan found them, parts of the padded text the line was read into (or
+  // of a copy of the line, up to a NUL byte), valid until the call
+  // returns. The key's words, which the report shows, are split only for
+  // such a line (szybko::pola), by the sink that shows them. A line of
+  // fewer than two elements has no command and is skipped without an
+  // error.
+  virtual void zla(Wyscielony klucz, Wyscielony komenda, std::int64_t nr) = 0;
 };
 
 // What the check learnt of the file besides its bad lines.

@@ -31,9 +31,9 @@ std::ostream& operator<<(std::ostream& os, const Zla& z) {
 class Zbierz : public sprawdzenie::Ujscie {
  public:
   explicit Zbierz(std::size_t zawiedz = 0) : zawiedz_(zawiedz) {}
-  void zla(const sprawdzenie::ZlaLinia& l) override {
+  void zla(Wyscielony klucz, Wyscielony komenda, std::int64_t nr) override {
     if (++wywolan_ == zawiedz_) throw std::bad_alloc();
-    zle.push_back({std::string(l.klucz), std::string(l.komenda), l.nr});
+    zle.push_back({std::string(klucz), std::string(komenda), nr});
   }
   std::vector<Zla> zle;
 
