@@ -36,8 +36,8 @@ enum class Powod : unsigned char {
   kInny,             // anything else the system said: see `kod`
 };
 
-// Where `kod` comes from.
-enum class Zrodlo : unsigned char {
+// Whose numbers `kod` is.
+enum class Numeracja : unsigned char {
   kBrak,   // no system error number
   kErrno,  // the C runtime's errno
   kWin32,  // Windows' GetLastError
@@ -45,7 +45,7 @@ enum class Zrodlo : unsigned char {
 
 struct Blad {
   Powod powod = Powod::kInny;
-  Zrodlo zrodlo = Zrodlo::kBrak;
+  Numeracja numeracja = Numeracja::kBrak;
   int kod = 0;
 };
 

@@ -106,8 +106,8 @@ std::ptrdiff_t Wejscie::czytaj(char* dokad, std::size_t n, Blad& blad) {
       return r;
     }
     if (errno == EINTR) continue;
-    blad =
-        Blad{errno == ENOMEM ? Powod::kBrakPamieci : Powod::kOdczyt, blad::Zrodlo::kErrno, errno};
+    blad = Blad{errno == ENOMEM ? Powod::kBrakPamieci : Powod::kOdczyt, blad::Numeracja::kErrno,
+                errno};
     return -1;
   }
 }
@@ -305,7 +305,7 @@ bool konsola() {
 }
 
 std::string opis(const Blad& b, bool) {
-  if (b.zrodlo != blad::Zrodlo::kErrno) return std::string();
+  if (b.numeracja != blad::Numeracja::kErrno) return std::string();
   return std::strerror(b.kod);
 }
 

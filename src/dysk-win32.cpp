@@ -63,7 +63,7 @@ Blad z_win32(DWORD kod, Powod inaczej = Powod::kInny) {
     default:
       break;
   }
-  return Blad{p, blad::Zrodlo::kWin32, static_cast<int>(kod)};
+  return Blad{p, blad::Numeracja::kWin32, static_cast<int>(kod)};
 }
 
 // Whether `t` is all ASCII.
@@ -619,8 +619,8 @@ bool konsola() {
 
 std::string opis(const Blad& b, bool angielski) {
   // In UTF-8, as all of standard error: "Odmowa dostępu".
-  if (b.zrodlo == blad::Zrodlo::kErrno) return tekst_utf8(std::strerror(b.kod));
-  if (b.zrodlo != blad::Zrodlo::kWin32) return std::string();
+  if (b.numeracja == blad::Numeracja::kErrno) return tekst_utf8(std::strerror(b.kod));
+  if (b.numeracja != blad::Numeracja::kWin32) return std::string();
   wchar_t bufor[512];
   const auto w_jezyku = [&](DWORD jezyk) {
     return FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,

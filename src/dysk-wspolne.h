@@ -17,7 +17,7 @@ namespace wspolne {
 Powod powod_errno(int numer, Powod inaczej);
 
 inline Blad z_errno(int numer, Powod inaczej = Powod::kInny) {
-  return Blad{powod_errno(numer, inaczej), blad::Zrodlo::kErrno, numer};
+  return Blad{powod_errno(numer, inaczej), blad::Numeracja::kErrno, numer};
 }
 
 inline Blad bez_kodu(Powod p) {

@@ -59,49 +59,49 @@ std::uint64_t zapisz_dlugosc(unsigned char* p, std::uint64_t dl) {
 // The hash of a name fed in pieces, equal to skrot of the name whole.
 class ListaKomend::Skrot {
  public:
-  explicit Skrot(const Klucze& k) : k(k), h(k.k0) {}
+  explicit Skrot(const Klucze& k) : k_(k), h_(k.k0) {}
   void dodaj(std::string_view c) {
     while (!c.empty()) {
       // The first sixteen bytes wait until it is known whether more follow.
-      if (dlugosc < 16) {
-        const std::size_t ile = std::min<std::size_t>(16 - dlugosc, c.size());
-        std::memcpy(poczatek + dlugosc, c.data(), ile);
-        dlugosc += ile;
+      if (dlugosc_ < 16) {
+        const std::size_t ile = std::min<std::size_t>(16 - dlugosc_, c.size());
+        std::memcpy(poczatek_ + dlugosc_, c.data(), ile);
+        dlugosc_ += ile;
         c.remove_prefix(ile);
         continue;
       }
-      if (dlugosc == 16) {
-        h = skroty::mum(szybko::slowo(poczatek) ^ k.k1, h ^ k.k2);
-        h = skroty::mum(szybko::slowo(poczatek + 8) ^ k.k1, h ^ k.k2);
+      if (dlugosc_ == 16) {
+        h_ = skroty::mum(szybko::slowo(poczatek_) ^ k_.k1, h_ ^ k_.k2);
+        h_ = skroty::mum(szybko::slowo(poczatek_ + 8) ^ k_.k1, h_ ^ k_.k2);
       }
-      if (w_buforze == 8) {
-        h = skroty::mum(szybko::slowo(bufor) ^ k.k1, h ^ k.k2);
-        w_buforze = 0;
+      if (w_buforze_ == 8) {
+        h_ = skroty::mum(szybko::slowo(bufor_) ^ k_.k1, h_ ^ k_.k2);
+        w_buforze_ = 0;
       }
-      const std::size_t ile = std::min(8 - w_buforze, c.size());
-      std::memcpy(bufor + w_buforze, c.data(), ile);
-      w_buforze += ile;
-      dlugosc += ile;
+      const std::size_t ile = std::min(8 - w_buforze_, c.size());
+      std::memcpy(bufor_ + w_buforze_, c.data(), ile);
+      w_buforze_ += ile;
+      dlugosc_ += ile;
       c.remove_prefix(ile);
     }
   }
   std::uint64_t wynik() const {
-    if (dlugosc <= 16) {
-      return skroty::mum(szybko::slowo(poczatek) ^ k.k1,
-                         szybko::slowo(poczatek + 8) ^ k.k2 ^ dlugosc);
+    if (dlugosc_ <= 16) {
+      return skroty::mum(szybko::slowo(poczatek_) ^ k_.k1,
+                         szybko::slowo(poczatek_ + 8) ^ k_.k2 ^ dlugosc_);
     }
     std::uint64_t t = 0;
-    std::memcpy(&t, bufor, w_buforze);
-    return skroty::mum(t ^ k.k2, h ^ dlugosc ^ k.k1);
+    std::memcpy(&t, bufor_, w_buforze_);
+    return skroty::mum(t ^ k_.k2, h_ ^ dlugosc_ ^ k_.k1);
   }
 
  private:
-  Klucze k;
-  std::uint64_t h;
-  std::uint64_t dlugosc = 0;
-  char poczatek[16] = {};
-  char bufor[8] = {};
-  std::size_t w_buforze = 0;
+  Klucze k_;
+  std::uint64_t h_;
+  std::uint64_t dlugosc_ = 0;
+  char poczatek_[16] = {};
+  char bufor_[8] = {};
+  std::size_t w_buforze_ = 0;
 };
 
 ListaKomend::ListaKomend(std::size_t najdluzsza)
@@ -146,7 +146,7 @@ bool ListaKomend::w_kubelkach(Wyscielony nazwa) const {
   const unsigned char* const koniec = arena_.get() + poczatki_[b + 1];
   while (p < koniec) {
     const std::string_view w = wpis(p);
-    if (w.size() == n && skroty::rowne(w.data(), nazwa.data(), n)) return true;
+    if (w.size() == n && skroty::rowne_wyscielone(w.data(), nazwa.data(), n)) return true;
   }
   return false;
 }

@@ -35,7 +35,8 @@ class ListaKomend {
  public:
   // Names longer than `najdluzsza_skladana_` bytes, which may span many
   // blocks of the file, are written straight into place rather than put
-  // together first.
+  // together first. The tool keeps the default; tests and fuzzers set it
+  // small, to take that path with short names.
   explicit ListaKomend(std::size_t najdluzsza_skladana_ = 64 * 1024);
   ListaKomend(const ListaKomend&) = delete;
   ListaKomend& operator=(const ListaKomend&) = delete;
@@ -93,9 +94,9 @@ class ListaKomend {
   // How many distinct names it holds.
   std::size_t ile() const { return ile_nazw_; }
 
-  // The most names in one bucket: what the slowest lookup of a long name
-  // compares, and of any name in a list too large for the short names'
-  // table.
+  // For tests: the most names in one bucket, what the slowest lookup of a
+  // long name compares, and of any name in a list too large for the short
+  // names' table. Counted on each call.
   std::size_t najdluzszy_kubelek() const;
 
   // Of the short names' table, the most names one lookup compares; 0 when

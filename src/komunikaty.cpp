@@ -119,7 +119,8 @@ std::string co(const Blad& b) {
       break;
   }
   if (!systemu.empty()) return systemu;
-  if (b.zrodlo == blad::Zrodlo::kWin32) return tekst(Tekst::kBladWindows, {std::to_string(b.kod)});
+  if (b.numeracja == blad::Numeracja::kWin32)
+    return tekst(Tekst::kBladWindows, {std::to_string(b.kod)});
   return tekst(Tekst::kNieznanyBlad);
 }
 
@@ -239,7 +240,7 @@ std::string podpowiedz(std::string_view linia) {
 
 namespace {
 
-// A fixed line laid out as linia lays out a diagnostic, from the line with
+// A fixed line laid out as wiersz_diagnostyki lays out a diagnostic, from the line with
 // a line break on both sides, without allocating.
 std::string_view stala_linia(std::string_view z_obu_stron, bool w_linii_raportu) {
   return w_linii_raportu ? z_obu_stron.substr(0, z_obu_stron.size() - 1) : z_obu_stron.substr(1);
@@ -331,7 +332,7 @@ std::string cytat(std::string_view t, bool uciety, dysk::Odczyt odczyt) {
   return w + "\"";
 }
 
-std::string linia(std::string_view diagnostyka, bool w_linii_raportu) {
+std::string wiersz_diagnostyki(std::string_view diagnostyka, bool w_linii_raportu) {
   std::string w;
   if (w_linii_raportu) w += '\n';
   w.append(diagnostyka);

@@ -63,7 +63,7 @@ std::string ilosc_bledow(std::int64_t bledy);
 void ustaw_jezyk(Jezyk j);
 Jezyk jezyk();
 
-// --- Diagnostics, without their line ending (see linia) ---
+// --- Diagnostics, without their line ending (see wiersz_diagnostyki) ---
 
 // An input file that is not read at all.
 std::string nie_przeczytany(std::string_view plik, const Blad& b);
@@ -101,7 +101,7 @@ std::string_view wersja();
 // it.
 std::string zly_folder(std::string_view folder, std::string_view npc);
 // Memory ran out while the hints were made: they are left out. The line as
-// written, as linia lays it out; nothing is allocated for it.
+// written, as wiersz_diagnostyki lays it out; nothing is allocated for it.
 std::string_view bez_podpowiedzi(bool w_linii_raportu);
 
 // --- The hints, after the report, without their "npc-check: " (see
@@ -163,7 +163,7 @@ std::string cytat(std::string_view t, bool uciety = false,
 // shows the report too, once the report has begun, before it, as the
 // report's own messages do (they leave the console inside a line), so that
 // it stands on a line of its own next to the message it explains.
-std::string linia(std::string_view diagnostyka, bool w_linii_raportu);
+std::string wiersz_diagnostyki(std::string_view diagnostyka, bool w_linii_raportu);
 
 // The bad line's message, made in moves of sixteen.
 namespace detail {

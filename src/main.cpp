@@ -51,7 +51,7 @@ struct Przebieg {
   dysk::Tozsamosc plik_raportu;
 
   void powiedz(std::string_view diagnostyka) {
-    dysk::pisz_diagnostyke(komunikat::linia(diagnostyka, konsola && raport_zaczety));
+    dysk::pisz_diagnostyke(komunikat::wiersz_diagnostyki(diagnostyka, konsola && raport_zaczety));
   }
   void powiedz(const Raport::Nowe& nowe) {
     if (nowe.wyjscie != nullptr) powiedz(komunikat::wyjscie_przerwane(*nowe.wyjscie));
@@ -130,7 +130,7 @@ class ZleLinie : public sprawdzenie::Ujscie {
       }
       naglowek_ = true;
     }
-    p_.podpowiedzi.nieznana(komenda, p_.komendy.skrot(komenda), nr);
+    p_.podpowiedzi.zlicz(komenda, p_.komendy.skrot(komenda), nr);
     const reguly::PolaKlucza pola = szybko::pola(klucz);
     const Wyscielony b = klucz.czesc(pola.b.od, pola.b.dl);
     const Wyscielony fl = klucz.czesc(pola.fl.od, pola.fl.dl);
@@ -307,7 +307,7 @@ int odpowiedz(Prosba p) {
   Blad b;
   std::size_t zapisane = 0;
   if (dysk::pisz_wyjscie(tekst, b, zapisane)) return 0;
-  dysk::pisz_diagnostyke(komunikat::linia(komunikat::pomoc_nie_wypisana(b), false));
+  dysk::pisz_diagnostyke(komunikat::wiersz_diagnostyki(komunikat::pomoc_nie_wypisana(b), false));
   return 1;
 }
 

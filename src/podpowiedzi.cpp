@@ -7,6 +7,7 @@
 #include "cechy.h"
 #include "komendy.h"
 #include "komunikaty.h"
+#include "szybko/skroty.h"
 #include "znaki.h"
 
 namespace {
@@ -16,28 +17,6 @@ namespace {
 template <class T>
 void miejsce_na_jeszcze(std::vector<T>& v) {
   if (v.size() == v.capacity()) v.reserve(2 * v.size() + 16);
-}
-
-// Whether the n bytes at a and b are the same: a word at a time, the last
-// word overlapping the one before it, as a name is a few words at most.
-bool rowne(const char* a, const char* b, std::size_t n) {
-  const auto slowo = [](const char* p, std::size_t ile) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, p, ile);
-    return w;
-  };
-  if (n < 4) {
-    for (std::size_t i = 0; i < n; ++i) {
-      if (a[i] != b[i]) return false;
-    }
-    return true;
-  }
-  if (n < 8) return slowo(a, 4) == slowo(b, 4) && slowo(a + n - 4, 4) == slowo(b + n - 4, 4);
-  if (n <= 16) return slowo(a, 8) == slowo(b, 8) && slowo(a + n - 8, 8) == slowo(b + n - 8, 8);
-  for (std::size_t i = 0; i + 8 < n; i += 8) {
-    if (slowo(a + i, 8) != slowo(b + i, 8)) return false;
-  }
-  return slowo(a + n - 8, 8) == slowo(b + n - 8, 8);
 }
 
 // Which bytes a name holds, as bits of a word: a byte's bit is set when
@@ -91,7 +70,7 @@ void Podpowiedzi::plik(std::string_view sciezka, const dysk::Tozsamosc& ktory, d
   }
 }
 
-void Podpowiedzi::nieznana(std::string_view komenda, std::uint64_t skrot, std::int64_t nr) {
+void Podpowiedzi::zlicz(std::string_view komenda, std::uint64_t skrot, std::int64_t nr) {
   ++linii_;
   const std::string_view poczatek = komenda.substr(0, kNajdluzsza);
   if (maska_tablicy_ != 0) {  // a table was made
@@ -100,7 +79,7 @@ void Podpowiedzi::nieznana(std::string_view komenda, std::uint64_t skrot, std::i
       const std::size_t i = static_cast<std::size_t>(tablica_[s]);
       Wpis& w = wpisy_[i];
       if (w.skrot == skrot && w.dlugosc == komenda.size() &&
-          rowne(w.nazwa.data(), poczatek.data(), poczatek.size())) {
+          skroty::rowne_bajty(w.nazwa.data(), poczatek.data(), poczatek.size())) {
         ++w.linie;
         // A file checked before holds the same names again: its lines
         // count, the file does not.

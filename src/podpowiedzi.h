@@ -69,7 +69,7 @@ class Podpowiedzi {
 
   // An unknown command, on line `nr` of the current file; `skrot` is its
   // keyed hash (ListaKomend::skrot).
-  void nieznana(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
+  void zlicz(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
 
   // The hints, each a diagnostic without its "npc-check: " and line end;
   // none when no command was unknown. `praca`, when given, gets the work

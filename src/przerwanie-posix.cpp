@@ -135,10 +135,6 @@ bool czeka() {
   return czekajacy != 0;
 }
 
-unsigned zdarzenie_konsoli(unsigned long) {
-  return 0;
-}
-
 void pisz(int fd, const char* tekst, std::size_t n) {
   while (n > 0) {
     const ssize_t w = write(fd, tekst, n);

@@ -50,11 +50,13 @@ class Sekcja {
   Sekcja& operator=(const Sekcja&) = delete;
 };
 
-// Windows: what the console's control handler does for the event `typ`
-// before the process ends: waits for the section (at most 3 s), writes
-// out, and returns the status to end with. Called on the handler's thread.
-// Elsewhere there are no such events: it returns 0.
+#if defined(_WIN32)
+// What the console's control handler does for the event `typ` before the
+// process ends: waits for the section (at most 3 s), writes out, and
+// returns the status to end with. Called on the handler's thread. Other
+// systems have no such events.
 unsigned zdarzenie_konsoli(unsigned long typ);
+#endif
 
 // Writes all `n` bytes of `tekst` to the descriptor `fd`, with only calls
 // that are safe in a signal handler; a failure is not told.

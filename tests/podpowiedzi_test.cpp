@@ -34,7 +34,7 @@ struct Znane {
 // Reports `nazwa` once, as if on line 1 of npc/a.ini.
 void Nieznana(Podpowiedzi& p, const ListaKomend& znane, const std::string& nazwa,
               std::int64_t nr = 1) {
-  p.nieznana(nazwa, znane.skrot(Wyscielenie(nazwa, " ").widok()), nr);
+  p.zlicz(nazwa, znane.skrot(Wyscielenie(nazwa, " ").widok()), nr);
 }
 
 // The one hint line for `nazwa`, met once on line 1 of npc/a.ini, against
@@ -504,9 +504,9 @@ TEST(Podpowiedzi, NamesOfOneHashCountedApart) {
       b[gdzie] = 'r';
       Podpowiedzi p;
       p.plik("npc/a.ini");
-      p.nieznana(a, 7, 1);
-      p.nieznana(b, 7, 2);
-      p.nieznana(b, 7, 3);
+      p.zlicz(a, 7, 1);
+      p.zlicz(b, 7, 2);
+      p.zlicz(b, 7, 3);
       const std::vector<std::string> l = p.linie(z.komendy);
       ASSERT_EQ(l.size(), 2u) << n << " " << gdzie;
       EXPECT_EQ(l[0].find(" (2 lines in 1 file)"), l[0].size() - 20) << l[0];

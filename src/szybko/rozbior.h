@@ -58,7 +58,8 @@ inline bool do_elementu(const char* t, std::size_t& i, std::size_t n) {
 // dialogue line whose command the set does not hold. Where the next line
 // starts.
 template <class Zbior, class Zla>
-std::size_t linia(Wyscielony tekst, std::size_t s, std::size_t nr, const Zbior& komendy, Zla& zla) {
+std::size_t linia_dialogu(Wyscielony tekst, std::size_t s, std::size_t nr, const Zbior& komendy,
+                          Zla& zla) {
   const char* const t = tekst.data();
   const std::size_t n = tekst.size();
   // The key: its first byte after any spaces.
@@ -89,7 +90,7 @@ NPC_CHECK_OSOBNO std::size_t linia_ucieta(Wyscielony tekst, std::size_t s, const
                                           Zla& zla) {
   const char* const t = tekst.data() + s;
   const Wyscielenie ucieta(std::string_view(t, static_cast<std::size_t>(nul - t)));
-  linia(ucieta.widok(), 0, nr, komendy, zla);
+  linia_dialogu(ucieta.widok(), 0, nr, komendy, zla);
   return e + 1;
 }
 
@@ -100,7 +101,7 @@ std::size_t linia_do_nul(Wyscielony tekst, std::size_t s, std::size_t nr, const 
   const char* const t = tekst.data();
   const std::size_t e = do_lf(t, s);
   const void* nul = std::memchr(t + s, '\0', e - s);
-  if (nul == nullptr) return linia(tekst, s, nr, komendy, zla);
+  if (nul == nullptr) return linia_dialogu(tekst, s, nr, komendy, zla);
   return linia_ucieta(tekst, s, static_cast<const char*>(nul), e, nr, komendy, zla);
 }
 
@@ -112,21 +113,22 @@ std::size_t linia_do_nul(Wyscielony tekst, std::size_t s, std::size_t nr, const 
 // (or of a line's copy), valid until the call returns, and the line's
 // number, counting the text's lines from 0. How many lines the text has.
 //
-// po_linii takes each line through detail::linia: three searches of
+// po_linii takes each line through detail::linia_dialogu: three searches of
 // sixteen bytes at a time. oknami, where the processor has AVX2, reads the
 // 32 or 64 bytes from each line's start at once (Okno), and the
 // masks tell where its line feed, its "=" and its command's end are: a line
 // whose key starts at once and has its "=" in the first 32 bytes, whose
 // command starts right after the "=" and ends at a space, an "=", a line
 // feed or the CR before one, and which ends inside them, as nearly every
-// line does. Any other goes through detail::linia, searched for a NUL byte
+// line does. Any other goes through detail::linia_dialogu, searched for a NUL byte
 // first where the window cannot tell it has none. linie_dialogu is the fastest
 // this processor runs.
 template <class Zbior, class Zla>
 std::size_t po_linii(Wyscielony tekst, const Zbior& komendy, Zla&& zla) {
   std::size_t nr = 0;
   if (std::memchr(tekst.data(), '\0', tekst.size()) == nullptr) {
-    for (std::size_t s = 0; s < tekst.size(); ++nr) s = detail::linia(tekst, s, nr, komendy, zla);
+    for (std::size_t s = 0; s < tekst.size(); ++nr)
+      s = detail::linia_dialogu(tekst, s, nr, komendy, zla);
   } else {
     for (std::size_t s = 0; s < tekst.size(); ++nr) {
       s = detail::linia_do_nul(tekst, s, nr, komendy, zla);
@@ -160,7 +162,7 @@ NPC_CHECK_CEL_AVX2 std::size_t oknami(Wyscielony tekst, const Zbior& komendy, Zl
   const auto dlugo = [&](const char* p, std::uint64_t lf) NPC_CHECK_CEL_AVX2 {
     const std::size_t s = static_cast<std::size_t>(p - t);
     if (lf != 0 && !avx2::nul_przed_64(p, cechy::najnizszy_bit(lf))) {
-      return t + detail::linia(tekst, s, nr, komendy, zla);
+      return t + detail::linia_dialogu(tekst, s, nr, komendy, zla);
     }
     return t + detail::linia_do_nul(tekst, s, nr, komendy, zla);
   };

@@ -75,7 +75,7 @@ inline std::uint64_t skrot(const Klucze& k, const char* p, std::size_t n, bool w
 }
 
 // Whether the n bytes at a and b are the same; both padded.
-inline bool rowne(const char* a, const char* b, std::size_t n) {
+inline bool rowne_wyscielone(const char* a, const char* b, std::size_t n) {
 #ifdef NPC_CHECK_SLOWAMI
   std::size_t i = 0;
   for (; n - i > 8; i += 8) {
@@ -86,6 +86,28 @@ inline bool rowne(const char* a, const char* b, std::size_t n) {
 #else
   return std::memcmp(a, b, n) == 0;
 #endif
+}
+
+// Whether the n bytes at a and b are the same, neither padded: a word at a
+// time, the last word overlapping the one before it, as a name is a few words at most.
+inline bool rowne_bajty(const char* a, const char* b, std::size_t n) {
+  const auto slowo = [](const char* p, std::size_t ile) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, ile);
+    return w;
+  };
+  if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+  if (n < 8) return slowo(a, 4) == slowo(b, 4) && slowo(a + n - 4, 4) == slowo(b + n - 4, 4);
+  if (n <= 16) return slowo(a, 8) == slowo(b, 8) && slowo(a + n - 8, 8) == slowo(b + n - 8, 8);
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    if (slowo(a + i, 8) != slowo(b + i, 8)) return false;
+  }
+  return slowo(a + n - 8, 8) == slowo(b + n - 8, 8);
 }
 
 // A short name as the short names' table holds it: its bytes, then zero
