@@ -12,10 +12,10 @@
 
 #include <cstdint>
 #include <iterator>
-#include <new>
 #include <string>
 #include <string_view>
 
+#include "brak_pamieci.h"
 #include "czytnik.h"
 #include "dysk.h"
 #include "komendy.h"
@@ -32,10 +32,35 @@ constexpr const char* kPlikRaportu = "output.txt";
 constexpr const char* kListaKomend = "komendy.txt";
 constexpr const char* kListaNpc = "npc/lista.ini";
 
-const Blad kBrakPamieci{Powod::kBrakPamieci};
+// Standard error, and the one door to it: each diagnostic on a line of
+// its own, laid out for where the report's last line stands on a console
+// (komunikat::wiersz_diagnostyki); the line said when memory ran out, and
+// the line break that ends the terminal's last line, come through it too.
+class Mowa {
+ public:
+  void powiedz(std::string_view diagnostyka) {
+    dysk::pisz_diagnostyke(komunikat::wiersz_diagnostyki(diagnostyka, w_linii_raportu()));
+  }
+  // The hints were dropped for want of memory: said without allocating.
+  void bez_podpowiedzi() { dysk::pisz_diagnostyke(komunikat::bez_podpowiedzi(w_linii_raportu())); }
+  // The terminal's last line, which the report may leave open, ended.
+  void zakoncz_linie() { dysk::pisz_diagnostyke("\n"); }
+  // A report message went to standard output: on a console, the next
+  // diagnostic starts on a line of its own.
+  void raport_zaczety() { raport_zaczety_ = true; }
+
+ private:
+  bool w_linii_raportu() const { return konsola_ && raport_zaczety_; }
+
+  const bool konsola_ = dysk::konsola();
+  bool raport_zaczety_ = false;
+};
 
 // The check run's objects, which the check of each NPC file works on.
 struct Przebieg {
+  explicit Przebieg(Mowa& m) : mowa(m) {}
+
+  Mowa& mowa;
   Raport raport;
   ListaKomend komendy;
   Podpowiedzi podpowiedzi;
@@ -43,16 +68,12 @@ struct Przebieg {
   // Reused for every NPC file so that their storage is kept.
   Czytnik plik_npc;
   std::string wiadomosc;
-  const bool konsola = dysk::konsola();
   // Names and text are shown as letters, each in the reading it has.
   const bool litery = dysk::czyta_litery();
-  bool raport_zaczety = false;  // a report message has been written
   // The file this run writes its report to, which it never reads.
   dysk::Tozsamosc plik_raportu;
 
-  void powiedz(std::string_view diagnostyka) {
-    dysk::pisz_diagnostyke(komunikat::wiersz_diagnostyki(diagnostyka, konsola && raport_zaczety));
-  }
+  void powiedz(std::string_view diagnostyka) { mowa.powiedz(diagnostyka); }
   void powiedz(const Raport::Nowe& nowe) {
     if (nowe.wyjscie != nullptr) powiedz(komunikat::wyjscie_przerwane(*nowe.wyjscie));
     if (nowe.plik != nullptr) powiedz(komunikat::raport_przerwany(*nowe.plik));
@@ -62,7 +83,7 @@ struct Przebieg {
     zapisane(raport.pisz(poczatek, reszta));
   }
   void zapisane(const Raport::Nowe& nowe) {
-    raport_zaczety = true;
+    mowa.raport_zaczety();
     if (nowe.wyjscie != nullptr || nowe.plik != nullptr) powiedz(nowe);
   }
 
@@ -72,11 +93,10 @@ struct Przebieg {
   int koniec(int status, bool podpowiedz = false) {
     powiedz(raport.zamknij());
     if (!podpowiedz) return status;
-    try {
+    const bool w_pamieci = bez_bledu([&] {
       for (const std::string& l : podpowiedzi.linie(komendy)) powiedz(komunikat::podpowiedz(l));
-    } catch (const std::bad_alloc&) {
-      dysk::pisz_diagnostyke(komunikat::bez_podpowiedzi(konsola && raport_zaczety));
-    }
+    });
+    if (!w_pamieci) mowa.bez_podpowiedzi();
     return status;
   }
 };
@@ -189,17 +209,13 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
 // with the reason, when it could not be read whole or held.
 bool wczytaj_komendy(Przebieg& p, Czytnik& lista, Blad& b) {
   bool dobrze = false;
-  try {
-    dobrze = p.komendy.wczytaj(lista, b);
-  } catch (const std::bad_alloc&) {
-    b = kBrakPamieci;
-  }
+  bez_bledu([&] { dobrze = p.komendy.wczytaj(lista, b); }, b);
   lista.zamknij();
   return dobrze;
 }
 
-int uruchom(bool z_argumentami) {
-  Przebieg p;
+int uruchom(Mowa& mowa, bool z_argumentami) {
+  Przebieg p(mowa);
   if (z_argumentami) p.powiedz(komunikat::argumenty());
 
   // The lists are opened first, so that the report file is never one of
@@ -257,25 +273,25 @@ int uruchom(bool z_argumentami) {
   }
 
   bool cala = true;
-  try {
-    Wyscielony wiersz;
-    std::string sciezka;
-    while (lista_npc.czytaj(wiersz)) {
-      const std::string_view nazwa = reguly::nazwa_npc(wiersz);
-      if (nazwa.empty()) continue;
-      if (nazwa.size() > kNajdluzszaNazwa) {
-        za_dluga_nazwa(p, nazwa);
-        continue;
-      }
-      sciezka.assign(reguly::kFolderNpc);
-      sciezka.append(nazwa);
-      sprawdz_npc(p, sciezka);
-    }
-    cala = !lista_npc.blad(b_npc);
-  } catch (const std::bad_alloc&) {
-    b_npc = kBrakPamieci;
-    cala = false;
-  }
+  const bool w_pamieci = bez_bledu(
+      [&] {
+        Wyscielony wiersz;
+        std::string sciezka;
+        while (lista_npc.czytaj(wiersz)) {
+          const std::string_view nazwa = reguly::nazwa_npc(wiersz);
+          if (nazwa.empty()) continue;
+          if (nazwa.size() > kNajdluzszaNazwa) {
+            za_dluga_nazwa(p, nazwa);
+            continue;
+          }
+          sciezka.assign(reguly::kFolderNpc);
+          sciezka.append(nazwa);
+          sprawdz_npc(p, sciezka);
+        }
+        cala = !lista_npc.blad(b_npc);
+      },
+      b_npc);
+  if (!w_pamieci) cala = false;
   lista_npc.zamknij();
   if (!cala) {
     // What was checked stays reported; the count would be short.
@@ -301,22 +317,22 @@ Prosba prosba(int argc, char** argv) {
   return Prosba::kSprawdz;
 }
 
-int odpowiedz(Prosba p) {
+int odpowiedz(Mowa& mowa, Prosba p) {
   const std::string tekst =
       p == Prosba::kPomoc ? komunikat::pomoc(dysk::folder_npc()) : std::string(komunikat::wersja());
   Blad b;
   std::size_t zapisane = 0;
   if (dysk::pisz_wyjscie(tekst, b, zapisane)) return 0;
-  dysk::pisz_diagnostyke(komunikat::wiersz_diagnostyki(komunikat::pomoc_nie_wypisana(b), false));
+  mowa.powiedz(komunikat::pomoc_nie_wypisana(b));
   return 1;
 }
 
 // The report leaves a terminal inside its last line: the shell's prompt
 // is put on a line of its own. A file or pipe gets only the report's bytes.
-void zakoncz_linie() {
+void zakoncz_linie(Mowa& mowa) {
   if (!dysk::wyjscie_terminal()) return;
   if (dysk::bledy_terminal()) {
-    dysk::pisz_diagnostyke("\n");
+    mowa.zakoncz_linie();
   } else {
     Blad b;
     std::size_t zapisane = 0;
@@ -330,9 +346,10 @@ int main(int argc, char** argv) {
   dysk::przygotuj_proces();
   komunikat::ustaw_jezyk(dysk::jezyk_uzytkownika());
   const Prosba p = prosba(argc, argv);
-  if (p != Prosba::kSprawdz) return odpowiedz(p);
-  const int status = uruchom(argc > 1);
-  zakoncz_linie();
+  Mowa mowa;
+  if (p != Prosba::kSprawdz) return odpowiedz(mowa, p);
+  const int status = uruchom(mowa, argc > 1);
+  zakoncz_linie(mowa);
   // A window double-clicked open stays until it has been read.
   dysk::na_koniec(komunikat::zamknij_okno(false));
   return status;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "brak_pamieci.h"
 #include "cechy.h"
 #include "komendy.h"
 #include "komunikaty.h"
@@ -59,15 +60,14 @@ void Podpowiedzi::plik(std::string_view sciezka, const dysk::Tozsamosc& ktory, d
   powtorka_ = false;
   if (!ktory.znana) return;
   const std::pair<std::uint64_t, std::uint64_t> klucz(ktory.urzadzenie, ktory.wezel);
-  try {
+  // Without memory for it, counted as a file of its own.
+  bez_bledu([&] {
     if (pliki_.count(klucz) != 0) {
       powtorka_ = true;
     } else if (pliki_.size() < kNajwiecejPlikow) {
       pliki_.insert(klucz);
     }
-  } catch (const std::bad_alloc&) {
-    // Counted as a file of its own.
-  }
+  });
 }
 
 void Podpowiedzi::zlicz(std::string_view komenda, std::uint64_t skrot, std::int64_t nr) {
@@ -90,15 +90,14 @@ void Podpowiedzi::zlicz(std::string_view komenda, std::uint64_t skrot, std::int6
       }
     }
   }
-  try {
+  const bool policzona = bez_bledu([&] {
     if (wpisy_.size() < kNajwiecejNazw) {
       dodaj(komenda, skrot, nr);
     } else {
       zastap(komenda, skrot, nr);
     }
-  } catch (const std::bad_alloc&) {
-    niepoliczone_ = true;
-  }
+  });
+  if (!policzona) niepoliczone_ = true;
 }
 
 std::size_t Podpowiedzi::koszt_biezacej() const {
@@ -197,11 +196,7 @@ void Podpowiedzi::zastap(std::string_view komenda, std::uint64_t skrot, std::int
   }
   usun(i);
   w.nazwa.swap(nazwa);
-  try {
-    przypisz_biezaca(w);
-  } catch (const std::bad_alloc&) {
-    w.sciezka = kBezSciezki;
-  }
+  if (!bez_bledu([&] { przypisz_biezaca(w); })) w.sciezka = kBezSciezki;
   w.zawyzone = w.linie;
   w.linie += 1;
   w.skrot = skrot;

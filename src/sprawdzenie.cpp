@@ -1,7 +1,6 @@
 #include "sprawdzenie.h"
 
-#include <new>
-
+#include "brak_pamieci.h"
 #include "czytnik.h"
 #include "komendy.h"
 #include "reguly.h"
@@ -12,41 +11,41 @@ namespace sprawdzenie {
 bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Ujscie& ujscie, Plik& wynik, Blad& blad) {
   wynik = Plik();
   std::int64_t nr = 0;  // the line's number, from 1
-  try {
-    Wyscielony wiersz;
-    while (plik.czytaj(wiersz)) {
-      ++nr;
-      if (reguly::naglowek_dialogu(wiersz)) {
-        wynik.w_dialogu = true;
-        break;
-      }
-      if (wynik.nr_prawie == 0 && reguly::podobny_naglowek(wiersz)) {
-        wynik.nr_prawie = nr;
-        wynik.prawie.assign(std::string_view(wiersz).substr(0, kPoczatek));
-        wynik.prawie_dluzszy = wiersz.size() > kPoczatek;
-      }
-    }
-    // The dialogue: a block's whole lines at once, and alone a line that
-    // spans blocks; split alike.
-    const auto zla = [&](Wyscielony klucz, Wyscielony komenda, std::size_t i) {
-      ujscie.zla(klucz, komenda, nr + 1 + static_cast<std::int64_t>(i));
-    };
-    while (wynik.w_dialogu) {
-      Wyscielony tekst;
-      if (plik.linie(tekst)) {
-        nr += static_cast<std::int64_t>(szybko::rozbior::linie_dialogu(tekst, komendy, zla));
-        continue;
-      }
-      if (!plik.czytaj(wiersz)) break;
-      szybko::rozbior::linie_dialogu(wiersz, komendy, zla);
-      ++nr;
-    }
-  } catch (const std::bad_alloc&) {
-    // A line too long to hold, split or report.
-    blad = Blad{Powod::kBrakPamieci};
-    return false;
-  }
-  return !plik.blad(blad);
+  // Memory running out (a line too long to hold, split or report) stops
+  // the reading there.
+  const bool w_pamieci = bez_bledu(
+      [&] {
+        Wyscielony wiersz;
+        while (plik.czytaj(wiersz)) {
+          ++nr;
+          if (reguly::naglowek_dialogu(wiersz)) {
+            wynik.w_dialogu = true;
+            break;
+          }
+          if (wynik.nr_prawie == 0 && reguly::podobny_naglowek(wiersz)) {
+            wynik.nr_prawie = nr;
+            wynik.prawie.assign(std::string_view(wiersz).substr(0, kPoczatek));
+            wynik.prawie_dluzszy = wiersz.size() > kPoczatek;
+          }
+        }
+        // The dialogue: a block's whole lines at once, and alone a line that
+        // spans blocks; split alike.
+        const auto zla = [&](Wyscielony klucz, Wyscielony komenda, std::size_t i) {
+          ujscie.zla(klucz, komenda, nr + 1 + static_cast<std::int64_t>(i));
+        };
+        while (wynik.w_dialogu) {
+          Wyscielony tekst;
+          if (plik.linie(tekst)) {
+            nr += static_cast<std::int64_t>(szybko::rozbior::linie_dialogu(tekst, komendy, zla));
+            continue;
+          }
+          if (!plik.czytaj(wiersz)) break;
+          szybko::rozbior::linie_dialogu(wiersz, komendy, zla);
+          ++nr;
+        }
+      },
+      blad);
+  return w_pamieci && !plik.blad(blad);
 }
 
 }  // namespace sprawdzenie
