@@ -50,7 +50,6 @@ std::string naglowek_pliku(std::string_view sciezka);
 std::string_view zla_komenda(std::string& miejsce, Wyscielony b, Wyscielony fl, Wyscielony komenda);
 // The same message's length, and the message built at `cel`, which has
 // room for that many bytes and kZapasZlej more, which may be overwritten.
-// Inline, as a bad line's message is made in place (see below).
 inline constexpr std::size_t kZapasZlej = 32;
 inline std::size_t dlugosc_zlej(Wyscielony b, Wyscielony fl, Wyscielony komenda);
 inline void zla_komenda(char* cel, Wyscielony b, Wyscielony fl, Wyscielony komenda);
@@ -164,6 +163,8 @@ std::string cytat(std::string_view t, bool uciety = false,
 // report's own messages do (they leave the console inside a line), so that
 // it stands on a line of its own next to the message it explains.
 std::string wiersz_diagnostyki(std::string_view diagnostyka, bool w_linii_raportu);
+
+// --- Implementation of the inline functions above ---
 
 // The bad line's message, made in moves of sixteen.
 namespace detail {

@@ -84,11 +84,11 @@ class Raport {
   // that a huge part need not be copied to join them.
   Nowe pisz(std::string_view poczatek, std::string_view reszta);
 
-  // A message made in place instead of copied, as a bad line's is:
+  // A message made where it is kept rather than handed over:
   // miejsce(ile) gives room for `ile` bytes, or null when there is none
   // now (pisz then takes the message); pisz_w_miejscu(n) writes the first
   // n bytes made there, as pisz would, and must come before any other
-  // call. The room is in the report file's buffer, past what it holds.
+  // call.
   char* miejsce(std::size_t ile) {
     const std::size_t od = od_miejsca();
     return ile <= sizeof(bufor_) - od ? bufor_ + od : nullptr;
