@@ -8,6 +8,7 @@
 #include "cechy.h"
 #include "komendy.h"
 #include "komunikaty.h"
+#include "sugestie.h"
 #include "szybko/skroty.h"
 #include "znaki.h"
 
@@ -18,35 +19,6 @@ namespace {
 template <class T>
 void miejsce_na_jeszcze(std::vector<T>& v) {
   if (v.size() == v.capacity()) v.reserve(2 * v.size() + 16);
-}
-
-// Which bytes a name holds, as bits of a word: a byte's bit is set when
-// the byte is in the name. Bytes share bits, as a word has 64.
-std::uint64_t znaki_nazwy(std::string_view nazwa) {
-  std::uint64_t w = 0;
-  for (const char z : nazwa) {
-    const unsigned c = static_cast<unsigned char>(z);
-    w |= std::uint64_t{1} << ((c + (c >> 6) * 23) & 63);
-  }
-  return w;
-}
-
-// How many bits of w are set.
-int jedynki(std::uint64_t w) {
-  w -= (w >> 1) & 0x5555555555555555ull;
-  w = (w & 0x3333333333333333ull) + ((w >> 2) & 0x3333333333333333ull);
-  w = (w + (w >> 4)) & 0x0f0f0f0f0f0f0f0full;
-  return static_cast<int>((w * 0x0101010101010101ull) >> 56);
-}
-
-// A key's hash (FNV-1a over its code points).
-std::uint64_t skrot_klucza(const char32_t* k, std::size_t n) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (std::size_t i = 0; i < n; ++i) {
-    h ^= k[i];
-    h *= 1099511628211ull;
-  }
-  return h;
 }
 
 }  // namespace
@@ -275,251 +247,22 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
                       return wpisy_[a].kolejny < wpisy_[b].kolejny;
                     });
 
-  // The closest known command to each name shown, in one walk of the list,
-  // each name with its own share of work.
-  struct Najblizszy {
-    std::size_t odleglosc = static_cast<std::size_t>(-1);
-    std::size_t ile = 0;
-    std::string_view nazwa;
-    // Known commands that read as it does (znaki::klucz): the same but for
-    // case, invisible characters, encoding or composed letters.
-    std::size_t ile_wielkosc = 0;
-    std::string_view nazwa_wielkosc;
-    std::u32string klucz;
-    std::uint64_t skrot_klucza = 0;
-    std::string widoczna;      // the name without its invisible characters
-    std::string_view szukana;  // the name itself
-    std::size_t prog = 0;      // Podpowiedzi::prog of it
-    // The sizes of a known command that it may be one edit or a case away
-    // from, outside those within `prog` of its own: its size without its
-    // invisible characters; none (-1) when it has none.
-    std::size_t bez_niewidocznych = static_cast<std::size_t>(-1);
-    std::uint64_t praca = 0;
-    bool szuka = true;
-    bool ucieta = false;
-    // The bytes it holds (znaki_nazwy), and whether a known command may be
-    // passed by on them: when even the most work each command could take
-    // leaves it short of kPraca, so that it is sure not to run out
-    // whatever is passed by.
-    std::uint64_t znaki = 0;
-    bool po_znakach = false;
-  };
-  std::vector<Najblizszy> najblizsze(k);
-  std::size_t szukajacych = 0;
+  // What each name shown was probably meant to be.
+  Sugestie sugestie(znane);
   for (std::size_t j = 0; j < k; ++j) {
     const Wpis& w = wpisy_[kolejnosc[j]];
-    Najblizszy& n = najblizsze[j];
-    n.szuka = w.dlugosc <= kNajdluzsza;
-    if (!n.szuka) continue;
-    ++szukajacych;
-    n.widoczna = znaki::bez_niewidocznych(w.nazwa);
-    if (n.widoczna.size() == w.nazwa.size()) n.widoczna.clear();
-    n.szukana = w.nazwa;
-    n.prog = edycje::prog(w.nazwa.size());
-    if (!n.widoczna.empty()) n.bez_niewidocznych = n.widoczna.size();
-    n.znaki = znaki_nazwy(n.szukana);
-    // A command: one unit, and at most 2 * prog + 1 cells a row of the
-    // table of edits.
-    const std::uint64_t najwiecej = 1 + n.szukana.size() * (2 * n.prog + 1);
-    n.po_znakach = znane.ile() < kPraca / najwiecej;
+    sugestie.dodaj(w.nazwa, w.dlugosc);
   }
-  // One known command against one name: what the closest so far becomes.
-  // `znaki_z` is the command's znaki_nazwy, made when first asked (0 until
-  // then: a name is never empty, nor are its bytes).
-  const auto porownaj = [](Najblizszy& n, std::string_view z, std::uint64_t& znaki_z) {
-    // Most known commands are too much longer or shorter to be close:
-    // told by their sizes alone, as the checks below would tell them, none
-    // of which fills a cell of the table of edits for them.
-    const std::size_t limit = std::min(n.prog, n.odleglosc);
-    const std::size_t dl = n.szukana.size();
-    if ((z.size() > dl ? z.size() - dl : dl - z.size()) > limit &&
-        z.size() != n.bez_niewidocznych) {
-      return;
-    }
-    // An edit adds or takes away at most two of the bytes a name holds:
-    // names whose bytes differ in more than twice the limit are farther
-    // apart than it.
-    if (n.po_znakach && znaki_z == 0) znaki_z = znaki_nazwy(z);
-    std::size_t d = n.po_znakach && jedynki(n.znaki ^ znaki_z) > static_cast<int>(2 * limit)
-                        ? limit + 1
-                        : edycje::odleglosc(n.szukana, z, limit, &n.praca);
-    // Only invisible characters between it and a known name: one edit.
-    if (d > 1 && !n.widoczna.empty() && n.widoczna.size() == z.size()) {
-      n.praca += z.size();
-      if (n.widoczna == z) d = 1;
-    }
-    if (d > limit) return;
-    if (d < n.odleglosc) {
-      n.odleglosc = d;
-      n.ile = 0;
-      n.nazwa = z;
-    }
-    ++n.ile;
-  };
-
-  // Known commands that read as a name does, but for case, invisible
-  // characters, encoding or composed letters: one walk of the list
-  // whatever the number of names, each command's key hashed once, and
-  // compared whole only with a name whose key hashes the same.
-  std::uint64_t kroki = 0;
-  {
-    bool dlugosci[kNajdluzsza + 1] = {};  // of the names' keys
-    std::size_t najkrotszy = kNajdluzsza + 1;
-    for (Najblizszy& n : najblizsze) {
-      if (!n.szuka) continue;
-      n.klucz = znaki::klucz(n.szukana);
-      n.skrot_klucza = skrot_klucza(n.klucz.data(), n.klucz.size());
-      if (n.klucz.empty()) continue;
-      dlugosci[n.klucz.size()] = true;
-      najkrotszy = std::min(najkrotszy, n.klucz.size());
-    }
-    std::u32string bufor;
-    if (najkrotszy <= kNajdluzsza) {
-      znane.dla_kazdej([&](std::string_view z) {
-        // A key is never longer than its name's bytes.
-        ++kroki;
-        if (z.size() < najkrotszy) return true;
-        kroki += z.size();
-        bool ascii = true;
-        for (const char c : z) {
-          if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-          }
-        }
-        // An ASCII name's key is its bytes in small letters.
-        if (ascii) {
-          if (z.size() > kNajdluzsza || !dlugosci[z.size()]) return true;
-          bufor.resize(z.size());
-          for (std::size_t i = 0; i < z.size(); ++i) {
-            const char32_t c = static_cast<unsigned char>(z[i]);
-            bufor[i] = c >= 'A' && c <= 'Z' ? c + 0x20 : c;
-          }
-        } else {
-          bufor = znaki::klucz(z);
-          kroki += bufor.size();
-          if (bufor.empty() || bufor.size() > kNajdluzsza || !dlugosci[bufor.size()]) return true;
-        }
-        const std::uint64_t h = skrot_klucza(bufor.data(), bufor.size());
-        for (Najblizszy& n : najblizsze) {
-          if (n.skrot_klucza != h || !n.szuka || n.klucz != bufor) continue;
-          kroki += bufor.size();
-          ++n.ile_wielkosc;
-          n.nazwa_wielkosc = z;
-        }
-        return true;
-      });
-    }
-  }
-
-  // A name that reads as a known command needs no edits.
-  for (Najblizszy& n : najblizsze) {
-    if (n.szuka && n.ile_wielkosc > 0) {
-      n.szuka = false;
-      --szukajacych;
-    }
-  }
-
-  // Names sure not to run out (po_znakach) find the same closest whatever
-  // the order they meet the list in, and only commands of the sizes they
-  // may be near are asked: those come from the list once, by size, with
-  // their bytes, and each such name goes through its own sizes. Every
-  // command still counts as a unit of its work.
-  std::size_t po_rozmiarach = 0;
-  constexpr std::size_t kRozmiary = kNajdluzsza + 3 + 1;  // the sizes a name may be near
-  bool chciane[kRozmiary] = {};
-  for (Najblizszy& n : najblizsze) {
-    if (!n.szuka || !n.po_znakach) continue;
-    ++po_rozmiarach;
-    const std::size_t dl = n.szukana.size();
-    for (std::size_t r = dl > n.prog ? dl - n.prog : 0; r <= dl + n.prog; ++r) chciane[r] = true;
-    if (n.bez_niewidocznych < kRozmiary) chciane[n.bez_niewidocznych] = true;
-  }
-  if (po_rozmiarach > 0) {
-    // Where each size's commands start in `kandydaci`.
-    std::size_t od[kRozmiary + 1] = {};
-    znane.dla_kazdej([&](std::string_view z) {
-      if (z.size() < kRozmiary && chciane[z.size()]) ++od[z.size() + 1];
-    });
-    for (std::size_t r = 1; r <= kRozmiary; ++r) od[r] += od[r - 1];
-    struct Kandydat {
-      std::string_view nazwa;
-      std::uint64_t znaki;  // znaki_nazwy, 0 until asked
-    };
-    std::vector<Kandydat> kandydaci(od[kRozmiary]);
-    std::size_t wolne[kRozmiary];
-    std::copy(od, od + kRozmiary, wolne);
-    znane.dla_kazdej([&](std::string_view z) {
-      if (z.size() < kRozmiary && chciane[z.size()]) kandydaci[wolne[z.size()]++] = Kandydat{z, 0};
-    });
-    const auto rozmiar = [&](Najblizszy& n, std::size_t r) {
-      for (std::size_t i = od[r]; i < od[r + 1]; ++i) {
-        porownaj(n, kandydaci[i].nazwa, kandydaci[i].znaki);
-      }
-    };
-    for (Najblizszy& n : najblizsze) {
-      if (!n.szuka || !n.po_znakach) continue;
-      n.praca += znane.ile();
-      // Its own size first, then one byte more or less, and so on, while
-      // the difference is within the closest found so far.
-      const std::size_t dl = n.szukana.size();
-      std::size_t o = 0;
-      for (; o <= std::min(n.prog, n.odleglosc); ++o) {
-        if (o <= dl) rozmiar(n, dl - o);
-        if (o > 0) rozmiar(n, dl + o);
-      }
-      // Then its size without its invisible characters, whatever the
-      // difference, unless that was among those.
-      const std::size_t b = n.bez_niewidocznych;
-      if (b < kRozmiary && (b > dl ? b - dl : dl - b) >= o) rozmiar(n, b);
-      n.szuka = false;
-      --szukajacych;
-    }
-  }
-
-  // The others, whose work may run out, in the list's own order.
-  if (szukajacych > 0) {
-    znane.dla_kazdej([&](std::string_view z) {
-      std::uint64_t znaki_z = 0;
-      for (std::size_t j = 0; j < k; ++j) {
-        Najblizszy& n = najblizsze[j];
-        if (!n.szuka) continue;
-        if (n.praca >= kPraca) {
-          // Out of work before the end of the list: what it found may not
-          // be the closest.
-          n.szuka = false;
-          n.ucieta = true;
-          --szukajacych;
-          continue;
-        }
-        ++n.praca;
-        porownaj(n, z, znaki_z);
-      }
-      return szukajacych > 0;
-    });
-  }
+  sugestie.szukaj();
 
   std::uint64_t pokazane = 0;
   std::size_t uciete = 0;
   for (std::size_t j = 0; j < k; ++j) {
     const Wpis& w = wpisy_[kolejnosc[j]];
-    const Najblizszy& n = najblizsze[j];
-    if (praca != nullptr) *praca += n.praca;
+    const Sugestie::Wynik s = sugestie.wynik(j);
+    if (praca != nullptr) *praca += s.praca;
+    if (s.ucieta) ++uciete;
     const std::uint64_t linie = pewne(kolejnosc[j]);
-    std::string_view propozycja;
-    znaki::Roznica roznica = znaki::Roznica::kInna;
-    // What reads as it does was looked for in the whole list: found once,
-    // it is the suggestion, however the edits went; found twice, none is.
-    if (n.ile_wielkosc > 0) {
-      if (n.ile_wielkosc == 1) {
-        propozycja = n.nazwa_wielkosc;
-        roznica = znaki::roznica(w.nazwa, propozycja);
-      }
-    } else if (n.ucieta) {
-      ++uciete;
-    } else if (n.ile == 1) {
-      propozycja = n.nazwa;
-    }
     komunikat::Nieznana opis;
     if (w.sciezka != kBezSciezki) opis.sciezka = sciezki_[w.sciezka];
     opis.nr = w.nr;
@@ -528,14 +271,14 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     opis.linie = linie;
     opis.pliki = w.pliki;
     opis.co_najmniej = w.zawyzone > 0;
-    opis.propozycja = propozycja;
-    opis.roznica = roznica;
+    opis.propozycja = s.propozycja;
+    opis.roznica = s.roznica;
     opis.odczyt_sciezki = w.odczyt_sciezki;
     opis.odczyt_nazwy = w.odczyt_nazwy;
     wynik.push_back(komunikat::nieznana(opis));
     pokazane += linie;
   }
-  if (kroki_kluczy != nullptr) *kroki_kluczy = kroki;
+  if (kroki_kluczy != nullptr) *kroki_kluczy = sugestie.kroki_kluczy();
   if (uciete > 0) wynik.push_back(komunikat::bez_propozycji(uciete));
   if (wpisy_.size() > k || niepoliczone_) {
     wynik.push_back(

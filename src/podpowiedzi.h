@@ -4,21 +4,10 @@
 // whole file), on how many lines and in how many files it is (a file listed
 // twice counts once), and the known command it was probably meant to be.
 //
-// A known command is suggested when it is clearly the closest: at most one
-// edit (a byte inserted, deleted or replaced, or two neighbours swapped)
-// from a name of up to 4 bytes, two up to 8, three beyond, and no other
-// known command as close; or when it differs only in letter case (ASCII,
-// Latin-1 and Latin Extended-A, as UTF-8); or, one edit away, when it
-// differs only by invisible characters (znaki::niewidoczny).
-//
-// Bounded work: each name shown is compared with the known commands for at
-// most kPraca units (one a command, one a cell of the table of edits), only
-// with those whose length is within its limit, and each comparison stops
-// once it passes the limit. A name whose comparisons run out of work gets
-// no suggestion, and a line says so. Where a name is sure not to run out,
-// a command whose bytes are too unlike its own is passed by unasked; where
-// it may, each comparison takes its work as always, so that what runs out
-// never hangs on which commands could be passed by.
+// This room counts the names. What a name shown was probably meant to be
+// is searched for in the list by Sugestie (sugestie.h), with bounded work;
+// a name whose search runs out of work gets no suggestion, and a line says
+// so. The edits between two names are edycje.h's.
 //
 // Bounded memory, whatever the input: at most kNajwiecejNazw names are
 // counted, each keeping at most kNajdluzsza of its bytes, and the paths of
@@ -45,6 +34,7 @@
 #include "cechy.h"
 #include "dysk.h"
 #include "edycje.h"
+#include "sugestie.h"
 
 class ListaKomend;
 
@@ -55,7 +45,7 @@ class Podpowiedzi {
   static constexpr std::size_t kNajwiecejBajtow = std::size_t{4} << 20;
   static constexpr std::size_t kPokazanych = 20;
 
-  static constexpr std::uint64_t kPraca = std::uint64_t{1} << 20;
+  static constexpr std::uint64_t kPraca = Sugestie::kPraca;
   static constexpr std::size_t kNajwiecejPlikow = std::size_t{1} << 18;
 
   // The next NPC file, with its path as the report writes it and which
