@@ -199,14 +199,15 @@ std::string nieznana(const Nieznana& n) {
     return n.co_najmniej ? tekst(teksty::Tekst::kCoNajmniej, {w}) : w;
   };
   // Where it was first met is not known when its path was not kept.
-  std::string l = n.sciezka.empty()
-                      ? tekst(teksty::Tekst::kNieznanaGdzies,
-                              {cytat(n.nazwa, n.ucieta, n.odczyt_nazwy),
-                               liczba(Odmiana::kLinie, n.linie), liczba(Odmiana::kPliki, n.pliki)})
-                      : tekst(teksty::Tekst::kNieznana,
-                              {sciezka(n.sciezka, n.odczyt_sciezki), std::to_string(n.nr),
-                               cytat(n.nazwa, n.ucieta, n.odczyt_nazwy),
-                               liczba(Odmiana::kLinie, n.linie), liczba(Odmiana::kPliki, n.pliki)});
+  std::string l =
+      n.sciezka.empty()
+          ? diagnostyka(teksty::Tekst::kNieznanaGdzies,
+                        {cytat(n.nazwa, n.ucieta, n.odczyt_nazwy), liczba(Odmiana::kLinie, n.linie),
+                         liczba(Odmiana::kPliki, n.pliki)})
+          : diagnostyka(teksty::Tekst::kNieznana,
+                        {sciezka(n.sciezka, n.odczyt_sciezki), std::to_string(n.nr),
+                         cytat(n.nazwa, n.ucieta, n.odczyt_nazwy), liczba(Odmiana::kLinie, n.linie),
+                         liczba(Odmiana::kPliki, n.pliki)});
   if (!n.propozycja.empty()) {
     const teksty::Tekst t = n.roznica == znaki::Roznica::kKodowanie ? teksty::Tekst::kInneKodowanie
                             : n.roznica == znaki::Roznica::kSkladanie
@@ -218,8 +219,8 @@ std::string nieznana(const Nieznana& n) {
 }
 
 std::string bez_propozycji(std::uint64_t ile_nazw) {
-  return tekst(teksty::Tekst::kBezPropozycji,
-               {teksty::ile(jezyk_, teksty::Odmiana::kBezPropozycji, ile_nazw)});
+  return diagnostyka(teksty::Tekst::kBezPropozycji,
+                     {teksty::ile(jezyk_, teksty::Odmiana::kBezPropozycji, ile_nazw)});
 }
 
 std::string wiecej_nieznanych(std::uint64_t reszta, std::uint64_t linii, bool niepoliczone) {
@@ -229,13 +230,7 @@ std::string wiecej_nieznanych(std::uint64_t reszta, std::uint64_t linii, bool ni
     nazwy = tekst(teksty::Tekst::kCoNajmniej, {nazwy});
     na = tekst(teksty::Tekst::kNiepoliczone, {na});
   }
-  return tekst(teksty::Tekst::kWiecejNieznanych, {nazwy, na});
-}
-
-std::string podpowiedz(std::string_view linia) {
-  std::string w(kPrzedrostek);
-  w.append(linia);
-  return w;
+  return diagnostyka(teksty::Tekst::kWiecejNieznanych, {nazwy, na});
 }
 
 namespace {

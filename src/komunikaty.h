@@ -103,8 +103,7 @@ std::string zly_folder(std::string_view folder, std::string_view npc);
 // written, as wiersz_diagnostyki lays it out; nothing is allocated for it.
 std::string_view bez_podpowiedzi(bool w_linii_raportu);
 
-// --- The hints, after the report, without their "npc-check: " (see
-// podpowiedz) ---
+// --- The hints, after the report: diagnostics too ---
 
 // An unknown command: where it is first used, on how many lines and in how
 // many files, and what it was probably meant to be.
@@ -130,8 +129,6 @@ std::string bez_propozycji(std::uint64_t ile);
 // The names not shown: `reszta` of them, on `linii` lines; `niepoliczone`:
 // not every name was counted one by one.
 std::string wiecej_nieznanych(std::uint64_t reszta, std::uint64_t linii, bool niepoliczone);
-// A hint as a diagnostic: "npc-check: " before it.
-std::string podpowiedz(std::string_view linia);
 
 // `t` as a diagnostic shows it, so that what is shown is what is in the
 // file and nothing reaches the terminal as a control: C0 controls, DEL, C1

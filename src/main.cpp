@@ -94,7 +94,7 @@ struct Przebieg {
     powiedz(raport.zamknij());
     if (!podpowiedz) return status;
     const bool w_pamieci = bez_bledu([&] {
-      for (const std::string& l : podpowiedzi.linie(komendy)) powiedz(komunikat::podpowiedz(l));
+      for (const std::string& l : podpowiedzi.linie(komendy)) powiedz(l);
     });
     if (!w_pamieci) mowa.bez_podpowiedzi();
     return status;

@@ -61,7 +61,7 @@ class Podpowiedzi {
   // keyed hash (ListaKomend::skrot).
   void zlicz(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
 
-  // The hints, each a diagnostic without its "npc-check: " and line end;
+  // The hints, each a diagnostic (komunikat) without its line end;
   // none when no command was unknown. `praca`, when given, gets the work
   // the suggestions took, in the units of kPraca. Memory running out comes
   // out as std::bad_alloc.

@@ -151,14 +151,17 @@ TEST_F(WJezyku, HintsAndDiagnosticsInTheUsersLanguage) {
   n.propozycja = "say";
   EXPECT_EQ(
       komunikat::nieznana(n),
-      "npc/kowal.ini:12: unknown command \"sya\" (5 lines in 2 files); did you mean \"say\"?");
+      "npc-check: npc/kowal.ini:12: unknown command \"sya\" (5 lines in 2 files); did you mean "
+      "\"say\"?");
   komunikat::ustaw_jezyk(Jezyk::kPolski);
   EXPECT_EQ(komunikat::nieznana(n),
-            "npc/kowal.ini:12: nieznana komenda \"sya\" (5 linii w 2 plikach); czy chodziło o "
+            "npc-check: npc/kowal.ini:12: nieznana komenda \"sya\" (5 linii w 2 plikach); czy "
+            "chodziło o "
             "\"say\"?");
   EXPECT_EQ(komunikat::bez_podpowiedzi(false), "npc-check: podpowiedzi pominięto: brak pamięci\n");
   EXPECT_EQ(komunikat::wiecej_nieznanych(3, 22, true),
-            "co najmniej 3 kolejne nieznane komendy na 22 liniach (zbyt wiele, by liczyć każdą "
+            "npc-check: co najmniej 3 kolejne nieznane komendy na 22 liniach (zbyt wiele, by "
+            "liczyć każdą "
             "osobno); raport wymienia każdą");
   komunikat::ustaw_jezyk(Jezyk::kPolskiBezZnakow);
   EXPECT_EQ(komunikat::zamknij_okno(true),
@@ -168,7 +171,7 @@ TEST_F(WJezyku, HintsAndDiagnosticsInTheUsersLanguage) {
   komunikat::ustaw_jezyk(Jezyk::kAngielski);
   EXPECT_EQ(komunikat::bez_podpowiedzi(true), "\nnpc-check: the hints were dropped: out of memory");
   EXPECT_EQ(komunikat::wiecej_nieznanych(1, 1, false),
-            "1 more unknown command on 1 line; the report lists every one");
+            "npc-check: 1 more unknown command on 1 line; the report lists every one");
 }
 
 }  // namespace

@@ -37,6 +37,18 @@ void Nieznana(Podpowiedzi& p, const ListaKomend& znane, const std::string& nazwa
   p.zlicz(nazwa, znane.skrot(Wyscielenie(nazwa, " ").widok()), nr);
 }
 
+// The hints' lines, each a diagnostic: shown here without the
+// "npc-check: " that each begins with.
+template <class... A>
+std::vector<std::string> Linie(const Podpowiedzi& p, const ListaKomend& znane, A... a) {
+  std::vector<std::string> l = p.linie(znane, a...);
+  for (std::string& w : l) {
+    EXPECT_EQ(w.rfind("npc-check: ", 0), 0u) << w;
+    w.erase(0, std::string_view("npc-check: ").size());
+  }
+  return l;
+}
+
 // The one hint line for `nazwa`, met once on line 1 of npc/a.ini, against
 // the command list `lista`; a failure, and "", when there is not one line.
 std::string JednaPodpowiedz(const std::string& lista, const std::string& nazwa) {
@@ -44,7 +56,7 @@ std::string JednaPodpowiedz(const std::string& lista, const std::string& nazwa) 
   Podpowiedzi p;
   p.plik("npc/a.ini");
   Nieznana(p, z.komendy, nazwa);
-  const std::vector<std::string> l = p.linie(z.komendy);
+  const std::vector<std::string> l = Linie(p, z.komendy);
   EXPECT_EQ(l.size(), 1u) << komunikat::cytat(nazwa);
   return l.size() == 1 ? l[0] : std::string();
 }
@@ -298,7 +310,7 @@ TEST(Podpowiedzi, FartherNameMetLaterIsNoTie) {
     Podpowiedzi p;
     p.plik("npc/a.ini");
     Nieznana(p, z.komendy, "give_iten");
-    const std::vector<std::string> l = p.linie(z.komendy);
+    const std::vector<std::string> l = Linie(p, z.komendy);
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0],
               "npc/a.ini:1: unknown command \"give_iten\" (1 line in 1 file); did you mean "
@@ -377,7 +389,7 @@ TEST(Podpowiedzi, SuggestWhatEveryComparisonWould) {
       nazwy.push_back(n);
       Nieznana(p, znane.komendy, n);
     }
-    const std::vector<std::string> l = p.linie(znane.komendy);
+    const std::vector<std::string> l = Linie(p, znane.komendy);
     ASSERT_EQ(l.size(), nazwy.size());
     for (std::size_t i = 0; i < nazwy.size(); ++i) {
       const std::string propozycja = Najblizsza(lista, nazwy[i]);
@@ -405,7 +417,7 @@ TEST(Podpowiedzi, SuggestionsTakeBoundedWork) {
   p.plik("npc/a.ini");
   for (int i = 0; i < 20; ++i) Nieznana(p, z.komendy, nazwa(2 * i + 1));
   std::uint64_t praca = 0;
-  const std::vector<std::string> l = p.linie(z.komendy, &praca);
+  const std::vector<std::string> l = Linie(p, z.komendy, &praca);
   ASSERT_EQ(l.size(), 21u);
   // Each name at most its share, and one comparison past it.
   EXPECT_LE(praca, 20 * (Podpowiedzi::kPraca + 1 + 7 * 128));
@@ -421,7 +433,7 @@ TEST(Podpowiedzi, SuggestionsTakeBoundedWork) {
     for (int b = 0; b < 128; ++b) n += static_cast<char>('a' + (b + i) % 23);
     Nieznana(obce, z.komendy, n);
   }
-  const std::vector<std::string> o = obce.linie(z.komendy, &praca);
+  const std::vector<std::string> o = Linie(obce, z.komendy, &praca);
   ASSERT_EQ(o.size(), 21u);
   EXPECT_EQ(o[20], l[20]);
 
@@ -429,12 +441,12 @@ TEST(Podpowiedzi, SuggestionsTakeBoundedWork) {
   // of the list: its steps are a command's and a byte's, whatever the
   // number of names, even of names whose key hashes as the list's do.
   std::uint64_t kroki_dwudziestu = 0;
-  obce.linie(z.komendy, &praca, &kroki_dwudziestu);
+  Linie(obce, z.komendy, &praca, &kroki_dwudziestu);
   Podpowiedzi jedna;
   jedna.plik("npc/a.ini");
   Nieznana(jedna, z.komendy, nazwa(1));
   std::uint64_t kroki_jednej = 0;
-  jedna.linie(z.komendy, &praca, &kroki_jednej);
+  Linie(jedna, z.komendy, &praca, &kroki_jednej);
   EXPECT_LE(kroki_dwudziestu, 131072u * (128 + 1));
   EXPECT_EQ(kroki_dwudziestu, kroki_jednej);
   Podpowiedzi wielkie;
@@ -445,7 +457,7 @@ TEST(Podpowiedzi, SuggestionsTakeBoundedWork) {
     Nieznana(wielkie, z.komendy, n);
   }
   std::uint64_t kroki_wielkich = 0;
-  const std::vector<std::string> w = wielkie.linie(z.komendy, &praca, &kroki_wielkich);
+  const std::vector<std::string> w = Linie(wielkie, z.komendy, &praca, &kroki_wielkich);
   EXPECT_LE(kroki_wielkich, 131072u * (128 + 1) + 20 * 128);
   ASSERT_EQ(w.size(), 20u);
   EXPECT_NE(w[0].find("; did you mean \"" + nazwa(0) + "\"?"), std::string::npos) << w[0];
@@ -455,7 +467,7 @@ TEST(Podpowiedzi, SuggestionsTakeBoundedWork) {
   Podpowiedzi q;
   q.plik("npc/a.ini");
   Nieznana(q, gra.komendy, "sya");
-  const std::vector<std::string> m = q.linie(gra.komendy, &praca);
+  const std::vector<std::string> m = Linie(q, gra.komendy, &praca);
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[0], "npc/a.ini:1: unknown command \"sya\" (1 line in 1 file); did you mean \"say\"?");
   EXPECT_LT(praca, 1000u);
@@ -463,7 +475,7 @@ TEST(Podpowiedzi, SuggestionsTakeBoundedWork) {
   Podpowiedzi r;
   r.plik("npc/a.ini");
   Nieznana(r, gra.komendy, "x");
-  r.linie(gra.komendy, &praca);
+  Linie(r, gra.komendy, &praca);
   EXPECT_EQ(praca, 7u);
 }
 
@@ -487,7 +499,7 @@ TEST(Podpowiedzi, FilesCountedByWhichTheyAre) {
   Nieznana(p, z.komendy, "c2", 1);
   p.plik("npc/c.ini");
   Nieznana(p, z.komendy, "c2", 1);
-  const std::vector<std::string> l = p.linie(z.komendy);
+  const std::vector<std::string> l = Linie(p, z.komendy);
   ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(l[0], "npc/a.ini:1: unknown command \"c2\" (5 lines in 4 files)");
 }
@@ -507,7 +519,7 @@ TEST(Podpowiedzi, NamesOfOneHashCountedApart) {
       p.zlicz(a, 7, 1);
       p.zlicz(b, 7, 2);
       p.zlicz(b, 7, 3);
-      const std::vector<std::string> l = p.linie(z.komendy);
+      const std::vector<std::string> l = Linie(p, z.komendy);
       ASSERT_EQ(l.size(), 2u) << n << " " << gdzie;
       EXPECT_EQ(l[0].find(" (2 lines in 1 file)"), l[0].size() - 20) << l[0];
       EXPECT_EQ(l[1].find(" (1 line in 1 file)"), l[1].size() - 19) << l[1];
@@ -525,7 +537,7 @@ TEST(Podpowiedzi, MostFrequentNameKeptPastTheBound) {
   for (std::size_t i = 0; i < raz; ++i) Nieznana(p, z.komendy, "n" + std::to_string(i), 1);
   for (int i = 0; i < 3000; ++i) Nieznana(p, z.komendy, "sya", 2);
   Nieznana(p, z.komendy, "n0", 3);
-  const std::vector<std::string> l = p.linie(z.komendy);
+  const std::vector<std::string> l = Linie(p, z.komendy);
   ASSERT_EQ(l.size(), 21u);
   EXPECT_EQ(l[0],
             "npc/a.ini:2: unknown command \"sya\" (at least 3000 lines in at least 1 file); did "
@@ -552,7 +564,7 @@ TEST(Podpowiedzi, MostFrequentNameKeptUnderBothBounds) {
       Nieznana(p, z.komendy, dluga(i, 70), 1);
       if (i >= 100000 && i % 20 == 0) Nieznana(p, z.komendy, "sya", 2);
     }
-    const std::vector<std::string> l = p.linie(z.komendy);
+    const std::vector<std::string> l = Linie(p, z.komendy);
     ASSERT_FALSE(l.empty());
     EXPECT_EQ(l[0].rfind("npc/a.ini:2: unknown command \"sya\" (at least ", 0), 0u) << l[0] << l[1];
   }
@@ -561,7 +573,7 @@ TEST(Podpowiedzi, MostFrequentNameKeptUnderBothBounds) {
     p.plik("npc/a.ini");
     for (std::size_t i = 0; i < 40000; ++i) Nieznana(p, z.komendy, dluga(i, 128), 1);
     for (int i = 0; i < 1000; ++i) Nieznana(p, z.komendy, "sya", 2);
-    const std::vector<std::string> l = p.linie(z.komendy);
+    const std::vector<std::string> l = Linie(p, z.komendy);
     ASSERT_FALSE(l.empty());
     EXPECT_EQ(l[0],
               "npc/a.ini:2: unknown command \"sya\" (1000 lines in 1 file); did you mean \"say\"?");
@@ -579,7 +591,7 @@ TEST(Podpowiedzi, MostFrequentNameKeptUnderBothBounds) {
       Nieznana(p, z.komendy, "n" + std::to_string(i), 1);
       if (i >= 1050) Nieznana(p, z.komendy, "sya", 2);
     }
-    const std::vector<std::string> l = p.linie(z.komendy);
+    const std::vector<std::string> l = Linie(p, z.komendy);
     ASSERT_FALSE(l.empty());
     EXPECT_EQ(
         l[0],
@@ -593,7 +605,7 @@ TEST(Podpowiedzi, MostFrequentFirstThenFirstMetAndAtMostTwenty) {
   Znane z("say");
   Podpowiedzi p;
   // No unknown command: no hint.
-  EXPECT_TRUE(p.linie(z.komendy).empty());
+  EXPECT_TRUE(Linie(p, z.komendy).empty());
   p.plik("npc/a.ini");
   Nieznana(p, z.komendy, "b", 3);
   Nieznana(p, z.komendy, "c", 4);
@@ -604,7 +616,7 @@ TEST(Podpowiedzi, MostFrequentFirstThenFirstMetAndAtMostTwenty) {
   Nieznana(p, z.komendy, "d", 7);
   Nieznana(p, z.komendy, "b", 9);
   Nieznana(p, z.komendy, "b", 10);
-  std::vector<std::string> l = p.linie(z.komendy);
+  std::vector<std::string> l = Linie(p, z.komendy);
   ASSERT_EQ(l.size(), 3u);
   // b and c both on three lines: b was met first.
   EXPECT_EQ(l[0], "npc/a.ini:3: unknown command \"b\" (3 lines in 2 files)");
@@ -613,7 +625,7 @@ TEST(Podpowiedzi, MostFrequentFirstThenFirstMetAndAtMostTwenty) {
 
   // 25 more names of one line each: 20 lines shown, then the rest counted.
   for (int i = 0; i < 25; ++i) Nieznana(p, z.komendy, "e" + std::to_string(i), 10 + i);
-  l = p.linie(z.komendy);
+  l = Linie(p, z.komendy);
   ASSERT_EQ(l.size(), 21u);
   EXPECT_EQ(l[19], "npc/b.ini:26: unknown command \"e16\" (1 line in 1 file)");
   EXPECT_EQ(l[20], "8 more unknown commands on 8 lines; the report lists every one");
@@ -626,7 +638,7 @@ TEST(Podpowiedzi, BoundedWhateverTheNames) {
   const std::size_t ile = Podpowiedzi::kNajwiecejNazw + 1000;
   for (std::size_t i = 0; i < ile; ++i) Nieznana(p, z.komendy, "n" + std::to_string(i));
   Nieznana(p, z.komendy, std::string(1000, 'q'));
-  const std::vector<std::string> l = p.linie(z.komendy);
+  const std::vector<std::string> l = Linie(p, z.komendy);
   ASSERT_EQ(l.size(), 21u);
   // Every line is counted, though not every name one by one.
   EXPECT_EQ(l[20], "at least " + std::to_string(Podpowiedzi::kNajwiecejNazw - 20) +
@@ -641,7 +653,7 @@ TEST(Podpowiedzi, LongNameShownAsItsStart) {
   const std::string dluga(100000, 'x');
   Nieznana(p, z.komendy, dluga);
   Nieznana(p, z.komendy, dluga);
-  const std::vector<std::string> l = p.linie(z.komendy);
+  const std::vector<std::string> l = Linie(p, z.komendy);
   ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(l[0], "npc/a.ini:1: unknown command \"" + std::string(Podpowiedzi::kNajdluzsza, 'x') +
                       "...\" (2 lines in 1 file)");
