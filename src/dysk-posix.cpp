@@ -275,33 +275,8 @@ std::string tekst_utf8(std::string_view t, Odczyt) {
   return std::string(t);
 }
 
-void odczyt_raportu(Odczyt) {}
-
-bool czyta_litery() {
-  return false;
-}
-
-void na_koniec(std::string_view) {}
-
 const char* folder_npc() {
   return "npc/";
-}
-
-bool wyjscie_terminal() {
-  return isatty(STDOUT_FILENO) != 0;
-}
-
-bool bledy_terminal() {
-  return isatty(STDERR_FILENO) != 0;
-}
-
-bool konsola() {
-  if (isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) return true;
-  // `2>&1 | less`, `>log 2>&1`: one pipe or file takes both.
-  struct stat wyjscie;
-  struct stat bledy;
-  return fstat(STDOUT_FILENO, &wyjscie) == 0 && fstat(STDERR_FILENO, &bledy) == 0 &&
-         wyjscie.st_dev == bledy.st_dev && wyjscie.st_ino == bledy.st_ino;
 }
 
 std::string opis(const Blad& b, bool) {

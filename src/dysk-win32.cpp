@@ -21,7 +21,8 @@
 
 #include "dysk-wspolne.h"
 #include "dysk.h"
-#include "okno.h"
+#include "konsola.h"
+#include "tekst-win32.h"
 #include "urzadzenia.h"
 #include "znaki.h"
 
@@ -29,6 +30,12 @@ namespace {
 
 using dysk::wspolne::bez_kodu;
 using dysk::wspolne::z_errno;
+using tekst_win32::ansi;
+using tekst_win32::Ansi;
+using tekst_win32::ascii;
+using tekst_win32::poprawne_utf8;
+using tekst_win32::szerokie;
+using tekst_win32::utf8;
 
 Blad z_win32(DWORD kod, Powod inaczej = Powod::kInny) {
   Powod p = inaczej;
@@ -65,49 +72,6 @@ Blad z_win32(DWORD kod, Powod inaczej = Powod::kInny) {
   }
   return Blad{p, blad::Numeracja::kWin32, static_cast<int>(kod)};
 }
-
-// Whether `t` is all ASCII.
-bool ascii(std::string_view t) {
-  for (const char c : t) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-// Whether `t` is valid UTF-8, at any length.
-bool poprawne_utf8(std::string_view t) {
-  return znaki::poprawne_utf8(t);
-}
-
-// The ANSI code page's characters for the bytes 0x80 to 0xFF, made once,
-// where it takes one byte a character (CP1250 and the other Windows code
-// pages of Europe): 0 for a byte it has no character for (CP1250's 0x81,
-// 0x83, 0x88, 0x90, 0x98), which the system would turn into a C1 control
-// or drop. Where it takes more (Asian code pages), none.
-struct Ansi {
-  bool jednobajtowa = false;
-  wchar_t znaki[128] = {};
-};
-
-const Ansi& ansi() {
-  static const Ansi a = [] {
-    Ansi w;
-    CPINFO info;
-    w.jednobajtowa = GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
-    for (int b = 0x80; w.jednobajtowa && b < 0x100; ++b) {
-      const char c = static_cast<char>(b);
-      wchar_t z = 0;
-      if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &c, 1, &z, 1) == 1 &&
-          !(z >= 0x80 && z < 0xA0)) {
-        w.znaki[b - 0x80] = z;
-      }
-    }
-    return w;
-  }();
-  return a;
-}
-
-constexpr char kCyfry[] = "0123456789abcdef";
 
 // Whether `t` is not all ASCII and is valid UTF-8, so that it reads as
 // UTF-8 and, differently, in the ANSI code page (unless that is UTF-8).
@@ -213,136 +177,9 @@ dysk::Tozsamosc tozsamosc_uchwytu(HANDLE h) {
   return z_informacji(info);
 }
 
-// `t` from the code page `strona` (CP_UTF8 or CP_ACP) as UTF-16.
-std::wstring szerokie(std::string_view t, UINT strona) {
-  if (t.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(strona, 0, t.data(), static_cast<int>(t.size()), nullptr, 0);
-  if (n <= 0) return std::wstring();
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(strona, 0, t.data(), static_cast<int>(t.size()), &w[0], n);
-  return w;
-}
-
-std::string utf8(std::wstring_view w) {
-  if (w.empty()) return std::string();
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  if (n <= 0) return std::string();
-  std::string t(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), &t[0], n, nullptr, nullptr);
-  return t;
-}
-
-// Whether the process that started this one is the shell that shows
-// windows (Explorer, unless another shell took its place): a double-click.
-bool z_powloki() {
-  DWORD powloka = 0;
-  const HWND okno_powloki = GetShellWindow();
-  if (okno_powloki == nullptr || GetWindowThreadProcessId(okno_powloki, &powloka) == 0) {
-    return false;
-  }
-  const HANDLE zdjecie = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (zdjecie == INVALID_HANDLE_VALUE) return false;
-  const DWORD ten = GetCurrentProcessId();
-  DWORD rodzic = 0;
-  PROCESSENTRY32W p;
-  p.dwSize = sizeof(p);
-  for (BOOL jest = Process32FirstW(zdjecie, &p); jest; jest = Process32NextW(zdjecie, &p)) {
-    if (p.th32ProcessID == ten) {
-      rodzic = p.th32ParentProcessID;
-      break;
-    }
-  }
-  CloseHandle(zdjecie);
-  return rodzic != 0 && rodzic == powloka;
-}
-
-bool konsola_uchwytu(HANDLE h) {
-  DWORD tryb;
-  return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &tryb) != 0;
-}
-
-// A console gets characters: each text decoded as the tool decodes names,
-// valid UTF-8 as UTF-8 and anything else in the ANSI code page, so that it
-// reads right whatever code page the console has (852 on a Polish one); a
-// byte the code page has no character for is shown as \x81. The console's
-// code page is not changed: it outlives the run.
-//
-// A piece at a time, each cut on a character's boundary, through a buffer
-// on the stack: nothing is allocated, as a report message is written
-// inside the report's section, which running out of memory must not leave
-// held; and a text of any length goes whole.
-bool do_konsoli(HANDLE h, std::string_view tekst, dysk::Odczyt odczyt = dysk::Odczyt::kWgBajtow) {
-  constexpr std::size_t kKawalek = 4096;
-  wchar_t bufor[4 * kKawalek];  // a byte shown as \x81 takes four
-  const bool jako_utf8 = odczyt != dysk::Odczyt::kAnsi && poprawne_utf8(tekst);
-  const Ansi& a = ansi();
-  const auto bajt = [&](std::size_t i) { return static_cast<unsigned char>(tekst[i]); };
-  for (std::size_t od = 0; od < tekst.size();) {
-    std::size_t n = std::min(kKawalek, tekst.size() - od);
-    std::size_t w = 0;
-    if (jako_utf8) {
-      while (od + n < tekst.size() && n > 1 && (bajt(od + n) & 0xC0) == 0x80) --n;
-      w = static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, tekst.data() + od,
-                                                       static_cast<int>(n), bufor,
-                                                       static_cast<int>(4 * kKawalek)));
-    } else if (a.jednobajtowa) {
-      for (std::size_t i = od; i < od + n; ++i) {
-        const unsigned char c = bajt(i);
-        const wchar_t z = c < 0x80 ? c : a.znaki[c - 0x80];
-        if (z != 0 || c == 0) {
-          bufor[w++] = z;
-        } else {
-          bufor[w++] = L'\\';
-          bufor[w++] = L'x';
-          bufor[w++] = kCyfry[c >> 4];
-          bufor[w++] = kCyfry[c & 15];
-        }
-      }
-    } else {
-      // Whole characters of one or two bytes.
-      std::size_t i = 0;
-      while (i < n) {
-        const std::size_t krok = IsDBCSLeadByteEx(CP_ACP, bajt(od + i)) ? 2 : 1;
-        if (i + krok > n && od + n < tekst.size()) break;
-        i += krok;
-      }
-      n = i == 0 ? n : std::min(i, tekst.size() - od);
-      w = static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, tekst.data() + od,
-                                                       static_cast<int>(n), bufor,
-                                                       static_cast<int>(4 * kKawalek)));
-    }
-    for (std::size_t zapisane = 0; zapisane < w;) {
-      DWORD ile = 0;
-      if (!WriteConsoleW(h, bufor + zapisane, static_cast<DWORD>(w - zapisane), &ile, nullptr) ||
-          ile == 0) {
-        return false;
-      }
-      zapisane += ile;
-    }
-    od += n;
-  }
-  return true;
-}
-
 }  // namespace
 
 namespace dysk {
-
-namespace {
-
-// How the report's messages are read on a console (odczyt_raportu).
-Odczyt odczyt_raportu_ = Odczyt::kWgBajtow;
-
-}  // namespace
-
-void odczyt_raportu(Odczyt odczyt) {
-  odczyt_raportu_ = odczyt;
-}
-
-bool czyta_litery() {
-  return true;
-}
 
 void przygotuj_proces() {
   // Windows hands a new process no descriptors to inherit by number, a
@@ -531,9 +368,9 @@ int deskryptor(std::FILE* plik) {
 
 bool pisz_wyjscie(std::string_view tekst, Blad& blad, std::size_t& zapisane) {
   zapisane = 0;
-  const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (konsola_uchwytu(h)) {
-    if (!do_konsoli(h, tekst, odczyt_raportu_)) {
+  bool udane = true;
+  if (konsola::pisz(konsola::Strumien::kWyjscie, tekst, udane)) {
+    if (!udane) {
       blad = z_win32(GetLastError(), Powod::kZapis);
       return false;
     }
@@ -567,54 +404,8 @@ std::string folder_roboczy() {
   return utf8(w);
 }
 
-void na_koniec(std::string_view prosba) {
-  okno::Konsola k;
-  DWORD procesy[2];
-  k.procesy = GetConsoleProcessList(procesy, 2);
-  const HWND w = GetConsoleWindow();
-  k.widoczne = w != nullptr && IsWindowVisible(w);
-  const HANDLE wejscie = GetStdHandle(STD_INPUT_HANDLE);
-  k.wejscie_konsola = konsola_uchwytu(wejscie);
-  k.wyjscie_konsola = konsola_uchwytu(GetStdHandle(STD_OUTPUT_HANDLE));
-  k.bledy_konsola = konsola_uchwytu(GetStdHandle(STD_ERROR_HANDLE));
-  k.z_powloki = z_powloki();
-  if (!okno::czekac(k)) return;
-  pisz_diagnostyke(prosba);
-  // Enter, or the window closed (its handler ends the process), or the
-  // console gone.
-  FlushConsoleInputBuffer(wejscie);
-  for (;;) {
-    wchar_t znak[64];
-    DWORD n = 0;
-    if (!ReadConsoleW(wejscie, znak, 64, &n, nullptr) || n == 0) return;
-    for (DWORD i = 0; i < n; ++i) {
-      if (znak[i] == L'\r' || znak[i] == L'\n') return;
-    }
-  }
-}
-
 const char* folder_npc() {
   return "npc\\";
-}
-
-bool wyjscie_terminal() {
-  return konsola_uchwytu(GetStdHandle(STD_OUTPUT_HANDLE));
-}
-
-bool bledy_terminal() {
-  return konsola_uchwytu(GetStdHandle(STD_ERROR_HANDLE));
-}
-
-bool konsola() {
-  if (_isatty(_fileno(stdout)) && _isatty(_fileno(stderr))) return true;
-  // `>log 2>&1`: one file takes both.
-  BY_HANDLE_FILE_INFORMATION wyjscie;
-  BY_HANDLE_FILE_INFORMATION bledy;
-  return GetFileInformationByHandle(GetStdHandle(STD_OUTPUT_HANDLE), &wyjscie) &&
-         GetFileInformationByHandle(GetStdHandle(STD_ERROR_HANDLE), &bledy) &&
-         wyjscie.dwVolumeSerialNumber == bledy.dwVolumeSerialNumber &&
-         wyjscie.nFileIndexHigh == bledy.nFileIndexHigh &&
-         wyjscie.nFileIndexLow == bledy.nFileIndexLow;
 }
 
 std::string opis(const Blad& b, bool angielski) {
@@ -667,11 +458,8 @@ std::string tekst_utf8(std::string_view t, Odczyt odczyt) {
 }
 
 void pisz_diagnostyke(std::string_view tekst) {
-  const HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
-  if (konsola_uchwytu(h)) {
-    do_konsoli(h, tekst);
-    return;
-  }
+  bool udane = true;
+  if (konsola::pisz(konsola::Strumien::kBledy, tekst, udane)) return;
   // A file or a pipe gets UTF-8, whatever the code page: a build log is
   // one encoding.
   std::fwrite(tekst.data(), 1, tekst.size(), stderr);

@@ -111,16 +111,6 @@ Tozsamosc tozsamosc(std::FILE* plik);
 // The descriptor beneath the stream `plik`.
 int deskryptor(std::FILE* plik);
 
-// Whether names and text are shown as letters read one way or another
-// (Windows), so that how each reads is worth telling; elsewhere they are
-// shown as their bytes.
-bool czyta_litery();
-
-// How a Windows console reads the report's messages from now on: the
-// name's reading for a file's header, its text's for its bad lines.
-// Elsewhere, nothing.
-void odczyt_raportu(Odczyt odczyt);
-
 // Writes all of `tekst` to standard output at once, in text mode: whole,
 // through short writes, and waiting while a non-blocking one is full. False
 // with the reason when it fails; kZerwanyPotok when its reader has gone,
@@ -129,8 +119,8 @@ void odczyt_raportu(Odczyt odczyt);
 bool pisz_wyjscie(std::string_view tekst, Blad& blad, std::size_t& zapisane);
 
 // Writes `tekst` to standard error at once; failures there are not told.
-// On Windows a console gets it as characters (UTF-8 read as UTF-8, other
-// bytes in the ANSI code page), a file or pipe as its bytes.
+// A console that takes characters gets them (konsola.h), a file or pipe
+// the bytes.
 void pisz_diagnostyke(std::string_view tekst);
 
 // A name from a file as text for standard error: on Windows, bytes that are
@@ -139,26 +129,12 @@ void pisz_diagnostyke(std::string_view tekst);
 // back as they are.
 std::string tekst_utf8(std::string_view t, Odczyt odczyt = Odczyt::kWgBajtow);
 
-// Whether standard output and standard error show interleaved: both go to
-// a console, or both to one file or pipe.
-bool konsola();
-
-// Whether standard output, or standard error, is a terminal (a console on
-// Windows), where a person reads it rather than a program.
-bool wyjscie_terminal();
-bool bledy_terminal();
-
 // The working folder as an absolute path, as the system spells it (UTF-8
 // on Windows); empty when it cannot be told.
 std::string folder_roboczy();
 
 // The NPC folder as this system writes it in a path: "npc/", or "npc\".
 const char* folder_npc();
-
-// At the very end of a run: on Windows, in a console window made for this
-// run alone (okno::czekac), writes `prosba` to it and waits for Enter or
-// the window's closing. Elsewhere, and in every other case, nothing.
-void na_koniec(std::string_view prosba);
 
 // The reason for a failed write to a C stream, from its errno.
 Blad blad_strumienia(int numer);

@@ -20,6 +20,7 @@
 #include "dysk.h"
 #include "komendy.h"
 #include "komunikaty.h"
+#include "konsola.h"
 #include "podpowiedzi.h"
 #include "raport.h"
 #include "reguly.h"
@@ -52,7 +53,7 @@ class Mowa {
  private:
   bool w_linii_raportu() const { return konsola_ && raport_zaczety_; }
 
-  const bool konsola_ = dysk::konsola();
+  const bool konsola_ = konsola::wspolna();
   bool raport_zaczety_ = false;
 };
 
@@ -69,7 +70,7 @@ struct Przebieg {
   Czytnik plik_npc;
   std::string wiadomosc;
   // Names and text are shown as letters, each in the reading it has.
-  const bool litery = dysk::czyta_litery();
+  const bool litery = konsola::litery();
   // The file this run writes its report to, which it never reads.
   dysk::Tozsamosc plik_raportu;
 
@@ -107,9 +108,9 @@ void nie_przeczytany_npc(Przebieg& p, const std::string& sciezka, const Blad& b,
   // A file read part-way was opened under a reading of its name.
   const dysk::Odczyt nazwy = p.plik_npc.odczyt_nazwy();
   p.plik_npc.zamknij();
-  if (p.litery) dysk::odczyt_raportu(nazwy);
+  if (p.litery) konsola::odczyt_raportu(nazwy);
   p.pisz(komunikat::nieotwarty(sciezka));
-  if (p.litery) dysk::odczyt_raportu(dysk::Odczyt::kWgBajtow);
+  if (p.litery) konsola::odczyt_raportu(dysk::Odczyt::kWgBajtow);
   p.powiedz(czesciowo ? komunikat::przerwany(sciezka, b, nazwy)
                       : komunikat::nie_przeczytany(sciezka, b));
   ++p.bledy;
@@ -141,11 +142,11 @@ class ZleLinie : public sprawdzenie::Ujscie {
     if (!naglowek_) {
       // Shown as letters: the path as its name was read, the bad lines as
       // the file's text reads, decided now for all of them.
-      if (p_.litery) dysk::odczyt_raportu(p_.plik_npc.odczyt_nazwy());
+      if (p_.litery) konsola::odczyt_raportu(p_.plik_npc.odczyt_nazwy());
       p_.pisz(komunikat::naglowek_pliku(sciezka_));
       if (p_.litery) {
         const dysk::Odczyt tekstu = p_.plik_npc.odczyt_tekstu();
-        dysk::odczyt_raportu(tekstu);
+        konsola::odczyt_raportu(tekstu);
         p_.podpowiedzi.odczyt_tekstu(tekstu);
       }
       naglowek_ = true;
@@ -187,7 +188,7 @@ void sprawdz_npc(Przebieg& p, const std::string& sciezka) {
   ZleLinie zle(p, sciezka);
   sprawdzenie::Plik plik;
   const bool przeczytany = sprawdzenie::sprawdz(p.plik_npc, p.komendy, zle, plik, b);
-  if (p.litery) dysk::odczyt_raportu(dysk::Odczyt::kWgBajtow);
+  if (p.litery) konsola::odczyt_raportu(dysk::Odczyt::kWgBajtow);
   if (!przeczytany) {
     // A line too long to report leaves its message's storage behind.
     if (b.powod == Powod::kBrakPamieci) p.wiadomosc = std::string();
@@ -330,8 +331,8 @@ int odpowiedz(Mowa& mowa, Prosba p) {
 // The report leaves a terminal inside its last line: the shell's prompt
 // is put on a line of its own. A file or pipe gets only the report's bytes.
 void zakoncz_linie(Mowa& mowa) {
-  if (!dysk::wyjscie_terminal()) return;
-  if (dysk::bledy_terminal()) {
+  if (!konsola::jest(konsola::Strumien::kWyjscie)) return;
+  if (konsola::jest(konsola::Strumien::kBledy)) {
     mowa.zakoncz_linie();
   } else {
     Blad b;
@@ -351,6 +352,6 @@ int main(int argc, char** argv) {
   const int status = uruchom(mowa, argc > 1);
   zakoncz_linie(mowa);
   // A window double-clicked open stays until it has been read.
-  dysk::na_koniec(komunikat::zamknij_okno(false));
+  konsola::na_koniec(komunikat::zamknij_okno(false));
   return status;
 }

@@ -3,6 +3,8 @@
 // (on Windows, ANSI bytes as their letters), and the console's control
 // handler, called beside a message being written.
 
+#include "konsola.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,7 +14,6 @@
 
 #include "dysk.h"
 #include "komunikaty.h"
-#include "okno.h"
 #include "przerwanie.h"
 
 #ifdef _WIN32
@@ -27,7 +28,7 @@ namespace {
 TEST(Okno, WaitsOnlyInAWindowOfItsOwn) {
   const struct {
     const char* co;
-    okno::Konsola k;
+    konsola::Okno k;
     bool czeka;
   } przypadki[] = {
       {"double-clicked in Explorer", {1, true, true, true, true, true}, true},
@@ -45,7 +46,7 @@ TEST(Okno, WaitsOnlyInAWindowOfItsOwn) {
       {"standard error to a file or pipe", {1, true, true, true, false, true}, false},
       {"no console at all", {0, false, false, false, false, false}, false},
   };
-  for (const auto& p : przypadki) EXPECT_EQ(okno::czekac(p.k), p.czeka) << p.co;
+  for (const auto& p : przypadki) EXPECT_EQ(konsola::czekac(p.k), p.czeka) << p.co;
 }
 
 TEST(Komunikaty, NamesAsStandardErrorShowsThem) {
