@@ -12,10 +12,11 @@
 // its end, so that the handler only ever sees it whole. A section must be
 // short, or end soon once czeka() says a signal waits.
 //
-// On Windows, Ctrl+C, Ctrl+Break and closing the console window do the
-// same: their handler runs on a thread of its own, beside the run, so it
-// waits (a bounded time) for the section in progress to end, writes out,
-// and ends the process with STATUS_CONTROL_C_EXIT.
+// On Windows, Ctrl+C, Ctrl+Break, closing the console window, logging off
+// and shutting down do the same: their handler runs on a thread of its
+// own, beside the run, so it waits (a bounded time) for the section in
+// progress to end, writes out, and ends the process with
+// STATUS_CONTROL_C_EXIT.
 
 #ifndef NPC_CHECK_PRZERWANIE_H_
 #define NPC_CHECK_PRZERWANIE_H_
