@@ -7,6 +7,9 @@
 
 namespace edycje {
 
+static_assert(kNajdluzsza <= szybko::kNajdluzszaWierszami,
+              "the names hints compare go a row at a time where the build can");
+
 std::size_t odleglosc(std::string_view a, std::string_view b, std::size_t limit,
                       std::uint64_t* komorki) {
   const std::size_t n = a.size();

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "cechy.h"
-#include "edycje.h"
 
 namespace szybko {
 
@@ -20,7 +19,7 @@ constexpr std::size_t kNajwiekszyLimit = 3;
 // two rows back (a swap). Cells are capped at limit + 1, which changes no
 // answer: a cell beyond the limit leads only to cells beyond it. Column 0
 // is a lane like the others while it is in the band. For limits of up to
-// kNajwiekszyLimit and names of 1 to edycje::kNajdluzsza bytes.
+// kNajwiekszyLimit and names of 1 to kNajdluzszaWierszami bytes.
 std::size_t wektorami(std::string_view a, std::string_view b, std::size_t limit,
                       std::uint64_t& komorki) {
   const std::size_t n = a.size();
@@ -30,7 +29,7 @@ std::size_t wektorami(std::string_view a, std::string_view b, std::size_t limit,
   // b's bytes, a lane each, with lanes that match no byte around them:
   // enough for every row's window of eight, and the one before it.
   constexpr std::size_t kPrzed = 16;
-  std::uint16_t bp[kPrzed + edycje::kNajdluzsza + 16];
+  std::uint16_t bp[kPrzed + kNajdluzszaWierszami + 16];
   const __m128i nic = _mm_set1_epi16(-1);
   const auto zapisz = [&](std::size_t gdzie, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(bp + gdzie), v);
@@ -118,7 +117,7 @@ std::size_t wektorami(std::string_view a, std::string_view b, std::size_t limit,
 
 bool odleglosc_wierszami(std::string_view a, std::string_view b, std::size_t limit,
                          std::size_t& wynik, std::uint64_t& komorki) {
-  if (limit > kNajwiekszyLimit || a.empty() || b.empty() || b.size() > edycje::kNajdluzsza) {
+  if (limit > kNajwiekszyLimit || a.empty() || b.empty() || b.size() > kNajdluzszaWierszami) {
     return false;
   }
   const std::size_t n = a.size(), m = b.size();

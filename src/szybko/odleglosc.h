@@ -12,10 +12,13 @@
 
 namespace szybko {
 
+// The longest name, in bytes, whose edits go a row at a time.
+inline constexpr std::size_t kNajdluzszaWierszami = 128;
+
 // edycje::po_komorce(a, b, limit) in `wynik`, and the cells it filled
 // added to `komorki`, when this build can take a row at a time for these
 // names and this limit: a limit of up to 3, names of 1 to
-// edycje::kNajdluzsza bytes. False, with nothing done, when it cannot.
+// kNajdluzszaWierszami bytes. False, with nothing done, when it cannot.
 bool odleglosc_wierszami(std::string_view a, std::string_view b, std::size_t limit,
                          std::size_t& wynik, std::uint64_t& komorki);
 
