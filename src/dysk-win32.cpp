@@ -1,16 +1,10 @@
 // dysk on Windows: the Win32 API, with wide paths in the long form.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
+// windows.h, as every Windows file of the tool includes it.
+#include "tekst-win32.h"
+// After windows.h, which they need.
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
-// After windows.h, which it needs.
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,7 +16,6 @@
 #include "dysk-wspolne.h"
 #include "dysk.h"
 #include "konsola.h"
-#include "tekst-win32.h"
 #include "urzadzenia.h"
 #include "znaki.h"
 
