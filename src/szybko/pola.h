@@ -15,8 +15,8 @@ namespace szybko {
 
 // reguly::pola(klucz), reading up to sixteen bytes from its start.
 inline reguly::PolaKlucza pola(Wyscielony klucz) {
-  const std::size_t n = klucz.size();
 #ifdef NPC_CHECK_SSE2
+  const std::size_t n = klucz.size();
   if (n <= 16) {
     // Its spaces and NULs, and every place past its end, as bits of one
     // mask (the padding after it may be read). A space or a NUL is a byte
