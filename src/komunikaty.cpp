@@ -218,6 +218,37 @@ std::string nieznana(const Nieznana& n) {
   return l;
 }
 
+namespace {
+// The suggestion after a name, as the hints say it.
+std::string propozycja_po(std::string_view propozycja, znaki::Roznica roznica) {
+  if (propozycja.empty()) return std::string();
+  const teksty::Tekst t = roznica == znaki::Roznica::kKodowanie   ? teksty::Tekst::kInneKodowanie
+                          : roznica == znaki::Roznica::kSkladanie ? teksty::Tekst::kInneSkladanie
+                                                                  : teksty::Tekst::kPropozycja;
+  return tekst(t, {cytat(propozycja)});
+}
+}  // namespace
+
+std::string w_edytorze_nieznana(std::string_view nazwa, std::string_view propozycja,
+                                znaki::Roznica roznica, dysk::Odczyt odczyt) {
+  const bool uciety = nazwa.size() > kNajdluzszaSciezka;
+  return tekst(teksty::Tekst::kEdytorNieznana,
+               {cytat(nazwa.substr(0, kNajdluzszaSciezka), uciety, odczyt)}) +
+         propozycja_po(propozycja, roznica);
+}
+
+std::string w_edytorze_prawie_naglowek(std::string_view wiersz, bool uciety, dysk::Odczyt odczyt) {
+  return tekst(teksty::Tekst::kEdytorPrawieNaglowek, {cytat(wiersz, uciety, odczyt)});
+}
+
+std::string w_edytorze_nie_na_liscie(std::string_view lista) {
+  return tekst(teksty::Tekst::kEdytorNieNaLiscie, {lista});
+}
+
+std::string w_edytorze_nie_przeczytany(std::string_view plik, const Blad& b) {
+  return tekst(teksty::Tekst::kNiePrzeczytany, {sciezka(plik), co(b)});
+}
+
 std::string bez_propozycji(std::uint64_t ile_nazw) {
   return diagnostyka(teksty::Tekst::kBezPropozycji,
                      {teksty::ile(jezyk_, teksty::Odmiana::kBezPropozycji, ile_nazw)});

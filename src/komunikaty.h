@@ -130,6 +130,22 @@ std::string bez_propozycji(std::uint64_t ile);
 // not every name was counted one by one.
 std::string wiecej_nieznanych(std::uint64_t reszta, std::uint64_t linii, bool niepoliczone);
 
+// --- The editor server's findings: a message for a place in a file, so
+// without "npc-check: " and without the file ---
+
+// An unknown command, quoted, and what it was probably meant to be (empty:
+// nothing), as the hints say it.
+std::string w_edytorze_nieznana(std::string_view nazwa, std::string_view propozycja,
+                                znaki::Roznica roznica,
+                                dysk::Odczyt odczyt = dysk::Odczyt::kWgBajtow);
+// A line that only looks like the dialogue's header.
+std::string w_edytorze_prawie_naglowek(std::string_view wiersz, bool uciety,
+                                       dysk::Odczyt odczyt = dysk::Odczyt::kWgBajtow);
+// A file open in the editor that the NPC list does not name.
+std::string w_edytorze_nie_na_liscie(std::string_view lista);
+// A listed file that cannot be read, and why.
+std::string w_edytorze_nie_przeczytany(std::string_view plik, const Blad& b);
+
 // `t` as a diagnostic shows it, so that what is shown is what is in the
 // file and nothing reaches the terminal as a control: C0 controls, DEL, C1
 // controls and bytes that are not valid UTF-8 as \xNN (tab, CR and line

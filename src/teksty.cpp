@@ -127,6 +127,14 @@ constexpr Przeklad kTeksty[] = {
     {"{1} {2}; the report lists every one", "{1} {2}; raport wymienia każdą"},
     // kNiepoliczone: what the names not shown are
     {"{1} (too many to count one by one)", "{1} (zbyt wiele, by liczyć każdą osobno)"},
+    // kEdytorNieznana: the name quoted
+    {"unknown command {1}", "nieznana komenda {1}"},
+    // kEdytorPrawieNaglowek: the line quoted
+    {"{1} is not \"[dialog]\"; the file's dialogue is not checked",
+     "{1} to nie \"[dialog]\"; dialogi pliku nie są sprawdzane"},
+    // kEdytorNieNaLiscie: the list's path
+    {"{1} does not name this file: npc-check does not check it, the editor does",
+     "{1} nie wymienia tego pliku: npc-check go nie sprawdza, edytor tak"},
     // kPomoc: the version, the NPC folder as the system writes it
     {"npc-check {1}: checks a game's NPC files for dialogue commands that are not in the game's\n"
      "command list.\n"

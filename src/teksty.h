@@ -74,6 +74,10 @@ enum class Tekst : unsigned char {
   kBezPropozycji,
   kWiecejNieznanych,
   kNiepoliczone,
+  // The editor server's findings, each on its place in a file.
+  kEdytorNieznana,
+  kEdytorPrawieNaglowek,
+  kEdytorNieNaLiscie,
   // Help.
   kPomoc,
   kPomocNieWypisana,

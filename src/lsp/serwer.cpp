@@ -1,0 +1,531 @@
+#include "lsp/serwer.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+
+#include "brak_pamieci.h"
+#include "czytnik.h"
+#include "komunikaty.h"
+#include "lsp/w_pamieci.h"
+#include "reguly.h"
+#include "sprawdzenie.h"
+#include "sugestie.h"
+
+namespace lsp {
+
+namespace {
+
+constexpr const char* kListaKomend = "komendy.txt";
+constexpr const char* kListaNpc = "npc/lista.ini";
+
+// The JSON-RPC error codes.
+constexpr int kZlyJson = -32700;
+constexpr int kZleZadanie = -32600;
+constexpr int kNieznanaMetoda = -32601;
+constexpr int kBladWewnetrzny = -32603;
+constexpr int kNiezainicjowany = -32002;
+
+// o[k] where o is an object that has it; null otherwise.
+const nlohmann::json* pole(const nlohmann::json& o, const char* k) {
+  if (!o.is_object()) return nullptr;
+  const auto it = o.find(k);
+  return it == o.end() ? nullptr : &*it;
+}
+
+// The string at o[k]; empty when there is none.
+std::string napis(const nlohmann::json& o, const char* k) {
+  const nlohmann::json* p = pole(o, k);
+  return p != nullptr && p->is_string() ? p->get_ref<const std::string&>() : std::string();
+}
+
+// The non-negative number at o[k]; -1 when there is none.
+std::int64_t liczba(const nlohmann::json& o, const char* k) {
+  const nlohmann::json* p = pole(o, k);
+  if (p == nullptr || !p->is_number_integer()) return -1;
+  const std::int64_t n = p->get<std::int64_t>();
+  return n < 0 ? -1 : n;
+}
+
+int hex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+Serwer::Serwer(Wyslij wyslij, std::string folder)
+    : wyslij_(std::move(wyslij)), folder_(std::move(folder)) {}
+
+Serwer::~Serwer() = default;
+
+void Serwer::wyslij(const json& w) {
+  wyslij_(w.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+void Serwer::odpowiedz(const json& id, json wynik) {
+  wyslij(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(wynik)}});
+}
+
+void Serwer::blad(const json& id, int kod, const std::string& tresc) {
+  wyslij(json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", kod}, {"message", tresc}}}});
+}
+
+void Serwer::za_duza(std::uint64_t dlugosc) {
+  // Its id is not known: the client hears of it as a message.
+  wyslij(json{{"jsonrpc", "2.0"},
+              {"method", "window/showMessage"},
+              {"params",
+               {{"type", 1},
+                {"message", "npc-check: a message of " + std::to_string(dlugosc) +
+                                " bytes was refused: it is over the bound of " +
+                                std::to_string(64) + " MiB"}}}});
+}
+
+void Serwer::wiadomosc(const std::string& tresc) {
+  const json w = json::parse(tresc, nullptr, false);
+  if (w.is_discarded()) {
+    blad(nullptr, kZlyJson, "the message is not JSON");
+    return;
+  }
+  const json* id = pole(w, "id");
+  const bool ma_id = id != nullptr && (id->is_string() || id->is_number_integer());
+  const json id_odp = ma_id ? *id : json(nullptr);
+  const json* metoda = pole(w, "method");
+  if (!w.is_object() || napis(w, "jsonrpc") != "2.0" ||
+      (id != nullptr && !ma_id && !id->is_null())) {
+    blad(id_odp, kZleZadanie, "not a JSON-RPC 2.0 request or notification");
+    return;
+  }
+  if (metoda == nullptr) {
+    // An answer to a request of ours (registering a watcher): nothing to do.
+    if (pole(w, "result") != nullptr || pole(w, "error") != nullptr) return;
+    blad(id_odp, kZleZadanie, "a request needs a method");
+    return;
+  }
+  if (!metoda->is_string()) {
+    blad(id_odp, kZleZadanie, "a method is a string");
+    return;
+  }
+  const json* p = pole(w, "params");
+  const json params = p != nullptr ? *p : json::object();
+  const std::string& m = metoda->get_ref<const std::string&>();
+  const bool w_pamieci = bez_bledu([&] {
+    if (ma_id) {
+      zadanie(id_odp, m, params);
+    } else {
+      powiadomienie(m, params);
+    }
+  });
+  if (!w_pamieci && ma_id) blad(id_odp, kBladWewnetrzny, "out of memory");
+}
+
+void Serwer::zadanie(const json& id, const std::string& metoda, const json& params) {
+  if (metoda == "initialize") {
+    if (zainicjowany_) {
+      blad(id, kZleZadanie, "initialize was already received");
+      return;
+    }
+    inicjuj(id, params);
+    return;
+  }
+  if (!zainicjowany_) {
+    blad(id, kNiezainicjowany, "the server is not initialized");
+    return;
+  }
+  if (zamkniety_) {
+    blad(id, kZleZadanie, "the server was shut down");
+    return;
+  }
+  if (metoda == "shutdown") {
+    zamkniety_ = true;
+    odpowiedz(id, nullptr);
+    return;
+  }
+  blad(id, kNieznanaMetoda, "unknown method: " + metoda);
+}
+
+void Serwer::inicjuj(const json& id, const json& params) {
+  zainicjowany_ = true;
+  std::string korzen = napis(params, "rootUri");
+  if (korzen.empty()) {
+    const json* foldery = pole(params, "workspaceFolders");
+    if (foldery != nullptr && foldery->is_array() && !foldery->empty()) {
+      korzen = napis((*foldery)[0], "uri");
+    }
+  }
+  if (korzen.rfind("file://", 0) == 0) folder_ = sciezka_z_uri(korzen);
+  while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
+  const std::string jezyk = napis(params, "locale");
+  if (jezyk.rfind("pl", 0) == 0) komunikat::ustaw_jezyk(Jezyk::kPolski);
+  if (jezyk.rfind("en", 0) == 0) komunikat::ustaw_jezyk(Jezyk::kAngielski);
+  const json* mozliwosci = pole(params, "capabilities");
+  const json* ogolne = mozliwosci != nullptr ? pole(*mozliwosci, "general") : nullptr;
+  const json* kodowania = ogolne != nullptr ? pole(*ogolne, "positionEncodings") : nullptr;
+  if (kodowania != nullptr && kodowania->is_array()) {
+    for (const json& k : *kodowania) {
+      if (k.is_string() && k.get_ref<const std::string&>() == "utf-8") {
+        jednostki_ = Jednostki::kUtf8;
+      }
+    }
+  }
+  odpowiedz(id, {{"capabilities",
+                  {{"positionEncoding", jednostki_ == Jednostki::kUtf8 ? "utf-8" : "utf-16"},
+                   {"textDocumentSync",
+                    {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}}}},
+                 {"serverInfo", {{"name", "npc-check"}, {"version", NPC_CHECK_WERSJA}}}});
+}
+
+void Serwer::powiadomienie(const std::string& metoda, const json& params) {
+  if (metoda == "exit") {
+    koniec_ = true;
+    return;
+  }
+  if (!zainicjowany_ || zamkniety_) return;
+  if (metoda == "initialized") {
+    gotowy_ = true;
+    wczytaj_gre();
+    opublikuj_wszystko();
+    return;
+  }
+  const json* dokument = pole(params, "textDocument");
+  const std::string uri = dokument != nullptr ? napis(*dokument, "uri") : std::string();
+  const std::string wzgledna = uri.empty() ? std::string() : [&] {
+    const std::string s = sciezka_z_uri(uri);
+    return s.compare(0, folder_.size() + 1, folder_ + "/") == 0 ? s.substr(folder_.size() + 1)
+                                                                : std::string();
+  }();
+  const bool lista = wzgledna == kListaKomend || wzgledna == kListaNpc;
+  if (metoda == "textDocument/didOpen") {
+    if (dokument == nullptr || uri.empty()) return;
+    Dokument& d = otwarte_[uri];
+    d.tekst = napis(*dokument, "text");
+    d.wersja = liczba(*dokument, "version");
+  } else if (metoda == "textDocument/didChange") {
+    const auto it = otwarte_.find(uri);
+    const json* zmiany = pole(params, "contentChanges");
+    if (it == otwarte_.end() || zmiany == nullptr || !zmiany->is_array()) return;
+    Dokument& d = it->second;
+    d.wersja = liczba(*dokument, "version");
+    for (const json& z : *zmiany) {
+      const json* zakres = pole(z, "range");
+      const std::string nowy = napis(z, "text");
+      if (zakres == nullptr) {
+        d.tekst = nowy;
+        continue;
+      }
+      // A position's byte in the text: its line's start, then its column.
+      const auto miejsce = [&](const char* k) {
+        const json* p = pole(*zakres, k);
+        const std::int64_t linia = p != nullptr ? liczba(*p, "line") : -1;
+        const std::int64_t znak = p != nullptr ? liczba(*p, "character") : -1;
+        std::size_t od = 0;
+        for (std::int64_t l = 0; l < linia; ++l) {
+          const std::size_t lf = d.tekst.find('\n', od);
+          if (lf == std::string::npos) return d.tekst.size();
+          od = lf + 1;
+        }
+        std::size_t koniec = d.tekst.find('\n', od);
+        if (koniec == std::string::npos) koniec = d.tekst.size();
+        return od + bajt(std::string_view(d.tekst).substr(od, koniec - od),
+                         znak < 0 ? 0 : static_cast<std::size_t>(znak), jednostki_);
+      };
+      std::size_t od = miejsce("start");
+      std::size_t do_ = miejsce("end");
+      if (do_ < od) std::swap(od, do_);
+      d.tekst.replace(od, do_ - od, nowy);
+    }
+  } else if (metoda == "textDocument/didClose") {
+    otwarte_.erase(uri);
+  } else if (metoda == "textDocument/didSave") {
+    if (!lista) return;
+  } else if (metoda == "workspace/didChangeWatchedFiles") {
+    const json* zmiany = pole(params, "changes");
+    if (!gotowy_ || zmiany == nullptr || !zmiany->is_array()) return;
+    bool wszystko = false;
+    std::set<std::string> pliki;
+    for (const json& z : *zmiany) {
+      const std::string u = napis(z, "uri");
+      if (u.empty() || otwarte_.count(u) != 0) continue;
+      const std::string s = sciezka_z_uri(u);
+      if (s == sciezka_w_grze(kListaKomend) || s == sciezka_w_grze(kListaNpc)) {
+        wszystko = true;
+      } else {
+        pliki.insert(u);
+      }
+    }
+    if (wszystko) {
+      wczytaj_gre();
+      opublikuj_wszystko();
+    } else {
+      for (const std::string& u : pliki) sprawdz_i_opublikuj(u);
+    }
+    return;
+  } else {
+    return;  // another notification, $/cancelRequest among them: nothing to do
+  }
+  if (!gotowy_) return;
+  if (lista) {
+    wczytaj_gre();
+    opublikuj_wszystko();
+  } else if (!nazwa_npc(uri).empty()) {
+    sprawdz_i_opublikuj(uri);
+  }
+}
+
+std::string Serwer::sciezka_z_uri(const std::string& uri) const {
+  std::string s;
+  std::size_t i = uri.rfind("file://", 0) == 0 ? 7 : 0;
+  for (; i < uri.size(); ++i) {
+    if (uri[i] == '%' && i + 2 < uri.size() && hex(uri[i + 1]) >= 0 && hex(uri[i + 2]) >= 0) {
+      s += static_cast<char>(hex(uri[i + 1]) * 16 + hex(uri[i + 2]));
+      i += 2;
+    } else {
+      s += uri[i];
+    }
+  }
+  // Windows: "/C:/..." is "C:/...".
+  if (s.size() > 2 && s[0] == '/' && s[2] == ':') s.erase(0, 1);
+  return s;
+}
+
+std::string Serwer::uri_z_sciezki(const std::string& sciezka) const {
+  static constexpr char kCyfry[] = "0123456789ABCDEF";
+  std::string u = "file://";
+  if (!sciezka.empty() && sciezka[0] != '/') u += '/';
+  for (const char z : sciezka) {
+    const unsigned char c = static_cast<unsigned char>(z);
+    const bool zostaje = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+                         c == '/';
+    if (zostaje) {
+      u += z;
+    } else {
+      u += '%';
+      u += kCyfry[c >> 4];
+      u += kCyfry[c & 15];
+    }
+  }
+  return u;
+}
+
+std::string Serwer::sciezka_w_grze(const std::string& wzgledna) const {
+  return folder_ + "/" + wzgledna;
+}
+
+std::string Serwer::nazwa_npc(const std::string& uri) const {
+  const std::string s = sciezka_z_uri(uri);
+  const std::string npc = sciezka_w_grze(std::string(reguly::kFolderNpc));
+  if (s.compare(0, npc.size(), npc) != 0 || s == sciezka_w_grze(kListaNpc)) return std::string();
+  return s.substr(npc.size());
+}
+
+const Serwer::Dokument* Serwer::otwarty(const std::string& wzgledna) const {
+  const auto it = otwarte_.find(uri_z_sciezki(sciezka_w_grze(wzgledna)));
+  return it == otwarte_.end() ? nullptr : &it->second;
+}
+
+void Serwer::wczytaj_gre() {
+  bajty_ = Lista();
+  tekst_ = Lista();
+  tekst_jak_bajty_ = true;
+  lista_komend_ = false;
+  lista_.clear();
+  Blad b;
+  // The command list: its names' bytes, and, when they are not valid
+  // UTF-8, their text read as CP1250, for buffers.
+  {
+    Czytnik c;
+    const Dokument* d = otwarty(kListaKomend);
+    WPamieci pamiec(d != nullptr ? std::string_view(d->tekst) : std::string_view());
+    const std::string sciezka = sciezka_w_grze(kListaKomend);
+    const bool otwarta = d != nullptr ? c.otworz(pamiec, b) : c.otworz(sciezka.c_str(), b);
+    if (otwarta) {
+      bajty_.komendy = std::make_unique<ListaKomend>();
+      lista_komend_ = bajty_.komendy->wczytaj(c, b);
+      Wyscielony pierwsza;
+      if (lista_komend_ && c.przewin(b) && c.czytaj(pierwsza) && !znaki::poprawne_utf8(pierwsza)) {
+        const std::string tekst = z_cp1250(pierwsza);
+        WPamieci w(tekst);
+        Czytnik ct;
+        tekst_.komendy = std::make_unique<ListaKomend>();
+        tekst_jak_bajty_ = !(ct.otworz(w, b) && tekst_.komendy->wczytaj(ct, b));
+      }
+    }
+    if (!lista_komend_) {
+      wyslij(json{
+          {"jsonrpc", "2.0"},
+          {"method", "window/showMessage"},
+          {"params", {{"type", 1}, {"message", komunikat::nie_przeczytany(kListaKomend, b)}}}});
+    }
+  }
+  // The NPC list: the files it names, with its lines.
+  Czytnik c;
+  const Dokument* d = otwarty(kListaNpc);
+  WPamieci pamiec(d != nullptr ? std::string_view(d->tekst) : std::string_view());
+  const std::string sciezka = sciezka_w_grze(kListaNpc);
+  if (!(d != nullptr ? c.otworz(pamiec, b) : c.otworz(sciezka.c_str(), b))) {
+    wyslij(json{{"jsonrpc", "2.0"},
+                {"method", "window/showMessage"},
+                {"params", {{"type", 1}, {"message", komunikat::nie_przeczytany(kListaNpc, b)}}}});
+    return;
+  }
+  Wyscielony wiersz;
+  for (std::int64_t nr = 1; c.czytaj(wiersz); ++nr) {
+    const std::string_view nazwa = reguly::nazwa_npc(wiersz);
+    if (!nazwa.empty()) lista_.push_back({std::string(nazwa), nr});
+  }
+}
+
+std::pair<std::string, znaki::Roznica> Serwer::propozycja(Lista& l, std::string_view nazwa) {
+  const auto it = l.propozycje.find(std::string(nazwa));
+  if (it != l.propozycje.end()) return it->second;
+  Sugestie s(*l.komendy);
+  s.dodaj(nazwa.substr(0, Sugestie::kNajdluzsza), nazwa.size());
+  s.szukaj();
+  const Sugestie::Wynik w = s.wynik(0);
+  std::pair<std::string, znaki::Roznica> p(std::string(w.propozycja), w.roznica);
+  l.propozycje.emplace(std::string(nazwa), p);
+  return p;
+}
+
+std::vector<Serwer::Znalezisko> Serwer::sprawdz(Czytnik& c, bool z_bufora, Blad& b) {
+  std::vector<Znalezisko> z;
+  Lista& l = z_bufora && !tekst_jak_bajty_ ? tekst_ : bajty_;
+  bool w_dialogu = false;
+  std::int64_t nr_prawie = -1;
+  std::string prawie;
+  bool prawie_dluzszy = false;
+  std::size_t prawie_dl = 0;
+  Wyscielony wiersz;
+  // How the file reads, asked only for a line shown, as asking looks at a
+  // block's every byte.
+  const auto cp1250 = [&] { return !z_bufora && c.odczyt_tekstu() == dysk::Odczyt::kAnsi; };
+  for (std::int64_t nr = 0; c.czytaj(wiersz); ++nr) {
+    if (!w_dialogu) {
+      if (reguly::naglowek_dialogu(wiersz)) {
+        w_dialogu = true;
+      } else if (nr_prawie < 0 && reguly::podobny_naglowek(wiersz)) {
+        nr_prawie = nr;
+        prawie.assign(std::string_view(wiersz).substr(0, sprawdzenie::kPoczatek));
+        prawie_dluzszy = wiersz.size() > sprawdzenie::kPoczatek;
+        prawie_dl = kolumna(wiersz, wiersz.size(), cp1250(), jednostki_);
+      }
+      continue;
+    }
+    const reguly::LiniaDialogu d = reguly::linia_dialogu(wiersz);
+    if (!d.ma_komende || l.komendy == nullptr) continue;
+    const Wyscielony komenda = wiersz.czesc(d.komenda.od, d.komenda.dl);
+    if (l.komendy->zawiera(komenda)) continue;
+    const auto p = propozycja(l, komenda);
+    const bool ansi = cp1250();
+    Znalezisko n;
+    n.linia = nr;
+    n.od = kolumna(wiersz, d.komenda.od, ansi, jednostki_);
+    n.do_ = kolumna(wiersz, d.komenda.od + d.komenda.dl, ansi, jednostki_);
+    n.tresc = komunikat::w_edytorze_nieznana(komenda, p.first, p.second,
+                                             ansi ? dysk::Odczyt::kAnsi : dysk::Odczyt::kWgBajtow);
+    z.push_back(std::move(n));
+  }
+  if (!w_dialogu && nr_prawie >= 0) {
+    Znalezisko n;
+    n.linia = nr_prawie;
+    n.do_ = prawie_dl;
+    n.waga = 2;
+    n.tresc = komunikat::w_edytorze_prawie_naglowek(prawie, prawie_dluzszy);
+    z.push_back(std::move(n));
+    std::sort(z.begin(), z.end(),
+              [](const Znalezisko& a, const Znalezisko& b) { return a.linia < b.linia; });
+  }
+  c.blad(b);
+  return z;
+}
+
+void Serwer::sprawdz_i_opublikuj(const std::string& uri) {
+  const std::string nazwa = nazwa_npc(uri);
+  if (nazwa.empty()) return;
+  const bool wymieniony =
+      std::any_of(lista_.begin(), lista_.end(), [&](const Wpis& w) { return w.nazwa == nazwa; });
+  const auto it = otwarte_.find(uri);
+  Czytnik c;
+  Blad b;
+  std::vector<Znalezisko> z;
+  json wersja = nullptr;
+  if (it != otwarte_.end()) {
+    WPamieci pamiec(it->second.tekst);
+    if (c.otworz(pamiec, b)) z = sprawdz(c, true, b);
+    if (it->second.wersja >= 0) wersja = it->second.wersja;
+    if (!wymieniony) {
+      Znalezisko n;
+      n.waga = 3;
+      n.tresc = komunikat::w_edytorze_nie_na_liscie(kListaNpc);
+      z.insert(z.begin(), std::move(n));
+    }
+  } else if (wymieniony) {
+    const std::string sciezka = sciezka_w_grze(std::string(reguly::kFolderNpc) + nazwa);
+    if (c.otworz(sciezka.c_str(), b)) z = sprawdz(c, false, b);
+  }
+  opublikuj(uri, z, wersja);
+}
+
+void Serwer::opublikuj(const std::string& uri, const std::vector<Znalezisko>& z,
+                       const json& wersja) {
+  json lista = json::array();
+  for (const Znalezisko& n : z) {
+    lista.push_back({{"range",
+                      {{"start", {{"line", n.linia}, {"character", n.od}}},
+                       {"end", {{"line", n.linia}, {"character", n.do_}}}}},
+                     {"severity", n.waga},
+                     {"source", "npc-check"},
+                     {"message", n.tresc}});
+  }
+  json params = {{"uri", uri}, {"diagnostics", std::move(lista)}};
+  if (!wersja.is_null()) params["version"] = wersja;
+  wyslij(
+      json{{"jsonrpc", "2.0"}, {"method", "textDocument/publishDiagnostics"}, {"params", params}});
+  if (std::find(opublikowane_.begin(), opublikowane_.end(), uri) == opublikowane_.end()) {
+    opublikowane_.push_back(uri);
+  }
+}
+
+void Serwer::opublikuj_wszystko() {
+  std::set<std::string> teraz;
+  std::vector<Znalezisko> na_liscie;
+  for (const Wpis& w : lista_) {
+    const std::string sciezka = sciezka_w_grze(std::string(reguly::kFolderNpc) + w.nazwa);
+    const std::string uri = uri_z_sciezki(sciezka);
+    if (!teraz.insert(uri).second) continue;
+    if (otwarte_.count(uri) == 0) {
+      // A listed file that cannot be read is a finding of the list's.
+      Czytnik c;
+      Blad b;
+      if (!c.otworz(sciezka.c_str(), b)) {
+        Znalezisko n;
+        n.linia = w.nr - 1;
+        n.tresc =
+            komunikat::w_edytorze_nie_przeczytany(std::string(reguly::kFolderNpc) + w.nazwa, b);
+        na_liscie.push_back(std::move(n));
+        continue;
+      }
+    }
+    sprawdz_i_opublikuj(uri);
+  }
+  for (const auto& o : otwarte_) {
+    if (teraz.count(o.first) != 0 || nazwa_npc(o.first).empty()) continue;
+    teraz.insert(o.first);
+    sprawdz_i_opublikuj(o.first);
+  }
+  const std::string lista_uri = uri_z_sciezki(sciezka_w_grze(kListaNpc));
+  teraz.insert(lista_uri);
+  const Dokument* d = otwarty(kListaNpc);
+  opublikuj(lista_uri, na_liscie, d != nullptr && d->wersja >= 0 ? json(d->wersja) : json());
+  // What was published before and is no longer checked is cleared.
+  for (const std::string& u : std::vector<std::string>(opublikowane_)) {
+    if (teraz.count(u) == 0) opublikuj(u, {}, nullptr);
+  }
+  opublikowane_.assign(teraz.begin(), teraz.end());
+}
+
+}  // namespace lsp
