@@ -249,6 +249,18 @@ std::string w_edytorze_nie_przeczytany(std::string_view plik, const Blad& b) {
   return tekst(teksty::Tekst::kNiePrzeczytany, {sciezka(plik), co(b)});
 }
 
+std::string w_edytorze_znana(std::string_view nazwa) {
+  return tekst(teksty::Tekst::kEdytorZnana, {cytat(nazwa)});
+}
+
+std::string w_edytorze_zmien_na(std::string_view nazwa) {
+  return tekst(teksty::Tekst::kEdytorZmienNa, {cytat(nazwa)});
+}
+
+std::string w_edytorze_dodaj(std::string_view nazwa, std::string_view lista) {
+  return tekst(teksty::Tekst::kEdytorDodaj, {cytat(nazwa), lista});
+}
+
 std::string bez_propozycji(std::uint64_t ile_nazw) {
   return diagnostyka(teksty::Tekst::kBezPropozycji,
                      {teksty::ile(jezyk_, teksty::Odmiana::kBezPropozycji, ile_nazw)});

@@ -135,6 +135,12 @@ constexpr Przeklad kTeksty[] = {
     // kEdytorNieNaLiscie: the list's path
     {"{1} does not name this file: npc-check does not check it, the editor does",
      "{1} nie wymienia tego pliku: npc-check go nie sprawdza, edytor tak"},
+    // kEdytorZnana: the name quoted
+    {"{1} is in the command list", "{1} jest na liście komend"},
+    // kEdytorZmienNa: the known command quoted
+    {"Change to {1}", "Zmień na {1}"},
+    // kEdytorDodaj: the name quoted, the list
+    {"Add {1} to {2}", "Dodaj {1} do {2}"},
     // kPomoc: the version, the NPC folder as the system writes it
     {"npc-check {1}: checks a game's NPC files for dialogue commands that are not in the game's\n"
      "command list.\n"

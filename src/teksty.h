@@ -78,6 +78,9 @@ enum class Tekst : unsigned char {
   kEdytorNieznana,
   kEdytorPrawieNaglowek,
   kEdytorNieNaLiscie,
+  kEdytorZnana,
+  kEdytorZmienNa,
+  kEdytorDodaj,
   // Help.
   kPomoc,
   kPomocNieWypisana,

@@ -287,6 +287,69 @@ class Diagnostyki(unittest.TestCase):
             k.koniec()
 
 
+class Pomoc(unittest.TestCase):
+    """Hover, the definition, the uses, completion and the quick fixes."""
+
+    def test_hover_definition_and_uses_of_a_command(self):
+        with Folder(GRA) as f:
+            k = Klient(f.sciezka)
+            k.start(f.sciezka)
+            kowal = uri(f / "npc/kowal.ini")
+            komendy = uri(f / "komendy.txt")
+            k.diagnostyki(kowal)
+            miejsce = lambda u, l, c: {"textDocument": {"uri": u}, "position": {"line": l, "character": c}}
+            h = k.odpowiedz(k.zadanie("textDocument/hover", miejsce(kowal, 4, 5)))["result"]
+            self.assertEqual(h["contents"]["value"], 'unknown command "sya"; did you mean "say"?')
+            h = k.odpowiedz(k.zadanie("textDocument/hover", miejsce(kowal, 3, 5)))["result"]
+            self.assertEqual(h["contents"]["value"], '"say" is in the command list')
+            self.assertIsNone(k.odpowiedz(k.zadanie("textDocument/hover", miejsce(kowal, 0, 1)))["result"])
+            d = k.odpowiedz(k.zadanie("textDocument/definition", miejsce(kowal, 3, 4)))["result"]
+            self.assertEqual((d["uri"], zakres(d)), (komendy, (0, 0, 3)))
+            for u, l, c in ((komendy, 0, 1), (kowal, 3, 6)):
+                r = k.odpowiedz(k.zadanie("textDocument/references", miejsce(u, l, c)))["result"]
+                self.assertEqual([(x["uri"], zakres(x)) for x in r], [(kowal, (3, 4, 7))])
+            k.koniec()
+
+    def test_completion_after_the_equals_sign(self):
+        with Folder(GRA) as f:
+            k = Klient(f.sciezka)
+            k.start(f.sciezka)
+            u = uri(f / "npc/nowy.ini")
+            k.powiadom("textDocument/didOpen", {"textDocument": {
+                "uri": u, "languageId": "ini", "version": 1, "text": "x=gi\n[dialog]\n1=gi\n2=ak\n"}})
+            k.diagnostyki(u)
+            miejsce = lambda l, c: {"textDocument": {"uri": u}, "position": {"line": l, "character": c}}
+            w = k.odpowiedz(k.zadanie("textDocument/completion", miejsce(2, 4)))["result"]
+            self.assertEqual([(i["label"], i["textEdit"]["range"]["start"]["character"],
+                               i["textEdit"]["range"]["end"]["character"]) for i in w["items"]],
+                             [("give_item", 2, 4)])
+            # A near miss after those that begin with what is typed.
+            w = k.odpowiedz(k.zadanie("textDocument/completion", miejsce(3, 4)))["result"]
+            self.assertEqual([i["label"] for i in w["items"]], ["ask"])
+            # Nothing outside dialogue lines.
+            w = k.odpowiedz(k.zadanie("textDocument/completion", miejsce(0, 4)))["result"]
+            self.assertEqual(w, [])
+            k.koniec()
+
+    def test_quick_fixes_change_the_name_or_add_it_to_the_list(self):
+        with Folder(GRA) as f:
+            k = Klient(f.sciezka)
+            k.start(f.sciezka)
+            kowal = uri(f / "npc/kowal.ini")
+            k.diagnostyki(kowal)
+            a = k.odpowiedz(k.zadanie("textDocument/codeAction", {
+                "textDocument": {"uri": kowal},
+                "range": {"start": {"line": 4, "character": 5}, "end": {"line": 4, "character": 5}},
+                "context": {"diagnostics": []}}))["result"]
+            self.assertEqual([x["title"] for x in a],
+                             ['Change to "say"', 'Add "sya" to komendy.txt'])
+            zmiana = a[0]["edit"]["changes"][kowal][0]
+            self.assertEqual((zakres(zmiana), zmiana["newText"]), ((4, 4, 7), "say"))
+            dodanie = a[1]["edit"]["changes"][uri(f / "komendy.txt")][0]
+            self.assertEqual((zakres(dodanie), dodanie["newText"]), ((0, 23, 23), " sya"))
+            k.koniec()
+
+
 def raport_po_plikach(folder):
     """The tool's report on a folder: each file's bad commands, in order."""
     subprocess.run([NARZEDZIE], cwd=folder, stdout=subprocess.DEVNULL,

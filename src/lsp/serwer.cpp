@@ -6,6 +6,7 @@
 
 #include "brak_pamieci.h"
 #include "czytnik.h"
+#include "edycje.h"
 #include "komunikaty.h"
 #include "lsp/w_pamieci.h"
 #include "reguly.h"
@@ -144,6 +145,15 @@ void Serwer::zadanie(const json& id, const std::string& metoda, const json& para
     odpowiedz(id, nullptr);
     return;
   }
+  if (!gotowy_) {
+    blad(id, kNiezainicjowany, "the server is not initialized");
+    return;
+  }
+  if (metoda == "textDocument/hover") return najechanie(id, params);
+  if (metoda == "textDocument/definition") return definicja(id, params);
+  if (metoda == "textDocument/references") return uzycia(id, params);
+  if (metoda == "textDocument/completion") return uzupelnianie(id, params);
+  if (metoda == "textDocument/codeAction") return akcje(id, params);
   blad(id, kNieznanaMetoda, "unknown method: " + metoda);
 }
 
@@ -174,7 +184,12 @@ void Serwer::inicjuj(const json& id, const json& params) {
   odpowiedz(id, {{"capabilities",
                   {{"positionEncoding", jednostki_ == Jednostki::kUtf8 ? "utf-8" : "utf-16"},
                    {"textDocumentSync",
-                    {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}}}},
+                    {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
+                   {"hoverProvider", true},
+                   {"definitionProvider", true},
+                   {"referencesProvider", true},
+                   {"completionProvider", {{"triggerCharacters", {"="}}}},
+                   {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
                  {"serverInfo", {{"name", "npc-check"}, {"version", NPC_CHECK_WERSJA}}}});
 }
 
@@ -526,6 +541,280 @@ void Serwer::opublikuj_wszystko() {
     if (teraz.count(u) == 0) opublikuj(u, {}, nullptr);
   }
   opublikowane_.assign(teraz.begin(), teraz.end());
+}
+
+namespace {
+
+// The position params give: the document, its line and its column.
+bool pozycja(const nlohmann::json& params, std::string& uri, std::int64_t& linia,
+             std::int64_t& znak) {
+  const nlohmann::json* d = pole(params, "textDocument");
+  const nlohmann::json* p = pole(params, "position");
+  if (d == nullptr || p == nullptr) return false;
+  uri = napis(*d, "uri");
+  linia = liczba(*p, "line");
+  znak = liczba(*p, "character");
+  return !uri.empty() && linia >= 0 && znak >= 0;
+}
+
+}  // namespace
+
+bool Serwer::linia(const std::string& uri, std::int64_t nr, std::string& tekst,
+                   bool& w_dialogu) const {
+  w_dialogu = false;
+  const auto it = otwarte_.find(uri);
+  Czytnik c;
+  Blad b;
+  WPamieci pamiec(it != otwarte_.end() ? std::string_view(it->second.tekst) : std::string_view());
+  const std::string sciezka = sciezka_z_uri(uri);
+  if (!(it != otwarte_.end() ? c.otworz(pamiec, b) : c.otworz(sciezka.c_str(), b))) return false;
+  Wyscielony wiersz;
+  for (std::int64_t i = 0; c.czytaj(wiersz); ++i) {
+    if (i == nr) {
+      const bool ansi = it == otwarte_.end() && c.odczyt_tekstu() == dysk::Odczyt::kAnsi;
+      tekst = ansi ? z_cp1250(wiersz) : std::string(wiersz);
+      return true;
+    }
+    if (reguly::naglowek_dialogu(wiersz)) w_dialogu = true;
+  }
+  return false;
+}
+
+std::string Serwer::pierwsza_linia_komend() const {
+  std::string t;
+  bool w_dialogu = false;
+  linia(uri_z_sciezki(sciezka_w_grze(kListaKomend)), 0, t, w_dialogu);
+  return t;
+}
+
+Serwer::json Serwer::zakres(std::int64_t linia, std::size_t od, std::size_t do_) const {
+  return {{"start", {{"line", linia}, {"character", od}}},
+          {"end", {{"line", linia}, {"character", do_}}}};
+}
+
+void Serwer::najechanie(const json& id, const json& params) {
+  std::string uri, t;
+  std::int64_t nr = 0, znak = 0;
+  bool w_dialogu = false;
+  if (!pozycja(params, uri, nr, znak) || !linia(uri, nr, t, w_dialogu) || !w_dialogu) {
+    return odpowiedz(id, nullptr);
+  }
+  const reguly::LiniaDialogu d = reguly::linia_dialogu(t);
+  const std::size_t b = bajt(t, static_cast<std::size_t>(znak), jednostki_);
+  Lista& l = lista_tekstu();
+  if (!d.ma_komende || b < d.komenda.od || b > d.komenda.od + d.komenda.dl || !l.komendy) {
+    return odpowiedz(id, nullptr);
+  }
+  const Wyscielenie komenda(d.komenda.w(t));
+  std::string tresc;
+  if (l.komendy->zawiera(komenda.widok())) {
+    tresc = komunikat::w_edytorze_znana(d.komenda.w(t));
+  } else {
+    const auto p = propozycja(l, d.komenda.w(t));
+    tresc = komunikat::w_edytorze_nieznana(d.komenda.w(t), p.first, p.second);
+  }
+  odpowiedz(id, {{"contents", {{"kind", "plaintext"}, {"value", tresc}}},
+                 {"range", zakres(nr, kolumna(t, d.komenda.od, false, jednostki_),
+                                  kolumna(t, d.komenda.od + d.komenda.dl, false, jednostki_))}});
+}
+
+void Serwer::definicja(const json& id, const json& params) {
+  std::string uri, t;
+  std::int64_t nr = 0, znak = 0;
+  bool w_dialogu = false;
+  if (!pozycja(params, uri, nr, znak) || !linia(uri, nr, t, w_dialogu) || !w_dialogu) {
+    return odpowiedz(id, nullptr);
+  }
+  const reguly::LiniaDialogu d = reguly::linia_dialogu(t);
+  const std::size_t b = bajt(t, static_cast<std::size_t>(znak), jednostki_);
+  if (!d.ma_komende || b < d.komenda.od || b > d.komenda.od + d.komenda.dl) {
+    return odpowiedz(id, nullptr);
+  }
+  // The name's first place on the command list's first line.
+  const std::string pierwsza = pierwsza_linia_komend();
+  const std::string_view szukana = d.komenda.w(t);
+  std::size_t j = 0;
+  for (std::string_view w; !(w = reguly::nastepna_komenda(pierwsza, j)).empty();) {
+    if (w != szukana) continue;
+    const std::size_t od = static_cast<std::size_t>(w.data() - pierwsza.data());
+    return odpowiedz(id, {{"uri", uri_z_sciezki(sciezka_w_grze(kListaKomend))},
+                          {"range", zakres(0, kolumna(pierwsza, od, false, jednostki_),
+                                           kolumna(pierwsza, od + w.size(), false, jednostki_))}});
+  }
+  odpowiedz(id, nullptr);
+}
+
+void Serwer::uzycia(const json& id, const json& params) {
+  std::string uri, t;
+  std::int64_t nr = 0, znak = 0;
+  bool w_dialogu = false;
+  if (!pozycja(params, uri, nr, znak) || !linia(uri, nr, t, w_dialogu)) {
+    return odpowiedz(id, nullptr);
+  }
+  // The name: a dialogue line's command, or a word of the list's first line.
+  std::string szukana;
+  const std::size_t b = bajt(t, static_cast<std::size_t>(znak), jednostki_);
+  if (w_dialogu) {
+    const reguly::LiniaDialogu d = reguly::linia_dialogu(t);
+    if (d.ma_komende && b >= d.komenda.od && b <= d.komenda.od + d.komenda.dl) {
+      szukana = std::string(d.komenda.w(t));
+    }
+  } else if (nr == 0 && sciezka_z_uri(uri) == sciezka_w_grze(kListaKomend)) {
+    std::size_t j = 0;
+    for (std::string_view w; !(w = reguly::nastepna_komenda(t, j)).empty();) {
+      const std::size_t od = static_cast<std::size_t>(w.data() - t.data());
+      if (b >= od && b <= od + w.size()) szukana = std::string(w);
+    }
+  }
+  if (szukana.empty()) return odpowiedz(id, nullptr);
+  // Every dialogue line of the listed files, and of the NPC files open,
+  // that uses it, as each stands in the editor.
+  json miejsca = json::array();
+  std::set<std::string> pliki;
+  for (const Wpis& w : lista_) pliki.insert(uri_z_sciezki(sciezka_w_grze("npc/" + w.nazwa)));
+  for (const auto& o : otwarte_) {
+    if (!nazwa_npc(o.first).empty()) pliki.insert(o.first);
+  }
+  for (const std::string& u : pliki) {
+    const auto it = otwarte_.find(u);
+    Czytnik c;
+    Blad bl;
+    WPamieci pamiec(it != otwarte_.end() ? std::string_view(it->second.tekst) : std::string_view());
+    const std::string sciezka = sciezka_z_uri(u);
+    if (!(it != otwarte_.end() ? c.otworz(pamiec, bl) : c.otworz(sciezka.c_str(), bl))) continue;
+    Wyscielony wiersz;
+    bool dialog = false;
+    for (std::int64_t i = 0; c.czytaj(wiersz); ++i) {
+      if (!dialog) {
+        dialog = reguly::naglowek_dialogu(wiersz);
+        continue;
+      }
+      const reguly::LiniaDialogu d = reguly::linia_dialogu(wiersz);
+      if (!d.ma_komende) continue;
+      const bool ansi = it == otwarte_.end() && c.odczyt_tekstu() == dysk::Odczyt::kAnsi;
+      const std::string komenda =
+          ansi ? z_cp1250(d.komenda.w(wiersz)) : std::string(d.komenda.w(wiersz));
+      if (komenda != szukana) continue;
+      miejsca.push_back(
+          {{"uri", u},
+           {"range", zakres(i, kolumna(wiersz, d.komenda.od, ansi, jednostki_),
+                            kolumna(wiersz, d.komenda.od + d.komenda.dl, ansi, jednostki_))}});
+    }
+  }
+  odpowiedz(id, std::move(miejsca));
+}
+
+void Serwer::uzupelnianie(const json& id, const json& params) {
+  std::string uri, t;
+  std::int64_t nr = 0, znak = 0;
+  bool w_dialogu = false;
+  Lista& l = lista_tekstu();
+  if (!pozycja(params, uri, nr, znak) || !linia(uri, nr, t, w_dialogu) || !w_dialogu ||
+      !l.komendy) {
+    return odpowiedz(id, json::array());
+  }
+  // After the key's "=": the command typed so far, up to the cursor.
+  const std::size_t b = bajt(t, static_cast<std::size_t>(znak), jednostki_);
+  std::size_t j = 0;
+  if (reguly::nastepny(t, reguly::kRozdzielacz, j).empty() || j > b) {
+    return odpowiedz(id, json::array());
+  }
+  std::size_t od = j;
+  while (od < b && reguly::odstep(static_cast<unsigned char>(t[od]))) ++od;
+  for (std::size_t i = od; i < b; ++i) {
+    if (reguly::odstep(static_cast<unsigned char>(t[i]))) return odpowiedz(id, json::array());
+  }
+  std::size_t koniec = b;
+  while (koniec < t.size() && !reguly::odstep(static_cast<unsigned char>(t[koniec])) &&
+         t[koniec] != reguly::kRozdzielacz) {
+    ++koniec;
+  }
+  const std::string_view wpisane = std::string_view(t).substr(od, b - od);
+  const json gdzie =
+      zakres(nr, kolumna(t, od, false, jednostki_), kolumna(t, koniec, false, jednostki_));
+  // Those that begin with what is typed first, then those a few edits from
+  // it; at most kNajwiecej of them.
+  constexpr std::size_t kNajwiecej = 200;
+  std::vector<std::string_view> poczatek, blisko;
+  const std::size_t prog = edycje::prog(wpisane.size());
+  bool wiecej = false;
+  l.komendy->dla_kazdej([&](std::string_view n) {
+    if (n.substr(0, wpisane.size()) == wpisane) {
+      poczatek.push_back(n);
+    } else if (!wpisane.empty() &&
+               edycje::odleglosc(wpisane, n.substr(0, wpisane.size() + prog), prog) <= prog) {
+      blisko.push_back(n);
+    }
+    if (poczatek.size() + blisko.size() > 4 * kNajwiecej) {
+      wiecej = true;
+      return false;
+    }
+    return true;
+  });
+  std::sort(poczatek.begin(), poczatek.end());
+  std::sort(blisko.begin(), blisko.end());
+  json elementy = json::array();
+  const auto dodaj = [&](const std::vector<std::string_view>& nazwy, const char* grupa) {
+    for (const std::string_view n : nazwy) {
+      if (elementy.size() >= kNajwiecej) {
+        wiecej = true;
+        return;
+      }
+      elementy.push_back({{"label", std::string(n)},
+                          {"kind", 14},
+                          {"sortText", grupa + std::string(n)},
+                          {"filterText", std::string(n)},
+                          {"textEdit", {{"range", gdzie}, {"newText", std::string(n)}}}});
+    }
+  };
+  dodaj(poczatek, "0");
+  dodaj(blisko, "1");
+  odpowiedz(id, {{"isIncomplete", wiecej}, {"items", std::move(elementy)}});
+}
+
+void Serwer::akcje(const json& id, const json& params) {
+  const json* d = pole(params, "textDocument");
+  const json* z = pole(params, "range");
+  const std::string uri = d != nullptr ? napis(*d, "uri") : std::string();
+  Lista& l = lista_tekstu();
+  json akcje = json::array();
+  if (uri.empty() || z == nullptr || !l.komendy) return odpowiedz(id, std::move(akcje));
+  const json* start = pole(*z, "start");
+  const json* koniec = pole(*z, "end");
+  const std::int64_t od = start != nullptr ? liczba(*start, "line") : -1;
+  const std::int64_t do_ = koniec != nullptr ? liczba(*koniec, "line") : -1;
+  const std::string komendy_uri = uri_z_sciezki(sciezka_w_grze(kListaKomend));
+  const std::string pierwsza = pierwsza_linia_komend();
+  for (std::int64_t nr = od; nr >= 0 && nr <= do_ && nr <= od + 1000; ++nr) {
+    std::string t;
+    bool w_dialogu = false;
+    if (!linia(uri, nr, t, w_dialogu)) break;
+    if (!w_dialogu) continue;
+    const reguly::LiniaDialogu dl = reguly::linia_dialogu(t);
+    if (!dl.ma_komende) continue;
+    const std::string komenda(dl.komenda.w(t));
+    if (l.komendy->zawiera(Wyscielenie(komenda).widok())) continue;
+    const json gdzie = zakres(nr, kolumna(t, dl.komenda.od, false, jednostki_),
+                              kolumna(t, dl.komenda.od + dl.komenda.dl, false, jednostki_));
+    const auto p = propozycja(l, komenda);
+    if (!p.first.empty()) {
+      akcje.push_back(
+          {{"title", komunikat::w_edytorze_zmien_na(p.first)},
+           {"kind", "quickfix"},
+           {"isPreferred", true},
+           {"edit", {{"changes", {{uri, {{{"range", gdzie}, {"newText", p.first}}}}}}}}});
+    }
+    // Added at the end of the list's first line, after a space.
+    const std::size_t k = kolumna(pierwsza, pierwsza.size(), false, jednostki_);
+    akcje.push_back({{"title", komunikat::w_edytorze_dodaj(komenda, kListaKomend)},
+                     {"kind", "quickfix"},
+                     {"edit",
+                      {{"changes",
+                        {{komendy_uri,
+                          {{{"range", zakres(0, k, k)},
+                            {"newText", (pierwsza.empty() ? "" : " ") + komenda}}}}}}}}});
+  }
+  odpowiedz(id, std::move(akcje));
 }
 
 }  // namespace lsp

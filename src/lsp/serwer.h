@@ -94,6 +94,23 @@ class Serwer {
   void wyslij(const json& w);
 
   void inicjuj(const json& id, const json& params);
+
+  // A line of a file as the editor sees it: its text (UTF-8), and whether
+  // it is in the file's dialogue. From the buffer when the file is open,
+  // else from the disk, its text read as it reads. False when there is no
+  // such line.
+  bool linia(const std::string& uri, std::int64_t nr, std::string& tekst, bool& w_dialogu) const;
+  // The list for text the editor holds.
+  Lista& lista_tekstu() { return tekst_jak_bajty_ ? bajty_ : tekst_; }
+  // The command list's first line as text, for places on it.
+  std::string pierwsza_linia_komend() const;
+  json zakres(std::int64_t linia, std::size_t od, std::size_t do_) const;
+
+  void najechanie(const json& id, const json& params);
+  void definicja(const json& id, const json& params);
+  void uzycia(const json& id, const json& params);
+  void uzupelnianie(const json& id, const json& params);
+  void akcje(const json& id, const json& params);
   void wczytaj_gre();
   void opublikuj_wszystko();
   void opublikuj(const std::string& uri, const std::vector<Znalezisko>& z, const json& wersja);
