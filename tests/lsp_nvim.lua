@@ -1,14 +1,22 @@
--- Neovim's own client against npc-check-lsp, on the buffer open in it:
--- the diagnostics it shows, then the same after one keystroke's change.
--- Written to $NPC_WYNIK, one diagnostic a line; waits for each state with
--- a deadline, never for a pause.
+-- Neovim's own client against npc-check-lsp, on the buffer open in it, as
+-- the README's init.lua started it: the diagnostics it shows, then the
+-- same after one keystroke's change. Written to $NPC_WYNIK, one diagnostic
+-- a line; waits for each state with a deadline, never for a pause.
 local wynik = io.open(os.getenv("NPC_WYNIK"), "w")
-local id = vim.lsp.start_client({
-  name = "npc-check",
-  cmd = { os.getenv("NPC_SERWER"), "--stdio" },
-  root_dir = vim.fn.getcwd(),
-})
-vim.lsp.buf_attach_client(0, id)
+local termin = 60000
+local id = nil
+vim.wait(termin, function()
+  local klienci = vim.lsp.buf_get_clients(0)
+  for _, k in pairs(klienci) do
+    if k.name == "npc-check" then id = k.id end
+  end
+  return id ~= nil
+end, 20)
+if id == nil then
+  wynik:write("no client was started\n")
+  wynik:close()
+  vim.cmd("qa!")
+end
 local function zapisz(naglowek)
   wynik:write(naglowek .. "\n")
   for _, d in ipairs(vim.diagnostic.get(0)) do
@@ -16,7 +24,6 @@ local function zapisz(naglowek)
       d.source or "", d.message))
   end
 end
-local termin = 60000
 if vim.wait(termin, function() return #vim.diagnostic.get(0) > 0 end, 20) then
   zapisz("opened")
   -- Line 12, "105 2=sya ...": "sya" becomes "say", as typed.

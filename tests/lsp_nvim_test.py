@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""The editor server through a real editor's client: Neovim, headless, on
-the sample, sees the sample's finding on the smith's file where the tool
-reports it, and sees it go when the command is fixed as typed.
+"""The editor server through a real editor's client: Neovim, headless, set
+up with the README's own lines for it, on the sample, sees the sample's
+finding on the smith's file where the tool reports it, and sees it go when
+the command is fixed as typed.
 
     lsp_nvim_test.py SERVER
 
 Skipped, saying why, where Neovim is not installed."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -27,10 +29,21 @@ def main():
         gra = os.path.join(tmp, "gra")
         shutil.copytree(os.path.join(TU, "..", "example"), gra)
         wynik = os.path.join(tmp, "wynik.txt")
-        env = dict(os.environ, NPC_SERWER=serwer, NPC_WYNIK=wynik, LC_ALL="C",
+        # The README's init.lua for Neovim, as a user copies it.
+        with open(os.path.join(TU, "..", "README.md")) as f:
+            readme = f.read()
+        m = re.search(r"Neovim \(0\.7 or later\).*?```lua\n(.*?)```", readme, re.S)
+        if m is None:
+            print("the README has no Neovim lines")
+            return 1
+        init = os.path.join(tmp, "init.lua")
+        with open(init, "w") as f:
+            f.write(m.group(1))
+        env = dict(os.environ, NPC_WYNIK=wynik, LC_ALL="C",
+                   PATH=os.path.dirname(serwer) + os.pathsep + os.environ.get("PATH", ""),
                    XDG_CONFIG_HOME=tmp, XDG_DATA_HOME=tmp, XDG_STATE_HOME=tmp,
                    XDG_CACHE_HOME=tmp)
-        subprocess.run([nvim, "--headless", "--clean", "npc/kowal.ini", "-c",
+        subprocess.run([nvim, "--headless", "-u", init, "-i", "NONE", "npc/kowal.ini", "-c",
                         "luafile " + os.path.join(TU, "lsp_nvim.lua")],
                        cwd=gra, env=env, timeout=300, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
