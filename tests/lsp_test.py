@@ -115,6 +115,17 @@ class Klient:
         self.powiadom("initialized", {})
         return odp
 
+    def sprzataj(self):
+        """Ends it, whatever the case left it doing."""
+        if self.p.poll() is None:
+            self.p.kill()
+            self.p.wait()
+        for strumien in (self.p.stdin, self.p.stdout, self.p.stderr):
+            try:
+                strumien.close()
+            except (BrokenPipeError, OSError):
+                pass
+
     def koniec(self):
         try:
             self.p.stdin.close()
@@ -156,10 +167,17 @@ GRA = {
 }
 
 
-class Protokol(unittest.TestCase):
+class Przypadek(unittest.TestCase):
+    def klient(self, folder):
+        k = Klient(folder)
+        self.addCleanup(k.sprzataj)
+        return k
+
+
+class Protokol(Przypadek):
     def test_lifecycle_shutdown_then_exit_ends_with_0(self):
         with Folder(GRA) as f:
-            k = Klient(f.sciezka)
+            k = self.klient(f.sciezka)
             odp = k.start(f.sciezka)
             self.assertEqual(odp["result"]["capabilities"]["positionEncoding"], "utf-16")
             self.assertEqual(odp["result"]["capabilities"]["textDocumentSync"]["change"], 2)
@@ -169,17 +187,17 @@ class Protokol(unittest.TestCase):
 
     def test_exit_alone_or_the_end_of_input_ends_with_1(self):
         with Folder(GRA) as f:
-            k = Klient(f.sciezka)
+            k = self.klient(f.sciezka)
             k.start(f.sciezka)
             k.powiadom("exit")
             self.assertEqual(k.koniec(), 1)
-            k = Klient(f.sciezka)
+            k = self.klient(f.sciezka)
             k.start(f.sciezka)
             self.assertEqual(k.koniec(), 1)
 
     def test_bad_input_gets_json_rpc_errors_and_the_server_goes_on(self):
         with Folder(GRA) as f:
-            k = Klient(f.sciezka)
+            k = self.klient(f.sciezka)
             k.wyslij({"jsonrpc": "2.0", "id": 1, "method": "textDocument/hover", "params": {}})
             self.assertEqual(k.odpowiedz(1)["error"]["code"], -32002)
             k.start(f.sciezka)
@@ -216,10 +234,10 @@ def zakres(d):
             d["range"]["end"]["character"])
 
 
-class Diagnostyki(unittest.TestCase):
+class Diagnostyki(Przypadek):
     def test_findings_of_the_files_on_disk(self):
         with Folder(GRA) as f:
-            k = Klient(f.sciezka)
+            k = self.klient(f.sciezka)
             k.start(f.sciezka)
             kowal = k.diagnostyki(uri(f / "npc/kowal.ini"))
             self.assertEqual([(zakres(d), d["severity"], d["source"]) for d in kowal],
@@ -239,7 +257,7 @@ class Diagnostyki(unittest.TestCase):
         # in UTF-8 bytes.
         for utf8, od, do_ in ((False, 7, 10), (True, 11, 14)):
             with Folder(GRA) as f:
-                k = Klient(f.sciezka)
+                k = self.klient(f.sciezka)
                 k.start(f.sciezka, utf8=utf8)
                 u = uri(f / "npc/kowal.ini")
                 k.diagnostyki(u)
@@ -260,7 +278,7 @@ class Diagnostyki(unittest.TestCase):
 
     def test_an_open_file_the_list_does_not_name(self):
         with Folder(GRA) as f:
-            k = Klient(f.sciezka)
+            k = self.klient(f.sciezka)
             k.start(f.sciezka)
             u = uri(f / "npc/nowy.ini")
             k.powiadom("textDocument/didOpen", {"textDocument": {
@@ -272,7 +290,7 @@ class Diagnostyki(unittest.TestCase):
 
     def test_a_changed_command_list_checks_everything_again(self):
         with Folder(GRA) as f:
-            k = Klient(f.sciezka)
+            k = self.klient(f.sciezka)
             k.start(f.sciezka)
             kowal = uri(f / "npc/kowal.ini")
             self.assertEqual(len(k.diagnostyki(kowal)), 2)
@@ -287,12 +305,12 @@ class Diagnostyki(unittest.TestCase):
             k.koniec()
 
 
-class Pomoc(unittest.TestCase):
+class Pomoc(Przypadek):
     """Hover, the definition, the uses, completion and the quick fixes."""
 
     def test_hover_definition_and_uses_of_a_command(self):
         with Folder(GRA) as f:
-            k = Klient(f.sciezka)
+            k = self.klient(f.sciezka)
             k.start(f.sciezka)
             kowal = uri(f / "npc/kowal.ini")
             komendy = uri(f / "komendy.txt")
@@ -312,7 +330,7 @@ class Pomoc(unittest.TestCase):
 
     def test_completion_after_the_equals_sign(self):
         with Folder(GRA) as f:
-            k = Klient(f.sciezka)
+            k = self.klient(f.sciezka)
             k.start(f.sciezka)
             u = uri(f / "npc/nowy.ini")
             k.powiadom("textDocument/didOpen", {"textDocument": {
@@ -333,7 +351,7 @@ class Pomoc(unittest.TestCase):
 
     def test_quick_fixes_change_the_name_or_add_it_to_the_list(self):
         with Folder(GRA) as f:
-            k = Klient(f.sciezka)
+            k = self.klient(f.sciezka)
             k.start(f.sciezka)
             kowal = uri(f / "npc/kowal.ini")
             k.diagnostyki(kowal)
@@ -368,12 +386,12 @@ def raport_po_plikach(folder):
     return wynik
 
 
-class JakNarzedzie(unittest.TestCase):
+class JakNarzedzie(Przypadek):
     """On files on disk, the server marks exactly the tool's report lines."""
 
     def porownaj(self, folder, opis):
         oczekiwane = raport_po_plikach(folder)
-        k = Klient(folder)
+        k = self.klient(folder)
         k.start(folder)
         with open(os.path.join(folder, "npc/lista.ini"), "rb") as f:
             lista = f.read()
