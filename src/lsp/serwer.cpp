@@ -216,7 +216,7 @@ void Serwer::powiadomienie(const std::string& metoda, const json& params) {
   if (metoda == "textDocument/didOpen") {
     if (dokument == nullptr || uri.empty()) return;
     Dokument& d = otwarte_[uri];
-    d.tekst = napis(*dokument, "text");
+    d.bufor = Bufor(napis(*dokument, "text"));
     d.wersja = liczba(*dokument, "version");
   } else if (metoda == "textDocument/didChange") {
     const auto it = otwarte_.find(uri);
@@ -224,33 +224,34 @@ void Serwer::powiadomienie(const std::string& metoda, const json& params) {
     if (it == otwarte_.end() || zmiany == nullptr || !zmiany->is_array()) return;
     Dokument& d = it->second;
     d.wersja = liczba(*dokument, "version");
+    const bool npc = !nazwa_npc(uri).empty();
     for (const json& z : *zmiany) {
       const json* zakres = pole(z, "range");
       const std::string nowy = napis(z, "text");
       if (zakres == nullptr) {
-        d.tekst = nowy;
-        continue;
+        d.bufor = Bufor(nowy);
+      } else {
+        // A position's line, and its byte in that line.
+        const auto miejsce = [&](const char* k, std::size_t& linia, std::size_t& b) {
+          const json* p = pole(*zakres, k);
+          const std::int64_t l = p != nullptr ? liczba(*p, "line") : -1;
+          const std::int64_t znak = p != nullptr ? liczba(*p, "character") : -1;
+          linia = l < 0 ? 0 : static_cast<std::size_t>(l);
+          if (linia >= d.bufor.linii()) {
+            linia = d.bufor.linii() - 1;
+            b = d.bufor.surowa(linia).size();
+            return;
+          }
+          b = bajt(d.bufor.surowa(linia), znak < 0 ? 0 : static_cast<std::size_t>(znak),
+                   jednostki_);
+        };
+        std::size_t lo = 0, bo = 0, ld = 0, bd = 0;
+        miejsce("start", lo, bo);
+        miejsce("end", ld, bd);
+        d.bufor.zmien(lo, bo, ld, bd, nowy);
       }
-      // A position's byte in the text: its line's start, then its column.
-      const auto miejsce = [&](const char* k) {
-        const json* p = pole(*zakres, k);
-        const std::int64_t linia = p != nullptr ? liczba(*p, "line") : -1;
-        const std::int64_t znak = p != nullptr ? liczba(*p, "character") : -1;
-        std::size_t od = 0;
-        for (std::int64_t l = 0; l < linia; ++l) {
-          const std::size_t lf = d.tekst.find('\n', od);
-          if (lf == std::string::npos) return d.tekst.size();
-          od = lf + 1;
-        }
-        std::size_t koniec = d.tekst.find('\n', od);
-        if (koniec == std::string::npos) koniec = d.tekst.size();
-        return od + bajt(std::string_view(d.tekst).substr(od, koniec - od),
-                         znak < 0 ? 0 : static_cast<std::size_t>(znak), jednostki_);
-      };
-      std::size_t od = miejsce("start");
-      std::size_t do_ = miejsce("end");
-      if (do_ < od) std::swap(od, do_);
-      d.tekst.replace(od, do_ - od, nowy);
+      // Each change's lines looked at before the next moves them.
+      if (npc) d.bufor.przejrzyj([&](std::size_t, std::string_view l) { return ocen(l); });
     }
   } else if (metoda == "textDocument/didClose") {
     otwarte_.erase(uri);
@@ -343,6 +344,8 @@ const Serwer::Dokument* Serwer::otwarty(const std::string& wzgledna) const {
 }
 
 void Serwer::wczytaj_gre() {
+  // Every open buffer is looked at again against the list as it now is.
+  for (auto& o : otwarte_) o.second.bufor.od_nowa();
   bajty_ = Lista();
   tekst_ = Lista();
   tekst_jak_bajty_ = true;
@@ -354,7 +357,8 @@ void Serwer::wczytaj_gre() {
   {
     Czytnik c;
     const Dokument* d = otwarty(kListaKomend);
-    WPamieci pamiec(d != nullptr ? std::string_view(d->tekst) : std::string_view());
+    const std::string bufor = d != nullptr ? d->bufor.tekst() : std::string();
+    WPamieci pamiec(bufor);
     const std::string sciezka = sciezka_w_grze(kListaKomend);
     const bool otwarta = d != nullptr ? c.otworz(pamiec, b) : c.otworz(sciezka.c_str(), b);
     if (otwarta) {
@@ -379,7 +383,8 @@ void Serwer::wczytaj_gre() {
   // The NPC list: the files it names, with its lines.
   Czytnik c;
   const Dokument* d = otwarty(kListaNpc);
-  WPamieci pamiec(d != nullptr ? std::string_view(d->tekst) : std::string_view());
+  const std::string bufor = d != nullptr ? d->bufor.tekst() : std::string();
+  WPamieci pamiec(bufor);
   const std::string sciezka = sciezka_w_grze(kListaNpc);
   if (!(d != nullptr ? c.otworz(pamiec, b) : c.otworz(sciezka.c_str(), b))) {
     wyslij(json{{"jsonrpc", "2.0"},
@@ -406,9 +411,53 @@ std::pair<std::string, znaki::Roznica> Serwer::propozycja(Lista& l, std::string_
   return p;
 }
 
-std::vector<Serwer::Znalezisko> Serwer::sprawdz(Czytnik& c, bool z_bufora, Blad& b) {
+std::uint8_t Serwer::ocen(std::string_view linia) {
+  if (reguly::naglowek_dialogu(linia)) return Bufor::kNaglowek;
+  std::uint8_t r = reguly::podobny_naglowek(linia) ? Bufor::kPodobny : 0;
+  const reguly::LiniaDialogu d = reguly::linia_dialogu(linia);
+  Lista& l = lista_tekstu();
+  if (d.ma_komende && l.komendy != nullptr &&
+      !l.komendy->zawiera(Wyscielenie(d.komenda.w(linia)).widok())) {
+    r |= Bufor::kZla;
+  }
+  return r;
+}
+
+std::vector<Serwer::Znalezisko> Serwer::sprawdz(Bufor& bufor) {
+  bufor.przejrzyj([&](std::size_t, std::string_view l) { return ocen(l); });
   std::vector<Znalezisko> z;
-  Lista& l = z_bufora && !tekst_jak_bajty_ ? tekst_ : bajty_;
+  const std::size_t naglowek = bufor.naglowek();
+  Lista& l = lista_tekstu();
+  for (const auto& m : bufor.znaczone()) {
+    const std::string_view wiersz = bufor.linia(m.first);
+    if (naglowek == bufor.linii() && (m.second & Bufor::kPodobny) != 0) {
+      // A near miss counts only where there is no header, and the first.
+      Znalezisko n;
+      n.linia = static_cast<std::int64_t>(m.first);
+      n.do_ = kolumna(wiersz, wiersz.size(), false, jednostki_);
+      n.waga = 2;
+      n.tresc = komunikat::w_edytorze_prawie_naglowek(wiersz.substr(0, sprawdzenie::kPoczatek),
+                                                      wiersz.size() > sprawdzenie::kPoczatek);
+      z.insert(z.begin(), std::move(n));
+      break;
+    }
+    if (m.first <= naglowek || (m.second & Bufor::kZla) == 0) continue;
+    const reguly::LiniaDialogu d = reguly::linia_dialogu(wiersz);
+    const std::string_view komenda = d.komenda.w(wiersz);
+    const auto p = propozycja(l, komenda);
+    Znalezisko n;
+    n.linia = static_cast<std::int64_t>(m.first);
+    n.od = kolumna(wiersz, d.komenda.od, false, jednostki_);
+    n.do_ = kolumna(wiersz, d.komenda.od + d.komenda.dl, false, jednostki_);
+    n.tresc = komunikat::w_edytorze_nieznana(komenda, p.first, p.second);
+    z.push_back(std::move(n));
+  }
+  return z;
+}
+
+std::vector<Serwer::Znalezisko> Serwer::sprawdz(Czytnik& c, Blad& b) {
+  std::vector<Znalezisko> z;
+  Lista& l = bajty_;
   bool w_dialogu = false;
   std::int64_t nr_prawie = -1;
   std::string prawie;
@@ -417,7 +466,7 @@ std::vector<Serwer::Znalezisko> Serwer::sprawdz(Czytnik& c, bool z_bufora, Blad&
   Wyscielony wiersz;
   // How the file reads, asked only for a line shown, as asking looks at a
   // block's every byte.
-  const auto cp1250 = [&] { return !z_bufora && c.odczyt_tekstu() == dysk::Odczyt::kAnsi; };
+  const auto cp1250 = [&] { return c.odczyt_tekstu() == dysk::Odczyt::kAnsi; };
   for (std::int64_t nr = 0; c.czytaj(wiersz); ++nr) {
     if (!w_dialogu) {
       if (reguly::naglowek_dialogu(wiersz)) {
@@ -469,8 +518,7 @@ void Serwer::sprawdz_i_opublikuj(const std::string& uri) {
   std::vector<Znalezisko> z;
   json wersja = nullptr;
   if (it != otwarte_.end()) {
-    WPamieci pamiec(it->second.tekst);
-    if (c.otworz(pamiec, b)) z = sprawdz(c, true, b);
+    z = sprawdz(it->second.bufor);
     if (it->second.wersja >= 0) wersja = it->second.wersja;
     if (!wymieniony) {
       Znalezisko n;
@@ -480,7 +528,7 @@ void Serwer::sprawdz_i_opublikuj(const std::string& uri) {
     }
   } else if (wymieniony) {
     const std::string sciezka = sciezka_w_grze(std::string(reguly::kFolderNpc) + nazwa);
-    if (c.otworz(sciezka.c_str(), b)) z = sprawdz(c, false, b);
+    if (c.otworz(sciezka.c_str(), b)) z = sprawdz(c, b);
   }
   opublikuj(uri, z, wersja);
 }
@@ -563,16 +611,21 @@ bool Serwer::linia(const std::string& uri, std::int64_t nr, std::string& tekst,
                    bool& w_dialogu) const {
   w_dialogu = false;
   const auto it = otwarte_.find(uri);
+  if (it != otwarte_.end()) {
+    const Bufor& b = it->second.bufor;
+    if (nr < 0 || static_cast<std::size_t>(nr) >= b.linii()) return false;
+    tekst = std::string(b.linia(static_cast<std::size_t>(nr)));
+    w_dialogu = static_cast<std::size_t>(nr) > b.naglowek() && b.naglowek() < b.linii();
+    return true;
+  }
   Czytnik c;
   Blad b;
-  WPamieci pamiec(it != otwarte_.end() ? std::string_view(it->second.tekst) : std::string_view());
   const std::string sciezka = sciezka_z_uri(uri);
-  if (!(it != otwarte_.end() ? c.otworz(pamiec, b) : c.otworz(sciezka.c_str(), b))) return false;
+  if (!c.otworz(sciezka.c_str(), b)) return false;
   Wyscielony wiersz;
   for (std::int64_t i = 0; c.czytaj(wiersz); ++i) {
     if (i == nr) {
-      const bool ansi = it == otwarte_.end() && c.odczyt_tekstu() == dysk::Odczyt::kAnsi;
-      tekst = ansi ? z_cp1250(wiersz) : std::string(wiersz);
+      tekst = c.odczyt_tekstu() == dysk::Odczyt::kAnsi ? z_cp1250(wiersz) : std::string(wiersz);
       return true;
     }
     if (reguly::naglowek_dialogu(wiersz)) w_dialogu = true;
@@ -677,11 +730,24 @@ void Serwer::uzycia(const json& id, const json& params) {
   }
   for (const std::string& u : pliki) {
     const auto it = otwarte_.find(u);
+    if (it != otwarte_.end()) {
+      const Bufor& bf = it->second.bufor;
+      for (std::size_t i = bf.naglowek() + 1; i < bf.linii(); ++i) {
+        const std::string_view wiersz = bf.linia(i);
+        const reguly::LiniaDialogu d = reguly::linia_dialogu(wiersz);
+        if (!d.ma_komende || d.komenda.w(wiersz) != szukana) continue;
+        miejsca.push_back(
+            {{"uri", u},
+             {"range",
+              zakres(static_cast<std::int64_t>(i), kolumna(wiersz, d.komenda.od, false, jednostki_),
+                     kolumna(wiersz, d.komenda.od + d.komenda.dl, false, jednostki_))}});
+      }
+      continue;
+    }
     Czytnik c;
     Blad bl;
-    WPamieci pamiec(it != otwarte_.end() ? std::string_view(it->second.tekst) : std::string_view());
     const std::string sciezka = sciezka_z_uri(u);
-    if (!(it != otwarte_.end() ? c.otworz(pamiec, bl) : c.otworz(sciezka.c_str(), bl))) continue;
+    if (!c.otworz(sciezka.c_str(), bl)) continue;
     Wyscielony wiersz;
     bool dialog = false;
     for (std::int64_t i = 0; c.czytaj(wiersz); ++i) {
@@ -691,7 +757,7 @@ void Serwer::uzycia(const json& id, const json& params) {
       }
       const reguly::LiniaDialogu d = reguly::linia_dialogu(wiersz);
       if (!d.ma_komende) continue;
-      const bool ansi = it == otwarte_.end() && c.odczyt_tekstu() == dysk::Odczyt::kAnsi;
+      const bool ansi = c.odczyt_tekstu() == dysk::Odczyt::kAnsi;
       const std::string komenda =
           ansi ? z_cp1250(d.komenda.w(wiersz)) : std::string(d.komenda.w(wiersz));
       if (komenda != szukana) continue;

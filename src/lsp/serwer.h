@@ -39,6 +39,7 @@
 
 #include "blad.h"
 #include "komendy.h"
+#include "lsp/bufor.h"
 #include "lsp/pozycje.h"
 #include "znaki.h"
 
@@ -65,7 +66,7 @@ class Serwer {
 
   // A file open in the editor: its text, as it stands.
   struct Dokument {
-    std::string tekst;
+    Bufor bufor;
     std::int64_t wersja = 0;
   };
   // A listed file: its name as the list gives it, and the list's line.
@@ -116,8 +117,13 @@ class Serwer {
   void opublikuj(const std::string& uri, const std::vector<Znalezisko>& z, const json& wersja);
   // Checks what `uri` holds (its buffer, or the file) and publishes it.
   void sprawdz_i_opublikuj(const std::string& uri);
-  // The findings of an NPC file's lines, read by a Czytnik from `c`.
-  std::vector<Znalezisko> sprawdz(class Czytnik& c, bool z_bufora, Blad& b);
+  // The findings of an NPC file's lines on disk, read by `c`.
+  std::vector<Znalezisko> sprawdz(class Czytnik& c, Blad& b);
+  // The findings of an open NPC file, looking again only at the lines its
+  // changes touched.
+  std::vector<Znalezisko> sprawdz(Bufor& bufor);
+  // What a line of a buffer is to the check (Bufor::Rodzaj).
+  std::uint8_t ocen(std::string_view linia);
   std::pair<std::string, znaki::Roznica> propozycja(Lista& l, std::string_view nazwa);
 
   // Paths and URIs.

@@ -1,0 +1,79 @@
+// Bufor: a file's text as the editor holds it, a line at a time, changed a
+// range at a time, with what each line is to the check kept for the lines
+// a change did not touch: a keystroke costs its line, not the file.
+//
+// A line is what lies between line feeds, read by the rules
+// (reguly::linia: without a CR right before its line feed, and up to a
+// NUL byte). What a line is to the check does not hang on where the line
+// stands, so it is worked out once a change, for the changed lines only;
+// where the dialogue starts is told from the lines marked as its header.
+
+#ifndef NPC_CHECK_LSP_BUFOR_H_
+#define NPC_CHECK_LSP_BUFOR_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lsp {
+
+class Bufor {
+ public:
+  // What a line is to the check, as bits.
+  enum Rodzaj : std::uint8_t {
+    kNaglowek = 1,  // exactly "[dialog]"
+    kPodobny = 2,   // only looks like it
+    kZla = 4,       // a dialogue line whose command the list lacks, where it is in the dialogue
+  };
+
+  explicit Bufor(std::string_view tekst = std::string_view());
+
+  // The text from (linia_od, bajt_od) to (linia_do, bajt_do), places in the
+  // lines' bytes, replaced by `nowy`. Places past a line or the text are
+  // taken at its end. The lines it touched are to be looked at again; look
+  // (przejrzyj) after each change, or every line is looked at again.
+  void zmien(std::size_t linia_od, std::size_t bajt_od, std::size_t linia_do, std::size_t bajt_do,
+             std::string_view nowy);
+  // Every line is to be looked at again (the command list changed).
+  void od_nowa();
+
+  std::size_t linii() const { return linie_.size(); }
+  // Line i's bytes between its line feeds, and as the rules read it.
+  const std::string& surowa(std::size_t i) const { return linie_[i]; }
+  std::string_view linia(std::size_t i) const;
+  std::string tekst() const;
+
+  // Gives each line to be looked at again to ocen(i, line), which says
+  // what it is (bits of Rodzaj); then the lines that are something, in
+  // order, are in `znaczone`.
+  template <class Ocen>
+  void przejrzyj(Ocen&& ocen) {
+    for (std::size_t i = brudne_od_; i < brudne_do_ && i < linie_.size(); ++i) {
+      const std::uint8_t r = ocen(i, linia(i));
+      if (r == 0) {
+        znaczone_.erase(i);
+      } else {
+        znaczone_[i] = r;
+      }
+    }
+    brudne_od_ = brudne_do_ = 0;
+  }
+  const std::map<std::size_t, std::uint8_t>& znaczone() const { return znaczone_; }
+
+  // The first line of the dialogue's header; linii() when there is none.
+  std::size_t naglowek() const;
+
+ private:
+  void brudne(std::size_t od, std::size_t do_);
+
+  std::vector<std::string> linie_;  // never empty: "" is one empty line
+  std::map<std::size_t, std::uint8_t> znaczone_;
+  std::size_t brudne_od_ = 0, brudne_do_ = 0;  // lines [od, do) to look at again
+};
+
+}  // namespace lsp
+
+#endif  // NPC_CHECK_LSP_BUFOR_H_
