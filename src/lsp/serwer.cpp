@@ -464,9 +464,14 @@ std::vector<Serwer::Znalezisko> Serwer::sprawdz(Czytnik& c, Blad& b) {
   bool prawie_dluzszy = false;
   std::size_t prawie_dl = 0;
   Wyscielony wiersz;
-  // How the file reads, asked only for a line shown, as asking looks at a
-  // block's every byte.
-  const auto cp1250 = [&] { return c.odczyt_tekstu() == dysk::Odczyt::kAnsi; };
+  // How the file reads, asked only for a line shown that holds more than
+  // ASCII, as asking may look at a block's every byte; ASCII reads alike
+  // either way.
+  const auto cp1250 = [&](std::string_view w) {
+    const bool ascii = std::all_of(w.begin(), w.end(),
+                                   [](char z) { return static_cast<unsigned char>(z) < 0x80; });
+    return !ascii && c.odczyt_tekstu() == dysk::Odczyt::kAnsi;
+  };
   for (std::int64_t nr = 0; c.czytaj(wiersz); ++nr) {
     if (!w_dialogu) {
       if (reguly::naglowek_dialogu(wiersz)) {
@@ -475,7 +480,7 @@ std::vector<Serwer::Znalezisko> Serwer::sprawdz(Czytnik& c, Blad& b) {
         nr_prawie = nr;
         prawie.assign(std::string_view(wiersz).substr(0, sprawdzenie::kPoczatek));
         prawie_dluzszy = wiersz.size() > sprawdzenie::kPoczatek;
-        prawie_dl = kolumna(wiersz, wiersz.size(), cp1250(), jednostki_);
+        prawie_dl = kolumna(wiersz, wiersz.size(), cp1250(wiersz), jednostki_);
       }
       continue;
     }
@@ -484,7 +489,7 @@ std::vector<Serwer::Znalezisko> Serwer::sprawdz(Czytnik& c, Blad& b) {
     const Wyscielony komenda = wiersz.czesc(d.komenda.od, d.komenda.dl);
     if (l.komendy->zawiera(komenda)) continue;
     const auto p = propozycja(l, komenda);
-    const bool ansi = cp1250();
+    const bool ansi = cp1250(wiersz);
     Znalezisko n;
     n.linia = nr;
     n.od = kolumna(wiersz, d.komenda.od, ansi, jednostki_);
