@@ -5,7 +5,8 @@
 # LICENSE.txt and CHANGELOG.txt (all three with CR LF line ends, so that
 # Notepad opens them on a double-click) and the sample folder example/.
 # Linux: `cpack -G TGZ` makes npc-check-<version>-Linux-x86_64.tar.gz with
-# the usual tree: bin/npc-check, linked statically, the manual page under
+# the usual tree: bin/npc-check and the editor server bin/npc-check-lsp
+# (where nlohmann/json was found), linked statically, the manual page under
 # share/man/man1/ and the docs under share/doc/npc-check/.
 # Debian and Ubuntu: with NPC_CHECK_DEB (the `deb` preset), `cpack -G DEB`
 # makes npc-check_<version>-1_amd64.deb in Debian's own layout: the tool in
@@ -36,6 +37,10 @@ else()
 endif()
 
 install(TARGETS npc-check RUNTIME DESTINATION ${npc_check_bin})
+# The editor server beside it, where it is built.
+if(TARGET npc-check-lsp)
+  install(TARGETS npc-check-lsp RUNTIME DESTINATION ${npc_check_bin})
+endif()
 # A report left by running the sample is not part of it.
 install(DIRECTORY example/ DESTINATION ${npc_check_doc}/example PATTERN output.txt EXCLUDE)
 if(WIN32)
