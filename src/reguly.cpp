@@ -47,18 +47,23 @@ PolaKlucza pola(std::string_view klucz) {
   return p;
 }
 
+bool klucz_i_komenda(std::string_view linia, Pole& klucz, Pole& komenda) {
+  std::size_t j = 0;
+  const std::string_view k = nastepny(linia, kRozdzielacz, j);
+  if (k.empty()) return false;
+  const std::string_view wartosc = nastepny(linia, kRozdzielacz, j);
+  if (wartosc.empty()) return false;
+  std::size_t s = 0;
+  klucz = miejsce(linia, k, k);
+  komenda = miejsce(linia, nastepne_slowo(wartosc, s), wartosc);
+  return true;
+}
+
 LiniaDialogu linia_dialogu(std::string_view linia) {
   LiniaDialogu d;
-  std::size_t j = 0;
-  const std::string_view klucz = nastepny(linia, kRozdzielacz, j);
-  if (klucz.empty()) return d;
-  const std::string_view wartosc = nastepny(linia, kRozdzielacz, j);
-  if (wartosc.empty()) return d;
-  std::size_t k = 0;
-  d.ma_komende = true;
-  d.klucz = miejsce(linia, klucz, klucz);
-  d.komenda = miejsce(linia, nastepne_slowo(wartosc, k), wartosc);
-  const PolaKlucza p = pola(klucz);
+  d.ma_komende = klucz_i_komenda(linia, d.klucz, d.komenda);
+  if (!d.ma_komende) return d;
+  const PolaKlucza p = pola(d.klucz.w(linia));
   d.b = {d.klucz.od + p.b.od, p.b.dl};
   d.fl = {d.klucz.od + p.fl.od, p.fl.dl};
   return d;

@@ -77,6 +77,9 @@ struct LiniaDialogu {
   Pole komenda;             // the first word of element 1
 };
 LiniaDialogu linia_dialogu(std::string_view linia);
+// The same without the key's words: whether the line has a command, and
+// its key's and its command's places.
+bool klucz_i_komenda(std::string_view linia, Pole& klucz, Pole& komenda);
 
 // The NPC list's line `wiersz`: its element 1 is the name of an NPC file,
 // under npc/. Empty when the line has fewer than two elements: an empty

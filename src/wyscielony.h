@@ -44,16 +44,27 @@ class Wyscielony {
 // more of the text if they were read as part of it.
 class Wyscielenie {
  public:
-  explicit Wyscielenie(std::string_view tekst, std::string_view reszta = "\n")
-      : tekst_(tekst), n_(tekst.size()) {
+  explicit Wyscielenie(std::string_view tekst = std::string_view(), std::string_view reszta = "\n")
+      : reszta_(reszta) {
+    ustaw(tekst);
+  }
+  // Another text in the same storage, which grows only as it must.
+  void ustaw(std::string_view tekst) {
+    tekst_.assign(tekst.data(), tekst.size());
+    n_ = tekst.size();
     tekst_ += '\n';
-    for (std::size_t i = 1; i < Wyscielony::kZapas; ++i) tekst_ += reszta[i % reszta.size()];
+    if (reszta_.size() == 1) {
+      tekst_.append(Wyscielony::kZapas - 1, reszta_[0]);
+    } else {
+      for (std::size_t i = 1; i < Wyscielony::kZapas; ++i) tekst_ += reszta_[i % reszta_.size()];
+    }
   }
   Wyscielony widok() const { return Wyscielony(tekst_.data(), n_); }
 
  private:
   std::string tekst_;
-  std::size_t n_;
+  std::string reszta_;
+  std::size_t n_ = 0;
 };
 
 #endif  // NPC_CHECK_WYSCIELONY_H_

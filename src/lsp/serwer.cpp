@@ -111,7 +111,8 @@ void Serwer::wiadomosc(const std::string& tresc) {
     return;
   }
   const json* p = pole(w, "params");
-  const json params = p != nullptr ? *p : json::object();
+  static const json kPuste = json::object();
+  const json& params = p != nullptr ? *p : kPuste;
   const std::string& m = metoda->get_ref<const std::string&>();
   const bool w_pamieci = bez_bledu([&] {
     if (ma_id) {
@@ -216,7 +217,10 @@ void Serwer::powiadomienie(const std::string& metoda, const json& params) {
   if (metoda == "textDocument/didOpen") {
     if (dokument == nullptr || uri.empty()) return;
     Dokument& d = otwarte_[uri];
-    d.bufor = Bufor(napis(*dokument, "text"));
+    const json* t = pole(*dokument, "text");
+    d.bufor =
+        Bufor(t != nullptr && t->is_string() ? std::string_view(t->get_ref<const std::string&>())
+                                             : std::string_view());
     d.wersja = liczba(*dokument, "version");
   } else if (metoda == "textDocument/didChange") {
     const auto it = otwarte_.find(uri);
@@ -227,7 +231,10 @@ void Serwer::powiadomienie(const std::string& metoda, const json& params) {
     const bool npc = !nazwa_npc(uri).empty();
     for (const json& z : *zmiany) {
       const json* zakres = pole(z, "range");
-      const std::string nowy = napis(z, "text");
+      const json* t = pole(z, "text");
+      const std::string_view nowy = t != nullptr && t->is_string()
+                                        ? std::string_view(t->get_ref<const std::string&>())
+                                        : std::string_view();
       if (zakres == nullptr) {
         d.bufor = Bufor(nowy);
       } else {
@@ -414,11 +421,11 @@ std::pair<std::string, znaki::Roznica> Serwer::propozycja(Lista& l, std::string_
 std::uint8_t Serwer::ocen(std::string_view linia) {
   if (reguly::naglowek_dialogu(linia)) return Bufor::kNaglowek;
   std::uint8_t r = reguly::podobny_naglowek(linia) ? Bufor::kPodobny : 0;
-  const reguly::LiniaDialogu d = reguly::linia_dialogu(linia);
+  reguly::Pole klucz, komenda;
   Lista& l = lista_tekstu();
-  if (d.ma_komende && l.komendy != nullptr &&
-      !l.komendy->zawiera(Wyscielenie(d.komenda.w(linia)).widok())) {
-    r |= Bufor::kZla;
+  if (reguly::klucz_i_komenda(linia, klucz, komenda) && l.komendy != nullptr) {
+    komenda_.ustaw(komenda.w(linia));
+    if (!l.komendy->zawiera(komenda_.widok())) r |= Bufor::kZla;
   }
   return r;
 }

@@ -41,6 +41,7 @@
 #include "komendy.h"
 #include "lsp/bufor.h"
 #include "lsp/pozycje.h"
+#include "wyscielony.h"
 #include "znaki.h"
 
 namespace lsp {
@@ -148,6 +149,7 @@ class Serwer {
   bool lista_komend_ = false;    // komendy.txt was read
   std::vector<Wpis> lista_;
   std::vector<std::string> opublikowane_;  // URIs with findings published
+  Wyscielenie komenda_;                    // a buffer's command, padded to be looked up
 };
 
 }  // namespace lsp
