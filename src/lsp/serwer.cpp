@@ -657,19 +657,25 @@ Serwer::json Serwer::zakres(std::int64_t linia, std::size_t od, std::size_t do_)
           {"end", {{"line", linia}, {"character", do_}}}};
 }
 
-void Serwer::najechanie(const json& id, const json& params) {
-  std::string uri, t;
-  std::int64_t nr = 0, znak = 0;
+bool Serwer::komenda_pod(const json& params, std::string& t, std::int64_t& nr,
+                         reguly::LiniaDialogu& d) const {
+  std::string uri;
+  std::int64_t znak = 0;
   bool w_dialogu = false;
   if (!pozycja(params, uri, nr, znak) || !linia(uri, nr, t, w_dialogu) || !w_dialogu) {
-    return odpowiedz(id, nullptr);
+    return false;
   }
-  const reguly::LiniaDialogu d = reguly::linia_dialogu(t);
+  d = reguly::linia_dialogu(t);
   const std::size_t b = bajt(t, static_cast<std::size_t>(znak), jednostki_);
+  return d.ma_komende && b >= d.komenda.od && b <= d.komenda.od + d.komenda.dl;
+}
+
+void Serwer::najechanie(const json& id, const json& params) {
+  std::string t;
+  std::int64_t nr = 0;
+  reguly::LiniaDialogu d;
   Lista& l = lista_tekstu();
-  if (!d.ma_komende || b < d.komenda.od || b > d.komenda.od + d.komenda.dl || !l.komendy) {
-    return odpowiedz(id, nullptr);
-  }
+  if (!komenda_pod(params, t, nr, d) || !l.komendy) return odpowiedz(id, nullptr);
   const Wyscielenie komenda(d.komenda.w(t));
   std::string tresc;
   if (l.komendy->zawiera(komenda.widok())) {
@@ -684,17 +690,10 @@ void Serwer::najechanie(const json& id, const json& params) {
 }
 
 void Serwer::definicja(const json& id, const json& params) {
-  std::string uri, t;
-  std::int64_t nr = 0, znak = 0;
-  bool w_dialogu = false;
-  if (!pozycja(params, uri, nr, znak) || !linia(uri, nr, t, w_dialogu) || !w_dialogu) {
-    return odpowiedz(id, nullptr);
-  }
-  const reguly::LiniaDialogu d = reguly::linia_dialogu(t);
-  const std::size_t b = bajt(t, static_cast<std::size_t>(znak), jednostki_);
-  if (!d.ma_komende || b < d.komenda.od || b > d.komenda.od + d.komenda.dl) {
-    return odpowiedz(id, nullptr);
-  }
+  std::string t;
+  std::int64_t nr = 0;
+  reguly::LiniaDialogu d;
+  if (!komenda_pod(params, t, nr, d)) return odpowiedz(id, nullptr);
   // The name's first place on the command list's first line.
   const std::string pierwsza = pierwsza_linia_komend();
   const std::string_view szukana = d.komenda.w(t);

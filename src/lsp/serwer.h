@@ -41,6 +41,7 @@
 #include "komendy.h"
 #include "lsp/bufor.h"
 #include "lsp/pozycje.h"
+#include "reguly.h"
 #include "wyscielony.h"
 #include "znaki.h"
 
@@ -102,6 +103,10 @@ class Serwer {
   // else from the disk, its text read as it reads. False when there is no
   // such line.
   bool linia(const std::string& uri, std::int64_t nr, std::string& tekst, bool& w_dialogu) const;
+  // The dialogue line at the position `params` give, when the position is
+  // on its command: the line's text, its number and its fields.
+  bool komenda_pod(const json& params, std::string& t, std::int64_t& nr,
+                   reguly::LiniaDialogu& d) const;
   // The list for text the editor holds.
   Lista& lista_tekstu() { return tekst_jak_bajty_ ? bajty_ : tekst_; }
   // The command list's first line as text, for places on it.
