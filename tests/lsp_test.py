@@ -104,8 +104,10 @@ class Klient:
                         "diagnostics of " + u)
         return w["params"]["diagnostics"]
 
-    def start(self, folder=None, utf8=False, locale=None):
+    def start(self, folder=None, utf8=False, locale=None, obserwuje=False):
         mozliwosci = {"general": {"positionEncodings": ["utf-8", "utf-16"]}} if utf8 else {}
+        if obserwuje:
+            mozliwosci["workspace"] = {"didChangeWatchedFiles": {"dynamicRegistration": True}}
         params = {"processId": None, "capabilities": mozliwosci}
         if folder is not None:
             params["rootUri"] = uri(folder)
@@ -291,7 +293,12 @@ class Diagnostyki(Przypadek):
     def test_a_changed_command_list_checks_everything_again(self):
         with Folder(GRA) as f:
             k = self.klient(f.sciezka)
-            k.start(f.sciezka)
+            k.start(f.sciezka, obserwuje=True)
+            # It asks the client to watch the lists and the NPC files.
+            r = k.czekaj(lambda w: w.get("method") == "client/registerCapability", "the watcher")
+            wzory = [x["globPattern"] for x in r["params"]["registrations"][0]["registerOptions"]["watchers"]]
+            self.assertEqual(wzory, ["**/komendy.txt", "**/npc/*"])
+            k.wyslij({"jsonrpc": "2.0", "id": r["id"], "result": None})
             kowal = uri(f / "npc/kowal.ini")
             self.assertEqual(len(k.diagnostyki(kowal)), 2)
             k.powiadom("textDocument/didOpen", {"textDocument": {
@@ -302,6 +309,12 @@ class Diagnostyki(Przypadek):
                 p.write("say sya give_itme\n")
             k.powiadom("textDocument/didClose", {"textDocument": {"uri": uri(f / "komendy.txt")}})
             self.assertEqual(k.diagnostyki(kowal, lambda d: len(d) == 0), [])
+            # Changed on disk, as a watcher tells.
+            with open(f / "komendy.txt", "w") as p:
+                p.write("say\n")
+            k.powiadom("workspace/didChangeWatchedFiles",
+                       {"changes": [{"uri": uri(f / "komendy.txt"), "type": 2}]})
+            self.assertEqual(len(k.diagnostyki(kowal, lambda d: len(d) == 2)), 2)
             k.koniec()
 
 

@@ -173,6 +173,10 @@ void Serwer::inicjuj(const json& id, const json& params) {
   if (jezyk.rfind("pl", 0) == 0) komunikat::ustaw_jezyk(Jezyk::kPolski);
   if (jezyk.rfind("en", 0) == 0) komunikat::ustaw_jezyk(Jezyk::kAngielski);
   const json* mozliwosci = pole(params, "capabilities");
+  const json* obszar = mozliwosci != nullptr ? pole(*mozliwosci, "workspace") : nullptr;
+  const json* pliki = obszar != nullptr ? pole(*obszar, "didChangeWatchedFiles") : nullptr;
+  const json* dynamicznie = pliki != nullptr ? pole(*pliki, "dynamicRegistration") : nullptr;
+  obserwuje_ = dynamicznie != nullptr && dynamicznie->is_boolean() && dynamicznie->get<bool>();
   const json* ogolne = mozliwosci != nullptr ? pole(*mozliwosci, "general") : nullptr;
   const json* kodowania = ogolne != nullptr ? pole(*ogolne, "positionEncodings") : nullptr;
   if (kodowania != nullptr && kodowania->is_array()) {
@@ -202,6 +206,20 @@ void Serwer::powiadomienie(const std::string& metoda, const json& params) {
   if (!zainicjowany_ || zamkniety_) return;
   if (metoda == "initialized") {
     gotowy_ = true;
+    if (obserwuje_) {
+      // The lists and the NPC files changed on disk, outside the editor.
+      wyslij(json{
+          {"jsonrpc", "2.0"},
+          {"id", "npc-check-pliki"},
+          {"method", "client/registerCapability"},
+          {"params",
+           {{"registrations",
+             {{{"id", "npc-check-pliki"},
+               {"method", "workspace/didChangeWatchedFiles"},
+               {"registerOptions",
+                {{"watchers",
+                  {{{"globPattern", "**/komendy.txt"}}, {{"globPattern", "**/npc/*"}}}}}}}}}}}});
+    }
     wczytaj_gre();
     opublikuj_wszystko();
     return;

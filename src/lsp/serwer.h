@@ -148,6 +148,7 @@ class Serwer {
   bool zamkniety_ = false;
   bool koniec_ = false;
   Jednostki jednostki_ = Jednostki::kUtf16;
+  bool obserwuje_ = false;  // the client watches files for a server that asks
   std::map<std::string, Dokument> otwarte_;
   Lista bajty_, tekst_;
   bool tekst_jak_bajty_ = true;  // the list is valid UTF-8: one set for both
