@@ -56,13 +56,14 @@ elseif(NPC_CHECK_DEB)
   # each compressed with gzip -9n (no name, no time: the same bytes from
   # every build).
   configure_file(dist/npc-check.1.in npc-check.1 @ONLY)
+  configure_file(dist/npc-check-lsp.1.in npc-check-lsp.1 @ONLY)
   configure_file(dist/copyright.in copyright @ONLY)
   string(TIMESTAMP npc_check_data_deb "%a, %d %b %Y %H:%M:%S +0000" UTC)
   configure_file(dist/changelog.Debian.in changelog.Debian @ONLY)
   configure_file(CHANGELOG.md changelog COPYONLY)
   find_program(NPC_CHECK_GZIP gzip REQUIRED)
   set(npc_check_spakowane)
-  foreach(plik npc-check.1 changelog changelog.Debian)
+  foreach(plik npc-check.1 npc-check-lsp.1 changelog changelog.Debian)
     add_custom_command(OUTPUT ${plik}.gz
       COMMAND ${NPC_CHECK_GZIP} -9nc ${plik} > ${plik}.gz
       DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${plik}
@@ -72,6 +73,9 @@ elseif(NPC_CHECK_DEB)
   add_custom_target(npc-check-dokumenty ALL DEPENDS ${npc_check_spakowane})
   add_dependencies(npc-check npc-check-dokumenty)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/npc-check.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(TARGET npc-check-lsp)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/npc-check-lsp.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
   install(FILES README.md ${CMAKE_CURRENT_BINARY_DIR}/copyright
                 ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz
           DESTINATION ${npc_check_doc})
@@ -80,6 +84,10 @@ else()
   # The manual page names the version it belongs to.
   configure_file(dist/npc-check.1.in npc-check.1 @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/npc-check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(TARGET npc-check-lsp)
+    configure_file(dist/npc-check-lsp.1.in npc-check-lsp.1 @ONLY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/npc-check-lsp.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
 endif()
 # The problem matchers are data a pipeline reads, not documents: on Linux
 # under share/npc-check/ (/usr/share/npc-check/ from the .deb), which
