@@ -261,6 +261,10 @@ std::string w_edytorze_dodaj(std::string_view nazwa, std::string_view lista) {
   return tekst(teksty::Tekst::kEdytorDodaj, {cytat(nazwa), lista});
 }
 
+std::string w_edytorze_za_duza(std::uint64_t bajtow, std::uint64_t mib) {
+  return tekst(teksty::Tekst::kEdytorZaDuza, {std::to_string(bajtow), std::to_string(mib)});
+}
+
 std::string bez_propozycji(std::uint64_t ile_nazw) {
   return diagnostyka(teksty::Tekst::kBezPropozycji,
                      {teksty::ile(jezyk_, teksty::Odmiana::kBezPropozycji, ile_nazw)});

@@ -150,6 +150,8 @@ std::string w_edytorze_znana(std::string_view nazwa);
 // The quick fixes: a name changed to a known one, or added to the list.
 std::string w_edytorze_zmien_na(std::string_view nazwa);
 std::string w_edytorze_dodaj(std::string_view nazwa, std::string_view lista);
+// A message to the editor server over its bound, refused.
+std::string w_edytorze_za_duza(std::uint64_t bajtow, std::uint64_t mib);
 
 // `t` as a diagnostic shows it, so that what is shown is what is in the
 // file and nothing reaches the terminal as a control: C0 controls, DEL, C1

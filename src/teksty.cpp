@@ -141,6 +141,9 @@ constexpr Przeklad kTeksty[] = {
     {"Change to {1}", "Zmień na {1}"},
     // kEdytorDodaj: the name quoted, the list
     {"Add {1} to {2}", "Dodaj {1} do {2}"},
+    // kEdytorZaDuza: the message's bytes, the bound in MiB
+    {"npc-check: a message of {1} bytes was refused: it is over the bound of {2} MiB",
+     "npc-check: odrzucono wiadomość o {1} bajtach: przekracza limit {2} MiB"},
     // kPomoc: the version, the NPC folder as the system writes it
     {"npc-check {1}: checks a game's NPC files for dialogue commands that are not in the game's\n"
      "command list.\n"

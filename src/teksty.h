@@ -81,6 +81,7 @@ enum class Tekst : unsigned char {
   kEdytorZnana,
   kEdytorZmienNa,
   kEdytorDodaj,
+  kEdytorZaDuza,
   // Help.
   kPomoc,
   kPomocNieWypisana,

@@ -8,6 +8,7 @@
 #include "czytnik.h"
 #include "edycje.h"
 #include "komunikaty.h"
+#include "lsp/ramki.h"
 #include "lsp/w_pamieci.h"
 #include "reguly.h"
 #include "sprawdzenie.h"
@@ -76,13 +77,12 @@ void Serwer::blad(const json& id, int kod, const std::string& tresc) {
 
 void Serwer::za_duza(std::uint64_t dlugosc) {
   // Its id is not known: the client hears of it as a message.
-  wyslij(json{{"jsonrpc", "2.0"},
-              {"method", "window/showMessage"},
-              {"params",
-               {{"type", 1},
-                {"message", "npc-check: a message of " + std::to_string(dlugosc) +
-                                " bytes was refused: it is over the bound of " +
-                                std::to_string(64) + " MiB"}}}});
+  wyslij(json{
+      {"jsonrpc", "2.0"},
+      {"method", "window/showMessage"},
+      {"params",
+       {{"type", 1},
+        {"message", komunikat::w_edytorze_za_duza(dlugosc, Ramki::kNajwiekszaWiadomosc >> 20)}}}});
 }
 
 void Serwer::wiadomosc(const std::string& tresc) {
