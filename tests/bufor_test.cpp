@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "lsp/json_tekst.h"
 #include "lsp/pozycje.h"
 #include "reguly.h"
 
@@ -99,6 +101,28 @@ TEST(Pozycje, ColumnsInTheEditorsUnits) {
   EXPECT_EQ(lsp::kolumna(cp1250, 3, true, lsp::Jednostki::kUtf16), 3u);
   EXPECT_EQ(lsp::kolumna(cp1250, 3, true, lsp::Jednostki::kUtf8), 6u);
   EXPECT_EQ(lsp::z_cp1250(cp1250), "\xc5\xbc\xe2\x82\xac=x");
+}
+
+// A string written as JSON text reads back as the same text, whatever it
+// holds; bytes that are not UTF-8 come back as U+FFFD.
+TEST(JsonTekst, StringsReadBackAsWritten) {
+  const struct {
+    std::string tekst;
+    std::string po;  // as it reads back
+  } przypadki[] = {
+      {"say", "say"},
+      {"a\"b\\c", "a\"b\\c"},
+      {std::string("\0\x01\t\n\r\x1f\x7f", 7), std::string("\0\x01\t\n\r\x1f\x7f", 7)},
+      {"\xc5\xbc\xc3\xb3\xc5\x82w \xf0\x9f\x98\x80", "\xc5\xbc\xc3\xb3\xc5\x82w \xf0\x9f\x98\x80"},
+      {"\xb9\xbf x \xc5", "\xef\xbf\xbd\xef\xbf\xbd x \xef\xbf\xbd"},
+      {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // a surrogate
+  };
+  for (const auto& p : przypadki) {
+    std::string w;
+    lsp::dopisz_napis(w, p.tekst);
+    ASSERT_TRUE(nlohmann::json::accept(w)) << w;
+    EXPECT_EQ(nlohmann::json::parse(w).get<std::string>(), p.po) << w;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "czytnik.h"
 #include "edycje.h"
 #include "komunikaty.h"
+#include "lsp/json_tekst.h"
 #include "lsp/ramki.h"
 #include "lsp/w_pamieci.h"
 #include "reguly.h"
@@ -565,19 +566,24 @@ void Serwer::sprawdz_i_opublikuj(const std::string& uri) {
 
 void Serwer::opublikuj(const std::string& uri, const std::vector<Znalezisko>& z,
                        const json& wersja) {
-  json lista = json::array();
-  for (const Znalezisko& n : z) {
-    lista.push_back({{"range",
-                      {{"start", {{"line", n.linia}, {"character", n.od}}},
-                       {"end", {{"line", n.linia}, {"character", n.do_}}}}},
-                     {"severity", n.waga},
-                     {"source", "npc-check"},
-                     {"message", n.tresc}});
+  // Written as text: a file's findings are the message sent most.
+  std::string w = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
+  dopisz_napis(w, uri);
+  if (wersja.is_number_integer())
+    w += R"(,"version":)" + std::to_string(wersja.get<std::int64_t>());
+  w += R"(,"diagnostics":[)";
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    const Znalezisko& n = z[i];
+    const std::string linia = std::to_string(n.linia);
+    if (i > 0) w += ',';
+    w += R"({"range":{"start":{"line":)" + linia + R"(,"character":)" + std::to_string(n.od) +
+         R"(},"end":{"line":)" + linia + R"(,"character":)" + std::to_string(n.do_) +
+         R"(}},"severity":)" + std::to_string(n.waga) + R"(,"source":"npc-check","message":)";
+    dopisz_napis(w, n.tresc);
+    w += '}';
   }
-  json params = {{"uri", uri}, {"diagnostics", std::move(lista)}};
-  if (!wersja.is_null()) params["version"] = wersja;
-  wyslij(
-      json{{"jsonrpc", "2.0"}, {"method", "textDocument/publishDiagnostics"}, {"params", params}});
+  w += "]}}";
+  wyslij_(w);
   if (std::find(opublikowane_.begin(), opublikowane_.end(), uri) == opublikowane_.end()) {
     opublikowane_.push_back(uri);
   }
