@@ -98,7 +98,11 @@ def main():
             z = instrukcje([serwer], sesja(folder, t, n))
             bez = instrukcje([serwer], sesja(folder, t, 0))
             koszt[linii] = (z - bez) / n
-        ms = czas([serwer], sesja(folder, dokument(100000), n)) - czas([serwer], sesja(folder, dokument(100000), 0))
+        # Wall-clock: the least of five runs each way, as a busy machine only adds.
+        z_zmianami = sesja(folder, dokument(100000), n)
+        bez_zmian = sesja(folder, dokument(100000), 0)
+        ms = (min(czas([serwer], z_zmianami) for _ in range(5)) -
+              min(czas([serwer], bez_zmian) for _ in range(5)))
         print(f"keystroke: {koszt[1000]:.0f} instructions at 1,000 lines, {koszt[100000]:.0f} at "
               f"100,000: {koszt[100000] / koszt[1000]:.2f}x (goal 2x); {ms / n * 1e3:.2f} ms a keystroke "
               f"at 100,000 lines", flush=True)
