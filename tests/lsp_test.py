@@ -278,6 +278,25 @@ class Diagnostyki(Przypadek):
                 self.assertEqual(k.diagnostyki(u, lambda d: True), [])
                 k.koniec()
 
+    def test_a_file_is_one_file_however_its_uri_is_spelt(self):
+        # A Polish name, listed, opened by a client that escapes it in small
+        # letters: the buffer is what is checked, and its findings go to the
+        # one URI, as the server spells it.
+        gra = dict(GRA)
+        gra["npc/lista.ini"] = "[npc]\na=\u017c\u00f3\u0142w.ini\n"
+        gra["npc/\u017c\u00f3\u0142w.ini"] = "[dialog]\n1=sya\n"
+        with Folder(gra) as f:
+            k = self.klient(f.sciezka)
+            k.start(f.sciezka)
+            u = uri(f / "npc/\u017c\u00f3\u0142w.ini")
+            self.assertIn("%C5%BC", u)
+            self.assertEqual(len(k.diagnostyki(u)), 1)
+            k.powiadom("textDocument/didOpen", {"textDocument": {
+                "uri": re.sub(r"%[0-9A-F]{2}", lambda m: m.group(0).lower(), u),
+                "languageId": "ini", "version": 1, "text": "[dialog]\n1=say\n"}})
+            self.assertEqual(k.diagnostyki(u, lambda d: d == []), [])
+            k.koniec()
+
     def test_an_open_file_the_list_does_not_name(self):
         with Folder(GRA) as f:
             k = self.klient(f.sciezka)

@@ -226,7 +226,8 @@ void Serwer::powiadomienie(const std::string& metoda, const json& params) {
     return;
   }
   const json* dokument = pole(params, "textDocument");
-  const std::string uri = dokument != nullptr ? napis(*dokument, "uri") : std::string();
+  const std::string uri =
+      dokument != nullptr ? wspolny_uri(napis(*dokument, "uri")) : std::string();
   const std::string wzgledna = uri.empty() ? std::string() : [&] {
     const std::string s = sciezka_z_uri(uri);
     return s.compare(0, folder_.size() + 1, folder_ + "/") == 0 ? s.substr(folder_.size() + 1)
@@ -289,7 +290,7 @@ void Serwer::powiadomienie(const std::string& metoda, const json& params) {
     bool wszystko = false;
     std::set<std::string> pliki;
     for (const json& z : *zmiany) {
-      const std::string u = napis(z, "uri");
+      const std::string u = wspolny_uri(napis(z, "uri"));
       if (u.empty() || otwarte_.count(u) != 0) continue;
       const std::string s = sciezka_z_uri(u);
       if (s == sciezka_w_grze(kListaKomend) || s == sciezka_w_grze(kListaNpc)) {
@@ -315,6 +316,10 @@ void Serwer::powiadomienie(const std::string& metoda, const json& params) {
   } else if (!nazwa_npc(uri).empty()) {
     sprawdz_i_opublikuj(uri);
   }
+}
+
+std::string Serwer::wspolny_uri(const std::string& uri) const {
+  return uri.rfind("file://", 0) == 0 ? uri_z_sciezki(sciezka_z_uri(uri)) : uri;
 }
 
 std::string Serwer::sciezka_z_uri(const std::string& uri) const {
@@ -686,7 +691,9 @@ bool Serwer::komenda_pod(const json& params, std::string& t, std::int64_t& nr,
   std::string uri;
   std::int64_t znak = 0;
   bool w_dialogu = false;
-  if (!pozycja(params, uri, nr, znak) || !linia(uri, nr, t, w_dialogu) || !w_dialogu) {
+  if (!pozycja(params, uri, nr, znak)) return false;
+  uri = wspolny_uri(uri);
+  if (!linia(uri, nr, t, w_dialogu) || !w_dialogu) {
     return false;
   }
   d = reguly::linia_dialogu(t);
@@ -736,7 +743,7 @@ void Serwer::uzycia(const json& id, const json& params) {
   std::string uri, t;
   std::int64_t nr = 0, znak = 0;
   bool w_dialogu = false;
-  if (!pozycja(params, uri, nr, znak) || !linia(uri, nr, t, w_dialogu)) {
+  if (!pozycja(params, uri, nr, znak) || !linia(uri = wspolny_uri(uri), nr, t, w_dialogu)) {
     return odpowiedz(id, nullptr);
   }
   // The name: a dialogue line's command, or a word of the list's first line.
@@ -810,8 +817,8 @@ void Serwer::uzupelnianie(const json& id, const json& params) {
   std::int64_t nr = 0, znak = 0;
   bool w_dialogu = false;
   Lista& l = lista_tekstu();
-  if (!pozycja(params, uri, nr, znak) || !linia(uri, nr, t, w_dialogu) || !w_dialogu ||
-      !l.komendy) {
+  if (!pozycja(params, uri, nr, znak) || !linia(uri = wspolny_uri(uri), nr, t, w_dialogu) ||
+      !w_dialogu || !l.komendy) {
     return odpowiedz(id, json::array());
   }
   // After the key's "=": the command typed so far, up to the cursor.
@@ -876,7 +883,7 @@ void Serwer::uzupelnianie(const json& id, const json& params) {
 void Serwer::akcje(const json& id, const json& params) {
   const json* d = pole(params, "textDocument");
   const json* z = pole(params, "range");
-  const std::string uri = d != nullptr ? napis(*d, "uri") : std::string();
+  const std::string uri = d != nullptr ? wspolny_uri(napis(*d, "uri")) : std::string();
   Lista& l = lista_tekstu();
   json akcje = json::array();
   if (uri.empty() || z == nullptr || !l.komendy) return odpowiedz(id, std::move(akcje));

@@ -132,7 +132,10 @@ class Serwer {
   std::uint8_t ocen(std::string_view linia);
   std::pair<std::string, znaki::Roznica> propozycja(Lista& l, std::string_view nazwa);
 
-  // Paths and URIs.
+  // Paths and URIs. A file's URI is spelt one way here, whichever way the
+  // client spelt it (percent escapes in either case, or none where none
+  // is needed), so that one file is one URI.
+  std::string wspolny_uri(const std::string& uri) const;
   std::string sciezka_z_uri(const std::string& uri) const;
   std::string uri_z_sciezki(const std::string& sciezka) const;
   std::string sciezka_w_grze(const std::string& wzgledna) const;
