@@ -6,17 +6,25 @@
 
 namespace lsp {
 
-Bufor::Bufor(std::string_view tekst) {
-  std::size_t od = 0;
-  for (;;) {
+namespace {
+
+// `tekst` split at its line feeds: one more line than it has of them.
+std::vector<std::string> podziel(std::string_view tekst) {
+  std::vector<std::string> linie;
+  for (std::size_t od = 0;;) {
     const std::size_t lf = tekst.find('\n', od);
     if (lf == std::string_view::npos) {
-      linie_.emplace_back(tekst.substr(od));
-      break;
+      linie.emplace_back(tekst.substr(od));
+      return linie;
     }
-    linie_.emplace_back(tekst.substr(od, lf - od));
+    linie.emplace_back(tekst.substr(od, lf - od));
     od = lf + 1;
   }
+}
+
+}  // namespace
+
+Bufor::Bufor(std::string_view tekst) : linie_(podziel(tekst)) {
   od_nowa();
 }
 
@@ -81,17 +89,7 @@ void Bufor::zmien(std::size_t linia_od, std::size_t bajt_od, std::size_t linia_d
   std::string polaczone = linie_[linia_od].substr(0, bajt_od);
   polaczone.append(nowy);
   polaczone.append(koniec);
-  std::vector<std::string> nowe;
-  std::size_t od = 0;
-  for (;;) {
-    const std::size_t lf = polaczone.find('\n', od);
-    if (lf == std::string::npos) {
-      nowe.push_back(polaczone.substr(od));
-      break;
-    }
-    nowe.push_back(polaczone.substr(od, lf - od));
-    od = lf + 1;
-  }
+  const std::vector<std::string> nowe = podziel(polaczone);
   linie_.erase(linie_.begin() + static_cast<std::ptrdiff_t>(linia_od),
                linie_.begin() + static_cast<std::ptrdiff_t>(linia_do) + 1);
   linie_.insert(linie_.begin() + static_cast<std::ptrdiff_t>(linia_od), nowe.begin(), nowe.end());

@@ -380,7 +380,6 @@ void Serwer::wczytaj_gre() {
   bajty_ = Lista();
   tekst_ = Lista();
   tekst_jak_bajty_ = true;
-  lista_komend_ = false;
   lista_.clear();
   Blad b;
   // The command list: its names' bytes, and, when they are not valid
@@ -392,11 +391,12 @@ void Serwer::wczytaj_gre() {
     WPamieci pamiec(bufor);
     const std::string sciezka = sciezka_w_grze(kListaKomend);
     const bool otwarta = d != nullptr ? c.otworz(pamiec, b) : c.otworz(sciezka.c_str(), b);
+    bool lista_komend = false;
     if (otwarta) {
       bajty_.komendy = std::make_unique<ListaKomend>();
-      lista_komend_ = bajty_.komendy->wczytaj(c, b);
+      lista_komend = bajty_.komendy->wczytaj(c, b);
       Wyscielony pierwsza;
-      if (lista_komend_ && c.przewin(b) && c.czytaj(pierwsza) && !znaki::poprawne_utf8(pierwsza)) {
+      if (lista_komend && c.przewin(b) && c.czytaj(pierwsza) && !znaki::poprawne_utf8(pierwsza)) {
         const std::string tekst = z_cp1250(pierwsza);
         WPamieci w(tekst);
         Czytnik ct;
@@ -404,7 +404,7 @@ void Serwer::wczytaj_gre() {
         tekst_jak_bajty_ = !(ct.otworz(w, b) && tekst_.komendy->wczytaj(ct, b));
       }
     }
-    if (!lista_komend_) {
+    if (!lista_komend) {
       wyslij(json{
           {"jsonrpc", "2.0"},
           {"method", "window/showMessage"},

@@ -155,7 +155,6 @@ class Serwer {
   std::map<std::string, Dokument> otwarte_;
   Lista bajty_, tekst_;
   bool tekst_jak_bajty_ = true;  // the list is valid UTF-8: one set for both
-  bool lista_komend_ = false;    // komendy.txt was read
   std::vector<Wpis> lista_;
   std::vector<std::string> opublikowane_;  // URIs with findings published
   Wyscielenie komenda_;                    // a buffer's command, padded to be looked up
