@@ -21,8 +21,8 @@ import tempfile
 import time
 import unittest
 
-SERWER = None
-NARZEDZIE = None
+SERWER = None  # the command that starts the server, as a list
+NARZEDZIE = None  # and the tool's
 TERMIN = 60.0  # seconds: generous, as the machine may be loaded
 PRZYKLAD = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "example")
 
@@ -36,7 +36,7 @@ class Klient:
     """A language client: sends messages, reads what comes back."""
 
     def __init__(self, folder, argumenty=("--stdio",)):
-        self.p = subprocess.Popen([SERWER, *argumenty], cwd=folder, stdin=subprocess.PIPE,
+        self.p = subprocess.Popen([*SERWER, *argumenty], cwd=folder, stdin=subprocess.PIPE,
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.bufor = b""
         self.nr = 0
@@ -402,16 +402,17 @@ class Pomoc(Przypadek):
 
 def raport_po_plikach(folder):
     """The tool's report on a folder: each file's bad commands, in order."""
-    subprocess.run([NARZEDZIE], cwd=folder, stdout=subprocess.DEVNULL,
+    subprocess.run(NARZEDZIE, cwd=folder, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, env=dict(os.environ, LC_ALL="C"))
     with open(os.path.join(folder, "output.txt"), "rb") as r:
         tekst = r.read()
     os.remove(os.path.join(folder, "output.txt"))
     plik = None
     wynik = {}
-    for linia in tekst.split(b"\n"):
+    # The Windows tool's report: CR LF, and "npc\\" in its paths.
+    for linia in tekst.replace(b"\r\n", b"\n").split(b"\n"):
         if linia.startswith(b"> "):
-            plik = linia[2:].decode("utf-8", "replace")
+            plik = linia[2:].decode("utf-8", "replace").replace("\\", "/")
             wynik.setdefault(plik, [])
         elif linia.endswith(b"\t Zla komenda"):
             wynik[plik].append(linia.split(b"\t")[2])
@@ -476,6 +477,6 @@ class JakNarzedzie(Przypadek):
 
 
 if __name__ == "__main__":
-    SERWER = os.path.abspath(sys.argv.pop(1))
-    NARZEDZIE = os.path.abspath(sys.argv.pop(1))
+    SERWER = [os.path.abspath(sys.argv.pop(1))]
+    NARZEDZIE = [os.path.abspath(sys.argv.pop(1))]
     unittest.main(verbosity=2)

@@ -6,6 +6,7 @@
 
 #include "brak_pamieci.h"
 #include "czytnik.h"
+#include "dysk.h"
 #include "edycje.h"
 #include "komunikaty.h"
 #include "lsp/json_tekst.h"
@@ -57,10 +58,18 @@ int hex(char c) {
   return -1;
 }
 
+// A Windows drive's letter in one case, as paths there are one file
+// whatever their case: "C:/gra" is "c:/gra", as VS Code spells it.
+void mala_litera_dysku(std::string& s) {
+  if (s.size() > 1 && s[1] == ':' && s[0] >= 'A' && s[0] <= 'Z') s[0] = s[0] - 'A' + 'a';
+}
+
 }  // namespace
 
 Serwer::Serwer(Wyslij wyslij, std::string folder)
-    : wyslij_(std::move(wyslij)), folder_(std::move(folder)) {}
+    : wyslij_(std::move(wyslij)), folder_(std::move(folder)) {
+  mala_litera_dysku(folder_);
+}
 
 Serwer::~Serwer() = default;
 
@@ -335,6 +344,7 @@ std::string Serwer::sciezka_z_uri(const std::string& uri) const {
   }
   // Windows: "/C:/..." is "C:/...".
   if (s.size() > 2 && s[0] == '/' && s[2] == ':') s.erase(0, 1);
+  mala_litera_dysku(s);
   return s;
 }
 
@@ -426,7 +436,9 @@ void Serwer::wczytaj_gre() {
   Wyscielony wiersz;
   for (std::int64_t nr = 1; c.czytaj(wiersz); ++nr) {
     const std::string_view nazwa = reguly::nazwa_npc(wiersz);
-    if (!nazwa.empty()) lista_.push_back({std::string(nazwa), nr});
+    // A name as the system reads it, in UTF-8 as the paths and URIs here
+    // are: on a Polish Windows, a list saved in CP1250 names its files in it.
+    if (!nazwa.empty()) lista_.push_back({dysk::tekst_utf8(nazwa), nr});
   }
 }
 

@@ -71,7 +71,8 @@ class Serwer {
     Bufor bufor;
     std::int64_t wersja = 0;
   };
-  // A listed file: its name as the list gives it, and the list's line.
+  // A listed file: its name as the list gives it (as text, dysk::tekst_utf8),
+  // and the list's line.
   struct Wpis {
     std::string nazwa;
     std::int64_t nr = 0;
