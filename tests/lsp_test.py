@@ -334,6 +334,15 @@ class Diagnostyki(Przypadek):
             k.powiadom("workspace/didChangeWatchedFiles",
                        {"changes": [{"uri": uri(f / "komendy.txt"), "type": 2}]})
             self.assertEqual(len(k.diagnostyki(kowal, lambda d: len(d) == 2)), 2)
+            # A list that cannot be read (UTF-16) makes no command unknown:
+            # it is said once, and nothing is marked.
+            with open(f / "komendy.txt", "wb") as p:
+                p.write("say ask\n".encode("utf-16"))
+            k.powiadom("workspace/didChangeWatchedFiles",
+                       {"changes": [{"uri": uri(f / "komendy.txt"), "type": 2}]})
+            w = k.czekaj(lambda w: w.get("method") == "window/showMessage", "the list unread")
+            self.assertIn("komendy.txt", w["params"]["message"])
+            self.assertEqual(k.diagnostyki(kowal), [])
             k.koniec()
 
 

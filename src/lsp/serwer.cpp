@@ -415,6 +415,10 @@ void Serwer::wczytaj_gre() {
       }
     }
     if (!lista_komend) {
+      // With no list, no command is known to be wrong: none is marked.
+      bajty_ = Lista();
+      tekst_ = Lista();
+      tekst_jak_bajty_ = true;
       wyslij(json{
           {"jsonrpc", "2.0"},
           {"method", "window/showMessage"},
