@@ -9,7 +9,7 @@ cmake --build --preset bench >/dev/null
 python3 bench/bench.py --build build-bench "$@"
 # The editor server's figures, where it is built (nlohmann/json installed).
 if cmake --build build-bench --target npc-check-lsp bench_json >/dev/null 2>&1; then
-  korpus=$(ls -d build-bench/corpus-*-bad0.01-mixed300-words 2>/dev/null | head -n 1)
+  korpus=$(ls -d build-bench/corpus-2000x*-bad0.01-mixed300-words 2>/dev/null | head -n 1)
   python3 bench/lsp.py --build build-bench ${korpus:+--corpus "$korpus"}
 else
   echo "the editor server is not built here (nlohmann/json): its figures are left out"

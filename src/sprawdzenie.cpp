@@ -36,10 +36,12 @@ bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Ujscie& ujscie, Plik& wy
         while (wynik.w_dialogu) {
           Wyscielony tekst;
           if (plik.linie(tekst)) {
+            ujscie.tekst(tekst, nr + 1);
             nr += static_cast<std::int64_t>(szybko::rozbior::linie_dialogu(tekst, komendy, zla));
             continue;
           }
           if (!plik.czytaj(wiersz)) break;
+          ujscie.tekst(wiersz, nr + 1);
           szybko::rozbior::linie_dialogu(wiersz, komendy, zla);
           ++nr;
         }

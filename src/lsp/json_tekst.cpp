@@ -1,5 +1,7 @@
 #include "lsp/json_tekst.h"
 
+#include <charconv>
+
 #include "znaki.h"
 
 namespace lsp {
@@ -40,6 +42,18 @@ void dopisz_napis(std::string& w, std::string_view t) {
   }
   w.append(t.data() + od, t.size() - od);
   w += '"';
+}
+
+std::string jako_napis(std::string_view t) {
+  std::string w;
+  dopisz_napis(w, t);
+  return w;
+}
+
+void dopisz_liczbe(std::string& w, std::int64_t n) {
+  char c[24];
+  const std::to_chars_result r = std::to_chars(c, c + sizeof c, n);
+  w.append(c, static_cast<std::size_t>(r.ptr - c));
 }
 
 }  // namespace lsp

@@ -7,6 +7,7 @@
 #ifndef NPC_CHECK_LSP_JSON_TEKST_H_
 #define NPC_CHECK_LSP_JSON_TEKST_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ namespace lsp {
 
 // `t` as a JSON string, quotes and all, appended to `w`.
 void dopisz_napis(std::string& w, std::string_view t);
+// `t` as a JSON string, quotes and all.
+std::string jako_napis(std::string_view t);
+// `n` as a JSON number, appended to `w`.
+void dopisz_liczbe(std::string& w, std::int64_t n);
 
 }  // namespace lsp
 

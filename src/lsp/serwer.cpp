@@ -1,8 +1,11 @@
 #include "lsp/serwer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <set>
 #include <string_view>
+#include <unordered_set>
 
 #include "brak_pamieci.h"
 #include "czytnik.h"
@@ -10,6 +13,7 @@
 #include "edycje.h"
 #include "komunikaty.h"
 #include "lsp/json_tekst.h"
+#include "lsp/na_dysku.h"
 #include "lsp/ramki.h"
 #include "lsp/w_pamieci.h"
 #include "reguly.h"
@@ -350,21 +354,24 @@ std::string Serwer::sciezka_z_uri(const std::string& uri) const {
 
 std::string Serwer::uri_z_sciezki(const std::string& sciezka) const {
   static constexpr char kCyfry[] = "0123456789ABCDEF";
-  std::string u = "file://";
+  std::string u;
+  u.reserve(sciezka.size() + 16);
+  u = "file://";
   if (!sciezka.empty() && sciezka[0] != '/') u += '/';
-  for (const char z : sciezka) {
-    const unsigned char c = static_cast<unsigned char>(z);
+  std::size_t od = 0;  // the start of what goes as it is
+  for (std::size_t i = 0; i < sciezka.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(sciezka[i]);
     const bool zostaje = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
                          c == '/';
-    if (zostaje) {
-      u += z;
-    } else {
-      u += '%';
-      u += kCyfry[c >> 4];
-      u += kCyfry[c & 15];
-    }
+    if (zostaje) continue;
+    u.append(sciezka, od, i - od);
+    u += '%';
+    u += kCyfry[c >> 4];
+    u += kCyfry[c & 15];
+    od = i + 1;
   }
+  u.append(sciezka, od, std::string::npos);
   return u;
 }
 
@@ -391,6 +398,7 @@ void Serwer::wczytaj_gre() {
   tekst_ = Lista();
   tekst_jak_bajty_ = true;
   lista_.clear();
+  nazwy_.clear();
   Blad b;
   // The command list: its names' bytes, and, when they are not valid
   // UTF-8, their text read as CP1250, for buffers.
@@ -442,20 +450,37 @@ void Serwer::wczytaj_gre() {
     const std::string_view nazwa = reguly::nazwa_npc(wiersz);
     // A name as the system reads it, in UTF-8 as the paths and URIs here
     // are: on a Polish Windows, a list saved in CP1250 names its files in it.
-    if (!nazwa.empty()) lista_.push_back({dysk::tekst_utf8(nazwa), nr});
+    if (nazwa.empty()) continue;
+    lista_.push_back({dysk::tekst_utf8(nazwa), nr});
+    nazwy_.insert(lista_.back().nazwa);
+  }
+}
+
+void Serwer::poznaj(Lista& l, const std::vector<std::string_view>& nazwy) {
+  // One search for them all: the list's commands are walked once.
+  Sugestie s(*l.komendy);
+  std::vector<std::string_view> szukane;
+  for (const std::string_view n : nazwy) {
+    if (l.propozycje.find(n) != l.propozycje.end()) continue;
+    s.dodaj(n.substr(0, Sugestie::kNajdluzsza), n.size());
+    szukane.push_back(n);
+  }
+  if (szukane.empty()) return;
+  s.szukaj();
+  for (std::size_t i = 0; i < szukane.size(); ++i) {
+    const Sugestie::Wynik w = s.wynik(i);
+    l.propozycje.emplace(std::string(szukane[i]),
+                         std::make_pair(std::string(w.propozycja), w.roznica));
   }
 }
 
 std::pair<std::string, znaki::Roznica> Serwer::propozycja(Lista& l, std::string_view nazwa) {
-  const auto it = l.propozycje.find(std::string(nazwa));
-  if (it != l.propozycje.end()) return it->second;
-  Sugestie s(*l.komendy);
-  s.dodaj(nazwa.substr(0, Sugestie::kNajdluzsza), nazwa.size());
-  s.szukaj();
-  const Sugestie::Wynik w = s.wynik(0);
-  std::pair<std::string, znaki::Roznica> p(std::string(w.propozycja), w.roznica);
-  l.propozycje.emplace(std::string(nazwa), p);
-  return p;
+  auto it = l.propozycje.find(nazwa);
+  if (it == l.propozycje.end()) {
+    poznaj(l, {nazwa});
+    it = l.propozycje.find(nazwa);
+  }
+  return it->second;
 }
 
 std::uint8_t Serwer::ocen(std::string_view linia) {
@@ -483,8 +508,8 @@ std::vector<Serwer::Znalezisko> Serwer::sprawdz(Bufor& bufor) {
       n.linia = static_cast<std::int64_t>(m.first);
       n.do_ = kolumna(wiersz, wiersz.size(), false, jednostki_);
       n.waga = 2;
-      n.tresc = komunikat::w_edytorze_prawie_naglowek(wiersz.substr(0, sprawdzenie::kPoczatek),
-                                                      wiersz.size() > sprawdzenie::kPoczatek);
+      n.tresc = jako_napis(komunikat::w_edytorze_prawie_naglowek(
+          wiersz.substr(0, sprawdzenie::kPoczatek), wiersz.size() > sprawdzenie::kPoczatek));
       z.insert(z.begin(), std::move(n));
       break;
     }
@@ -496,77 +521,38 @@ std::vector<Serwer::Znalezisko> Serwer::sprawdz(Bufor& bufor) {
     n.linia = static_cast<std::int64_t>(m.first);
     n.od = kolumna(wiersz, d.komenda.od, false, jednostki_);
     n.do_ = kolumna(wiersz, d.komenda.od + d.komenda.dl, false, jednostki_);
-    n.tresc = komunikat::w_edytorze_nieznana(komenda, p.first, p.second);
+    n.tresc = jako_napis(komunikat::w_edytorze_nieznana(komenda, p.first, p.second));
     z.push_back(std::move(n));
   }
   return z;
 }
 
-std::vector<Serwer::Znalezisko> Serwer::sprawdz(Czytnik& c, Blad& b) {
-  std::vector<Znalezisko> z;
-  Lista& l = bajty_;
-  bool w_dialogu = false;
-  std::int64_t nr_prawie = -1;
-  std::string prawie;
-  bool prawie_dluzszy = false;
-  std::size_t prawie_dl = 0;
-  Wyscielony wiersz;
-  // How the file reads, asked only for a line shown that holds more than
-  // ASCII, as asking may look at a block's every byte; ASCII reads alike
-  // either way.
-  const auto cp1250 = [&](std::string_view w) {
-    const bool ascii = std::all_of(w.begin(), w.end(),
-                                   [](char z) { return static_cast<unsigned char>(z) < 0x80; });
-    return !ascii && c.odczyt_tekstu() == dysk::Odczyt::kAnsi;
-  };
-  for (std::int64_t nr = 0; c.czytaj(wiersz); ++nr) {
-    if (!w_dialogu) {
-      if (reguly::naglowek_dialogu(wiersz)) {
-        w_dialogu = true;
-      } else if (nr_prawie < 0 && reguly::podobny_naglowek(wiersz)) {
-        nr_prawie = nr;
-        prawie.assign(std::string_view(wiersz).substr(0, sprawdzenie::kPoczatek));
-        prawie_dluzszy = wiersz.size() > sprawdzenie::kPoczatek;
-        prawie_dl = kolumna(wiersz, wiersz.size(), cp1250(wiersz), jednostki_);
-      }
-      continue;
-    }
-    const reguly::LiniaDialogu d = reguly::linia_dialogu(wiersz);
-    if (!d.ma_komende || l.komendy == nullptr) continue;
-    const Wyscielony komenda = wiersz.czesc(d.komenda.od, d.komenda.dl);
-    if (l.komendy->zawiera(komenda)) continue;
-    const auto p = propozycja(l, komenda);
-    const bool ansi = cp1250(wiersz);
-    Znalezisko n;
-    n.linia = nr;
-    n.od = kolumna(wiersz, d.komenda.od, ansi, jednostki_);
-    n.do_ = kolumna(wiersz, d.komenda.od + d.komenda.dl, ansi, jednostki_);
-    n.tresc = komunikat::w_edytorze_nieznana(komenda, p.first, p.second,
-                                             ansi ? dysk::Odczyt::kAnsi : dysk::Odczyt::kWgBajtow);
-    z.push_back(std::move(n));
-  }
-  if (!w_dialogu && nr_prawie >= 0) {
-    Znalezisko n;
-    n.linia = nr_prawie;
-    n.do_ = prawie_dl;
-    n.waga = 2;
-    n.tresc = komunikat::w_edytorze_prawie_naglowek(prawie, prawie_dluzszy);
-    z.push_back(std::move(n));
-    std::sort(z.begin(), z.end(),
-              [](const Znalezisko& a, const Znalezisko& b) { return a.linia < b.linia; });
-  }
-  c.blad(b);
-  return z;
+bool Serwer::sprawdz(Czytnik& c, PlikNaDysku& p) {
+  p = PlikNaDysku();
+  if (bajty_.komendy == nullptr) return false;
+  Blad b;
+  sprawdz_na_dysku(c, *bajty_.komendy, jednostki_, p, b);
+  return true;
+}
+
+const std::string& Serwer::komunikat_o(Lista& l, const std::string& komenda, bool cp1250) {
+  auto& znane = l.komunikaty[cp1250 ? 1 : 0];
+  const auto it = znane.find(komenda);
+  if (it != znane.end()) return it->second;
+  return znane.emplace(komenda, komunikat_nowy(l, komenda, cp1250)).first->second;
+}
+
+std::string Serwer::komunikat_nowy(Lista& l, std::string_view komenda, bool cp1250) {
+  const auto p = propozycja(l, komenda);
+  return jako_napis(komunikat::w_edytorze_nieznana(
+      komenda, p.first, p.second, cp1250 ? dysk::Odczyt::kAnsi : dysk::Odczyt::kWgBajtow));
 }
 
 void Serwer::sprawdz_i_opublikuj(const std::string& uri) {
   const std::string nazwa = nazwa_npc(uri);
   if (nazwa.empty()) return;
-  const bool wymieniony =
-      std::any_of(lista_.begin(), lista_.end(), [&](const Wpis& w) { return w.nazwa == nazwa; });
+  const bool wymieniony = nazwy_.count(nazwa) != 0;
   const auto it = otwarte_.find(uri);
-  Czytnik c;
-  Blad b;
   std::vector<Znalezisko> z;
   json wersja = nullptr;
   if (it != otwarte_.end()) {
@@ -575,62 +561,176 @@ void Serwer::sprawdz_i_opublikuj(const std::string& uri) {
     if (!wymieniony) {
       Znalezisko n;
       n.waga = 3;
-      n.tresc = komunikat::w_edytorze_nie_na_liscie(kListaNpc);
+      n.tresc = jako_napis(komunikat::w_edytorze_nie_na_liscie(kListaNpc));
       z.insert(z.begin(), std::move(n));
     }
   } else if (wymieniony) {
+    Blad b;
     const std::string sciezka = sciezka_w_grze(std::string(reguly::kFolderNpc) + nazwa);
-    if (c.otworz(sciezka.c_str(), b)) z = sprawdz(c, b);
+    PlikNaDysku p;
+    if (czytnik_.otworz(sciezka.c_str(), b)) sprawdz(czytnik_, p);
+    czytnik_.zamknij();
+    opublikuj(uri, p);
+    return;
   }
   opublikuj(uri, z, wersja);
 }
 
+namespace {
+
+// The start of a file's findings as JSON text, to the "[" of their array.
+std::string poczatek_diagnostyk(const std::string& uri, const nlohmann::json& wersja,
+                                std::size_t ile) {
+  std::string w;
+  w.reserve(256 + ile * 256);
+  w = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
+  dopisz_napis(w, uri);
+  if (wersja.is_number_integer()) {
+    w += R"(,"version":)";
+    dopisz_liczbe(w, wersja.get<std::int64_t>());
+  }
+  w += R"(,"diagnostics":[)";
+  return w;
+}
+
+// `x` in decimal at `d`, which has room for 20 digits; its length.
+std::size_t cyfry(char* d, std::uint64_t x) {
+  char c[20];
+  std::size_t ile = 0;
+  do {
+    c[ile++] = static_cast<char>('0' + x % 10);
+    x /= 10;
+  } while (x != 0 && ile < sizeof c);
+  for (std::size_t i = 0; i < ile; ++i) d[i] = c[ile - 1 - i];
+  return ile;
+}
+
+// One finding on line `linia` (from 0), columns od to do_, as JSON text;
+// `tresc` is its message as a JSON string.
+void dopisz_diagnostyke(std::string& w, std::int64_t linia, std::size_t od, std::size_t do_,
+                        int waga, std::string_view tresc) {
+  // Put together in place, then appended at once: most of a file's
+  // message is these.
+  char b[256];
+  std::size_t n = 0;
+  const auto tekst = [&](std::string_view t) {
+    std::memcpy(b + n, t.data(), t.size());
+    n += t.size();
+  };
+  char nr[20];
+  const std::size_t dl_nr = cyfry(nr, linia < 0 ? 0 : static_cast<std::uint64_t>(linia));
+  if (w.back() != '[') b[n++] = ',';
+  tekst(R"({"range":{"start":{"line":)");
+  tekst(std::string_view(nr, dl_nr));
+  tekst(R"(,"character":)");
+  n += cyfry(b + n, od);
+  tekst(R"(},"end":{"line":)");
+  tekst(std::string_view(nr, dl_nr));
+  tekst(R"(,"character":)");
+  n += cyfry(b + n, do_);
+  tekst(R"(}},"severity":)");
+  b[n++] = static_cast<char>('0' + waga);
+  tekst(R"(,"source":"npc-check","message":)");
+  w.append(b, n);
+  w += tresc;
+  w += '}';
+}
+
+}  // namespace
+
 void Serwer::opublikuj(const std::string& uri, const std::vector<Znalezisko>& z,
                        const json& wersja) {
   // Written as text: a file's findings are the message sent most.
-  std::string w = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
-  dopisz_napis(w, uri);
-  if (wersja.is_number_integer())
-    w += R"(,"version":)" + std::to_string(wersja.get<std::int64_t>());
-  w += R"(,"diagnostics":[)";
-  for (std::size_t i = 0; i < z.size(); ++i) {
-    const Znalezisko& n = z[i];
-    const std::string linia = std::to_string(n.linia);
-    if (i > 0) w += ',';
-    w += R"({"range":{"start":{"line":)" + linia + R"(,"character":)" + std::to_string(n.od) +
-         R"(},"end":{"line":)" + linia + R"(,"character":)" + std::to_string(n.do_) +
-         R"(}},"severity":)" + std::to_string(n.waga) + R"(,"source":"npc-check","message":)";
-    dopisz_napis(w, n.tresc);
-    w += '}';
+  std::string w = poczatek_diagnostyk(uri, wersja, z.size());
+  for (const Znalezisko& n : z) dopisz_diagnostyke(w, n.linia, n.od, n.do_, n.waga, n.tresc);
+  w += "]}}";
+  wyslij_(w);
+  opublikowane_.insert(uri);
+}
+
+void Serwer::opublikuj(const std::string& uri, const PlikNaDysku& p,
+                       const std::vector<const std::string*>* tresci) {
+  std::string w = poczatek_diagnostyk(uri, nullptr, p.zle.size());
+  for (std::size_t i = 0; i < p.zle.size(); ++i) {
+    const ZlaLinia& l = p.zle[i];
+    dopisz_diagnostyke(
+        w, l.linia, l.od, l.do_, 1,
+        tresci != nullptr ? *(*tresci)[i] : komunikat_o(bajty_, l.komenda, l.cp1250));
+  }
+  // A near miss is where there is no dialogue, so no bad line either.
+  if (p.prawie >= 0) {
+    dopisz_diagnostyke(w, p.prawie, 0, p.prawie_do, 2,
+                       jako_napis(komunikat::w_edytorze_prawie_naglowek(
+                           p.prawie_tekst, p.prawie_dluzszy,
+                           p.prawie_cp1250 ? dysk::Odczyt::kAnsi : dysk::Odczyt::kWgBajtow)));
   }
   w += "]}}";
   wyslij_(w);
-  if (std::find(opublikowane_.begin(), opublikowane_.end(), uri) == opublikowane_.end()) {
-    opublikowane_.push_back(uri);
-  }
+  opublikowane_.insert(uri);
 }
 
 void Serwer::opublikuj_wszystko() {
-  std::set<std::string> teraz;
+  std::unordered_set<std::string> teraz;
   std::vector<Znalezisko> na_liscie;
+  // Every listed file checked first, then what the unknown commands were
+  // probably meant to be, found in one search, then each file published.
+  struct Sprawdzony {
+    std::string uri;
+    bool otwarty = false;  // checked from its buffer, when published
+    PlikNaDysku p;
+    std::vector<const std::string*> tresci;  // each bad line's message
+  };
+  std::vector<Sprawdzony> pliki;
   for (const Wpis& w : lista_) {
     const std::string sciezka = sciezka_w_grze(std::string(reguly::kFolderNpc) + w.nazwa);
-    const std::string uri = uri_z_sciezki(sciezka);
+    std::string uri = uri_z_sciezki(sciezka);
     if (!teraz.insert(uri).second) continue;
-    if (otwarte_.count(uri) == 0) {
-      // A listed file that cannot be read is a finding of the list's.
-      Czytnik c;
-      Blad b;
-      if (!c.otworz(sciezka.c_str(), b)) {
-        Znalezisko n;
-        n.linia = w.nr - 1;
-        n.tresc =
-            komunikat::w_edytorze_nie_przeczytany(std::string(reguly::kFolderNpc) + w.nazwa, b);
-        na_liscie.push_back(std::move(n));
-        continue;
-      }
+    if (otwarte_.count(uri) != 0) {
+      pliki.push_back({std::move(uri), true, {}, {}});
+      continue;
     }
-    sprawdz_i_opublikuj(uri);
+    // A listed file that cannot be read is a finding of the list's.
+    Blad b;
+    if (!czytnik_.otworz(sciezka.c_str(), b)) {
+      Znalezisko n;
+      n.linia = w.nr - 1;
+      n.tresc = jako_napis(
+          komunikat::w_edytorze_nie_przeczytany(std::string(reguly::kFolderNpc) + w.nazwa, b));
+      na_liscie.push_back(std::move(n));
+      continue;
+    }
+    pliki.push_back({std::move(uri), false, {}, {}});
+    sprawdz(czytnik_, pliki.back().p);
+    czytnik_.zamknij();
+  }
+  // Each bad line's message, looked up once: those not yet known are
+  // searched for together, then written.
+  struct Nowy {
+    std::string* tresc;
+    std::string_view nazwa;
+    bool cp1250;
+  };
+  std::vector<Nowy> nowe;
+  std::vector<std::string_view> nazwy;
+  for (Sprawdzony& s : pliki) {
+    s.tresci.reserve(s.p.zle.size());
+    for (const ZlaLinia& l : s.p.zle) {
+      const auto m = bajty_.komunikaty[l.cp1250 ? 1 : 0].try_emplace(l.komenda);
+      if (m.second) {
+        nowe.push_back({&m.first->second, l.komenda, l.cp1250});
+        nazwy.push_back(l.komenda);
+      }
+      s.tresci.push_back(&m.first->second);
+    }
+  }
+  if (!nazwy.empty()) poznaj(bajty_, nazwy);
+  for (const Nowy& n : nowe) *n.tresc = komunikat_nowy(bajty_, n.nazwa, n.cp1250);
+  for (const Sprawdzony& s : pliki) {
+    if (s.otwarty) {
+      sprawdz_i_opublikuj(s.uri);
+    } else {
+      opublikuj(s.uri, s.p, &s.tresci);
+    }
   }
   for (const auto& o : otwarte_) {
     if (teraz.count(o.first) != 0 || nazwa_npc(o.first).empty()) continue;
@@ -642,10 +742,10 @@ void Serwer::opublikuj_wszystko() {
   const Dokument* d = otwarty(kListaNpc);
   opublikuj(lista_uri, na_liscie, d != nullptr && d->wersja >= 0 ? json(d->wersja) : json());
   // What was published before and is no longer checked is cleared.
-  for (const std::string& u : std::vector<std::string>(opublikowane_)) {
+  for (const std::string& u : std::unordered_set<std::string>(std::move(opublikowane_))) {
     if (teraz.count(u) == 0) opublikuj(u, {}, nullptr);
   }
-  opublikowane_.assign(teraz.begin(), teraz.end());
+  opublikowane_ = std::move(teraz);
 }
 
 namespace {

@@ -33,13 +33,18 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "blad.h"
+#include "czytnik.h"
 #include "komendy.h"
 #include "lsp/bufor.h"
+#include "lsp/na_dysku.h"
 #include "lsp/pozycje.h"
 #include "reguly.h"
 #include "wyscielony.h"
@@ -81,14 +86,17 @@ class Serwer {
   struct Znalezisko {
     std::int64_t linia = 0;  // from 0
     std::size_t od = 0, do_ = 0;
-    int waga = 1;  // 1 Error, 2 Warning, 3 Information
-    std::string tresc;
+    int waga = 1;       // 1 Error, 2 Warning, 3 Information
+    std::string tresc;  // the message, as a JSON string (json_tekst)
   };
   // The command list, read one way: its names' bytes (for files on disk),
   // or their text (for buffers), and what was suggested for a name.
   struct Lista {
     std::unique_ptr<ListaKomend> komendy;
-    std::map<std::string, std::pair<std::string, znaki::Roznica>> propozycje;
+    std::map<std::string, std::pair<std::string, znaki::Roznica>, std::less<>> propozycje;
+    // The message on an unknown command, as read by bytes and as CP1250,
+    // as a JSON string.
+    std::unordered_map<std::string, std::string> komunikaty[2];
   };
 
   void zadanie(const json& id, const std::string& metoda, const json& params);
@@ -124,8 +132,19 @@ class Serwer {
   void opublikuj(const std::string& uri, const std::vector<Znalezisko>& z, const json& wersja);
   // Checks what `uri` holds (its buffer, or the file) and publishes it.
   void sprawdz_i_opublikuj(const std::string& uri);
-  // The findings of an NPC file's lines on disk, read by `c`.
-  std::vector<Znalezisko> sprawdz(class Czytnik& c, Blad& b);
+  // Checks the NPC file open in `c`, from its start, into `p`; false when
+  // there is no command list to check it against.
+  bool sprawdz(Czytnik& c, PlikNaDysku& p);
+  // Publishes what the check of a file on disk found; with `tresci`, each
+  // bad line's message, as a JSON string, else looked up.
+  void opublikuj(const std::string& uri, const PlikNaDysku& p,
+                 const std::vector<const std::string*>* tresci = nullptr);
+  // What each of `nazwy` was probably meant to be, found in one search, for
+  // those not yet known.
+  void poznaj(Lista& l, const std::vector<std::string_view>& nazwy);
+  // What is said of the unknown command `komenda` of a file on disk.
+  const std::string& komunikat_o(Lista& l, const std::string& komenda, bool cp1250);
+  std::string komunikat_nowy(Lista& l, std::string_view komenda, bool cp1250);
   // The findings of an open NPC file, looking again only at the lines its
   // changes touched.
   std::vector<Znalezisko> sprawdz(Bufor& bufor);
@@ -157,8 +176,10 @@ class Serwer {
   Lista bajty_, tekst_;
   bool tekst_jak_bajty_ = true;  // the list is valid UTF-8: one set for both
   std::vector<Wpis> lista_;
-  std::vector<std::string> opublikowane_;  // URIs with findings published
-  Wyscielenie komenda_;                    // a buffer's command, padded to be looked up
+  std::set<std::string, std::less<>> nazwy_;      // the names lista_ holds
+  std::unordered_set<std::string> opublikowane_;  // URIs with findings published
+  Czytnik czytnik_;                               // the files on disk, one at a time
+  Wyscielenie komenda_;                           // a buffer's command, padded to be looked up
 };
 
 }  // namespace lsp
