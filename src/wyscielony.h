@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class Czytnik;
 
@@ -48,10 +49,21 @@ class Wyscielenie {
       : reszta_(reszta) {
     ustaw(tekst);
   }
+  // A text of its own, kept without a copy: the room goes after it.
+  explicit Wyscielenie(std::string&& tekst) : tekst_(std::move(tekst)), reszta_("\n") {
+    n_ = tekst_.size();
+    wyscielij();
+  }
   // Another text in the same storage, which grows only as it must.
   void ustaw(std::string_view tekst) {
     tekst_.assign(tekst.data(), tekst.size());
     n_ = tekst.size();
+    wyscielij();
+  }
+  Wyscielony widok() const { return Wyscielony(tekst_.data(), n_); }
+
+ private:
+  void wyscielij() {
     tekst_ += '\n';
     if (reszta_.size() == 1) {
       tekst_.append(Wyscielony::kZapas - 1, reszta_[0]);
@@ -59,9 +71,7 @@ class Wyscielenie {
       for (std::size_t i = 1; i < Wyscielony::kZapas; ++i) tekst_ += reszta_[i % reszta_.size()];
     }
   }
-  Wyscielony widok() const { return Wyscielony(tekst_.data(), n_); }
 
- private:
   std::string tekst_;
   std::string reszta_;
   std::size_t n_ = 0;

@@ -72,12 +72,14 @@ TEST(Bufor, EachChangeKeepsWhatAFreshReadFinds) {
 TEST(Bufor, RandomChangesKeepWhatAFreshReadFinds) {
   std::mt19937 los(20261218);
   const char* kawalki[] = {"[dialog]", "\n", "=", "say", "sya", " ", "\r", "1", "[Dialog]", "\r\n"};
-  for (int proba = 0; proba < 300; ++proba) {
+  // The last try changes one buffer long enough for its unused bytes to
+  // be cleared away many times.
+  for (int proba = 0; proba <= 300; ++proba) {
     std::string t;
     for (int i = 0; i < 30; ++i) t += kawalki[los() % 10];
     lsp::Bufor b(t);
     b.przejrzyj(Ocen);
-    for (int krok = 0; krok < 20; ++krok) {
+    for (int krok = 0; krok < (proba < 300 ? 20 : 5000); ++krok) {
       const std::size_t lo = los() % (b.linii() + 1), ld = los() % (b.linii() + 1);
       const std::size_t bo = los() % 12, bd = los() % 12;
       std::string nowy;

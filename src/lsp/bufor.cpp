@@ -6,26 +6,37 @@
 
 namespace lsp {
 
-namespace {
+Bufor::Bufor(std::string_view tekst) {
+  bajty_.reserve(tekst.size());
+  dopisz(tekst, linie_);
+  od_nowa();
+}
 
-// `tekst` split at its line feeds: one more line than it has of them.
-std::vector<std::string> podziel(std::string_view tekst) {
-  std::vector<std::string> linie;
+void Bufor::dopisz(std::string_view tekst, std::vector<Miejsce>& linie) {
+  const std::size_t poczatek = bajty_.size();
+  bajty_.append(tekst);
+  uzywane_ += tekst.size();
   for (std::size_t od = 0;;) {
     const std::size_t lf = tekst.find('\n', od);
     if (lf == std::string_view::npos) {
-      linie.emplace_back(tekst.substr(od));
-      return linie;
+      linie.push_back({poczatek + od, tekst.size() - od});
+      return;
     }
-    linie.emplace_back(tekst.substr(od, lf - od));
+    linie.push_back({poczatek + od, lf - od});
     od = lf + 1;
   }
 }
 
-}  // namespace
-
-Bufor::Bufor(std::string_view tekst) : linie_(podziel(tekst)) {
-  od_nowa();
+void Bufor::uporzadkuj() {
+  if (bajty_.size() - uzywane_ <= uzywane_ + 4096) return;
+  std::string nowe;
+  nowe.reserve(uzywane_);
+  for (Miejsce& m : linie_) {
+    const std::size_t od = nowe.size();
+    nowe.append(bajty_, m.od, m.dl);
+    m.od = od;
+  }
+  bajty_.swap(nowe);
 }
 
 void Bufor::od_nowa() {
@@ -45,14 +56,15 @@ void Bufor::brudne(std::size_t od, std::size_t do_) {
 }
 
 std::string_view Bufor::linia(std::size_t i) const {
-  return reguly::linia(linie_[i], i + 1 < linie_.size());
+  return reguly::linia(surowa(i), i + 1 < linie_.size());
 }
 
-std::string Bufor::tekst() const {
+std::string Bufor::tekst(std::size_t zapas) const {
   std::string t;
+  t.reserve(uzywane_ + linie_.size() + zapas);
   for (std::size_t i = 0; i < linie_.size(); ++i) {
     if (i > 0) t += '\n';
-    t += linie_[i];
+    t += surowa(i);
   }
   return t;
 }
@@ -67,32 +79,36 @@ std::size_t Bufor::naglowek() const {
 void Bufor::zmien(std::size_t linia_od, std::size_t bajt_od, std::size_t linia_do,
                   std::size_t bajt_do, std::string_view nowy) {
   const std::size_t ostatnia = linie_.size() - 1;
-  if (linia_od > ostatnia) linia_od = ostatnia, bajt_od = linie_[ostatnia].size();
-  if (linia_do > ostatnia) linia_do = ostatnia, bajt_do = linie_[ostatnia].size();
+  if (linia_od > ostatnia) linia_od = ostatnia, bajt_od = linie_[ostatnia].dl;
+  if (linia_do > ostatnia) linia_do = ostatnia, bajt_do = linie_[ostatnia].dl;
   if (linia_do < linia_od || (linia_do == linia_od && bajt_do < bajt_od)) {
     std::swap(linia_od, linia_do);
     std::swap(bajt_od, bajt_do);
   }
-  bajt_od = std::min(bajt_od, linie_[linia_od].size());
-  bajt_do = std::min(bajt_do, linie_[linia_do].size());
-  const std::size_t nowe_lf = static_cast<std::size_t>(std::count(nowy.begin(), nowy.end(), '\n'));
+  bajt_od = std::min(bajt_od, linie_[linia_od].dl);
+  bajt_do = std::min(bajt_do, linie_[linia_do].dl);
+  // The changed lines: the start of the first, the new text, the end of the
+  // last, written anew and split again at its line feeds.
+  std::string polaczone;
+  polaczone.reserve(bajt_od + nowy.size() + linie_[linia_do].dl - bajt_do);
+  polaczone.append(surowa(linia_od).substr(0, bajt_od));
+  polaczone.append(nowy);
+  polaczone.append(surowa(linia_do).substr(bajt_do));
   const std::size_t usuniete = linia_do - linia_od;
-  if (usuniete == 0 && nowe_lf == 0) {
+  for (std::size_t i = linia_od; i <= linia_do; ++i) uzywane_ -= linie_[i].dl;
+  std::vector<Miejsce> nowe;
+  dopisz(polaczone, nowe);
+  if (usuniete == 0 && nowe.size() == 1) {
     // Inside one line, as most keystrokes are.
-    linie_[linia_od].replace(bajt_od, bajt_do - bajt_od, nowy);
+    linie_[linia_od] = nowe[0];
     brudne(linia_od, linia_od + 1);
+    uporzadkuj();
     return;
   }
-  // The changed lines: the start of the first, the new text, the end of the
-  // last, split again at its line feeds.
-  const std::string koniec = linie_[linia_do].substr(bajt_do);
-  std::string polaczone = linie_[linia_od].substr(0, bajt_od);
-  polaczone.append(nowy);
-  polaczone.append(koniec);
-  const std::vector<std::string> nowe = podziel(polaczone);
   linie_.erase(linie_.begin() + static_cast<std::ptrdiff_t>(linia_od),
                linie_.begin() + static_cast<std::ptrdiff_t>(linia_do) + 1);
   linie_.insert(linie_.begin() + static_cast<std::ptrdiff_t>(linia_od), nowe.begin(), nowe.end());
+  uporzadkuj();
   // What the lines after it were, moved to their new numbers.
   const std::ptrdiff_t przesuniecie =
       static_cast<std::ptrdiff_t>(nowe.size()) - static_cast<std::ptrdiff_t>(usuniete + 1);

@@ -7,6 +7,11 @@
 // NUL byte). What a line is to the check does not hang on where the line
 // stands, so it is worked out once a change, for the changed lines only;
 // where the dialogue starts is told from the lines marked as its header.
+//
+// The lines' bytes are kept in one string, each line where its place says:
+// a new text is one copy, whatever its number of lines, and a changed line
+// is written anew at the string's end, what it was left unused until the
+// unused bytes outgrow the used ones, when the string is written afresh.
 
 #ifndef NPC_CHECK_LSP_BUFOR_H_
 #define NPC_CHECK_LSP_BUFOR_H_
@@ -16,6 +21,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lsp {
@@ -42,9 +48,12 @@ class Bufor {
 
   std::size_t linii() const { return linie_.size(); }
   // Line i's bytes between its line feeds, and as the rules read it.
-  const std::string& surowa(std::size_t i) const { return linie_[i]; }
+  std::string_view surowa(std::size_t i) const {
+    return std::string_view(bajty_.data() + linie_[i].od, linie_[i].dl);
+  }
   std::string_view linia(std::size_t i) const;
-  std::string tekst() const;
+  // The text, with room reserved for `zapas` more bytes after it.
+  std::string tekst(std::size_t zapas = 0) const;
 
   // Gives each line to be looked at again to ocen(i, line), which says
   // what it is (bits of Rodzaj); then the lines that are something, in
@@ -62,14 +71,35 @@ class Bufor {
     brudne_od_ = brudne_do_ = 0;
   }
   const std::map<std::size_t, std::uint8_t>& znaczone() const { return znaczone_; }
+  // Whether every line is to be looked at again (a new text, a new list):
+  // then the whole text may be looked at at once, and what was found of it
+  // given to przejrzane, in place of przejrzyj.
+  bool wszystko_do_przejrzenia() const {
+    return brudne_od_ == 0 && brudne_do_ >= linie_.size() && brudne_do_ > 0;
+  }
+  void przejrzane(std::map<std::size_t, std::uint8_t> znaczone) {
+    znaczone_ = std::move(znaczone);
+    brudne_od_ = brudne_do_ = 0;
+  }
 
   // The first line of the dialogue's header; linii() when there is none.
   std::size_t naglowek() const;
 
  private:
+  // A line's place in bajty_.
+  struct Miejsce {
+    std::size_t od, dl;
+  };
   void brudne(std::size_t od, std::size_t do_);
+  // Appends the lines of `tekst`, split at its line feeds, to bajty_ and
+  // their places to `linie`.
+  void dopisz(std::string_view tekst, std::vector<Miejsce>& linie);
+  // Writes bajty_ afresh when most of it is no longer used.
+  void uporzadkuj();
 
-  std::vector<std::string> linie_;  // never empty: "" is one empty line
+  std::string bajty_;
+  std::size_t uzywane_ = 0;     // bytes of bajty_ that lines use
+  std::vector<Miejsce> linie_;  // never empty: "" is one empty line
   std::map<std::size_t, std::uint8_t> znaczone_;
   std::size_t brudne_od_ = 0, brudne_do_ = 0;  // lines [od, do) to look at again
 };

@@ -19,6 +19,7 @@
 #include "reguly.h"
 #include "sprawdzenie.h"
 #include "sugestie.h"
+#include "szybko/rozbior.h"
 
 namespace lsp {
 
@@ -291,7 +292,7 @@ void Serwer::powiadomienie(const std::string& metoda, const json& params) {
         d.bufor.zmien(lo, bo, ld, bd, nowy);
       }
       // Each change's lines looked at before the next moves them.
-      if (npc) d.bufor.przejrzyj([&](std::size_t, std::string_view l) { return ocen(l); });
+      if (npc) przejrzyj(d.bufor);
     }
   } else if (metoda == "textDocument/didClose") {
     otwarte_.erase(uri);
@@ -495,8 +496,37 @@ std::uint8_t Serwer::ocen(std::string_view linia) {
   return r;
 }
 
+void Serwer::przejrzyj(Bufor& bufor) {
+  Lista& l = lista_tekstu();
+  if (!bufor.wszystko_do_przejrzenia() || l.komendy == nullptr) {
+    bufor.przejrzyj([&](std::size_t, std::string_view w) { return ocen(w); });
+    return;
+  }
+  // A whole text (opened, sent whole, or a new list) is looked at as the
+  // tool reads a block: its commands at once, and only the lines that hold
+  // a "[" for the header and its near misses.
+  std::map<std::size_t, std::uint8_t> znaczone;
+  {
+    const Wyscielenie tekst(bufor.tekst(Wyscielony::kZapas));
+    szybko::rozbior::linie_dialogu(tekst.widok(), *l.komendy,
+                                   [&](Wyscielony, Wyscielony, std::size_t i) {
+                                     znaczone.emplace_hint(znaczone.end(), i, Bufor::kZla);
+                                   });
+  }
+  for (std::size_t i = 0; i < bufor.linii(); ++i) {
+    const std::string_view w = bufor.linia(i);
+    if (w.find('[') == std::string_view::npos) continue;
+    if (reguly::naglowek_dialogu(w)) {
+      znaczone[i] = Bufor::kNaglowek;
+    } else if (reguly::podobny_naglowek(w)) {
+      znaczone[i] |= Bufor::kPodobny;
+    }
+  }
+  bufor.przejrzane(std::move(znaczone));
+}
+
 std::vector<Serwer::Znalezisko> Serwer::sprawdz(Bufor& bufor) {
-  bufor.przejrzyj([&](std::size_t, std::string_view l) { return ocen(l); });
+  przejrzyj(bufor);
   std::vector<Znalezisko> z;
   const std::size_t naglowek = bufor.naglowek();
   Lista& l = lista_tekstu();

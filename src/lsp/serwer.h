@@ -148,6 +148,8 @@ class Serwer {
   // The findings of an open NPC file, looking again only at the lines its
   // changes touched.
   std::vector<Znalezisko> sprawdz(Bufor& bufor);
+  // Looks at the lines of `bufor` its changes touched (Bufor::przejrzyj).
+  void przejrzyj(Bufor& bufor);
   // What a line of a buffer is to the check (Bufor::Rodzaj).
   std::uint8_t ocen(std::string_view linia);
   std::pair<std::string, znaki::Roznica> propozycja(Lista& l, std::string_view nazwa);
