@@ -9,7 +9,12 @@ machine and under any load), beside one wall-clock time each:
   start       the check of every listed file when the editor connects, on
               the benchmark's corpus, against the tool's own run on it.
 
-    lsp.py --build DIR [--corpus FOLDER]
+    lsp.py --build DIR [--corpus FOLDER]...
+
+The start is measured on each corpus given: the goal is set on the
+benchmark's 2,000-file corpus with a list of 300 names; one with a list of
+5,000 and a distinct misspelling on nearly every bad line shows what the
+bounded search for suggestions costs.
 
 A change's cost is the difference between two sessions that differ only in
 that change, made N times, divided by N: the server's start and end cancel
@@ -79,7 +84,7 @@ def czas(cmd, wejscie=None, cwd=None):
 def main():
     a = argparse.ArgumentParser()
     a.add_argument("--build", required=True)
-    a.add_argument("--corpus")
+    a.add_argument("--corpus", action="append", default=[])
     o = a.parse_args()
     serwer = os.path.abspath(os.path.join(o.build, "npc-check-lsp"))
     parser = os.path.abspath(os.path.join(o.build, "bench", "json"))
@@ -120,17 +125,21 @@ def main():
         p = instrukcje([parser, wiadomosc, str(m)]) - instrukcje([parser, wiadomosc, "0"])
         print(f"whole text, 10,000 lines: {(z - bez) / m:.0f} instructions a change, the JSON parse "
               f"alone {p / m:.0f}: {(z - bez) / p:.2f}x (goal 1.5x)", flush=True)
-        if o.corpus:
+        for korpus in o.corpus:
             start = [{"jsonrpc": "2.0", "id": 1, "method": "initialize",
-                      "params": {"rootUri": "file://" + os.path.abspath(o.corpus), "capabilities": {}}},
+                      "params": {"rootUri": "file://" + os.path.abspath(korpus), "capabilities": {}}},
                      {"jsonrpc": "2.0", "method": "initialized", "params": {}},
                      {"jsonrpc": "2.0", "id": 2, "method": "shutdown"},
                      {"jsonrpc": "2.0", "method": "exit"}]
-            s = instrukcje([serwer], b"".join(ramka(x) for x in start), cwd=o.corpus)
-            narzedzie = instrukcje([os.path.abspath(os.path.join(o.build, "npc-check"))], cwd=o.corpus)
-            ts = czas([serwer], b"".join(ramka(x) for x in start), cwd=o.corpus)
-            tn = czas([os.path.abspath(os.path.join(o.build, "npc-check"))], cwd=o.corpus)
-            print(f"start, {os.path.basename(o.corpus)}: {s / 1e6:.0f}M instructions, the tool's run "
+            s = instrukcje([serwer], b"".join(ramka(x) for x in start), cwd=korpus)
+            narzedzie = instrukcje([os.path.abspath(os.path.join(o.build, "npc-check"))], cwd=korpus)
+            ts = min(czas([serwer], b"".join(ramka(x) for x in start), cwd=korpus) for _ in range(3))
+            tn = min(czas([os.path.abspath(os.path.join(o.build, "npc-check"))], cwd=korpus)
+                     for _ in range(3))
+            raport = os.path.join(korpus, "output.txt")
+            if os.path.exists(raport):
+                os.remove(raport)
+            print(f"start, {os.path.basename(korpus)}: {s / 1e6:.0f}M instructions, the tool's run "
                   f"{narzedzie / 1e6:.0f}M: {s / narzedzie:.2f}x (goal 1.3x); {ts * 1e3:.0f} ms against "
                   f"{tn * 1e3:.0f} ms", flush=True)
     finally:

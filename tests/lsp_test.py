@@ -390,6 +390,28 @@ class Pomoc(Przypadek):
             self.assertEqual(w, [])
             k.koniec()
 
+    def test_suggestions_at_the_start_are_bounded_most_frequent_first(self):
+        # 601 unknown names against 1,001 listed: more than the start's
+        # search takes on. The most frequent is searched for; the last
+        # seen once is told without, and its quick fix still finds it.
+        komendy = " ".join(["say"] + [f"cmd_{i}" for i in range(1000)])
+        linie = [f"{i}=cmd_{i}x" for i in range(600)] + ["a=sya"] * 5
+        with Folder({"komendy.txt": komendy + "\n", "npc/lista.ini": "a=b.ini\n",
+                     "npc/b.ini": "[dialog]\n" + "\n".join(linie) + "\n"}) as f:
+            k = self.klient(f.sciezka)
+            k.start(f.sciezka)
+            b = uri(f / "npc/b.ini")
+            d = k.diagnostyki(b)
+            self.assertEqual(len(d), 605)
+            self.assertEqual(d[600]["message"], 'unknown command "sya"; did you mean "say"?')
+            self.assertEqual(d[0]["message"], 'unknown command "cmd_0x"; did you mean "cmd_0"?')
+            self.assertEqual(d[599]["message"], 'unknown command "cmd_599x"')
+            a = k.odpowiedz(k.zadanie("textDocument/codeAction", {
+                "textDocument": {"uri": b}, "range": d[599]["range"],
+                "context": {"diagnostics": []}}))["result"]
+            self.assertEqual(a[0]["title"], 'Change to "cmd_599"')
+            k.koniec()
+
     def test_quick_fixes_change_the_name_or_add_it_to_the_list(self):
         with Folder(GRA) as f:
             k = self.klient(f.sciezka)

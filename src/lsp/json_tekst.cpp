@@ -1,16 +1,40 @@
 #include "lsp/json_tekst.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 #include "znaki.h"
 
 namespace lsp {
+
+namespace {
+
+// Whether none of the eight bytes in `x` needs a second look: each is
+// printable ASCII, neither a quote nor a backslash.
+bool zwykle(std::uint64_t x) {
+  constexpr std::uint64_t k01 = 0x0101010101010101u, k80 = 0x8080808080808080u;
+  // A zero byte of v, told exactly where v has one (a borrow only marks
+  // bytes above a true zero).
+  const auto zero = [&](std::uint64_t v) { return ((v - k01) & ~v & k80) != 0; };
+  if ((x & k80) != 0) return false;
+  if (((x - k01 * 0x20) & ~x & k80) != 0) return false;  // a byte below 0x20
+  return !zero(x ^ (k01 * '"')) && !zero(x ^ (k01 * '\\'));
+}
+
+}  // namespace
 
 void dopisz_napis(std::string& w, std::string_view t) {
   static constexpr char kCyfry[] = "0123456789abcdef";
   w += '"';
   std::size_t od = 0;  // the start of what goes as it is
   for (std::size_t i = 0; i < t.size();) {
+    // Most text goes as it is, eight bytes at a time.
+    for (std::uint64_t x; i + 8 <= t.size(); i += 8) {
+      std::memcpy(&x, t.data() + i, 8);
+      if (!zwykle(x)) break;
+    }
+    if (i >= t.size()) break;
     const unsigned char c = static_cast<unsigned char>(t[i]);
     if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
       ++i;

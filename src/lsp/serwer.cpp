@@ -27,6 +27,9 @@ namespace {
 
 constexpr const char* kListaKomend = "komendy.txt";
 constexpr const char* kListaNpc = "npc/lista.ini";
+// The bound of the search for suggestions at the start: names times
+// listed commands compared, some tens of millions of instructions.
+constexpr std::size_t kParNaStart = std::size_t{1} << 19;
 
 // The JSON-RPC error codes.
 constexpr int kZlyJson = -32700;
@@ -625,13 +628,9 @@ std::string poczatek_diagnostyk(const std::string& uri, const nlohmann::json& we
 
 // `x` in decimal at `d`, which has room for 20 digits; its length.
 std::size_t cyfry(char* d, std::uint64_t x) {
-  char c[20];
-  std::size_t ile = 0;
-  do {
-    c[ile++] = static_cast<char>('0' + x % 10);
-    x /= 10;
-  } while (x != 0 && ile < sizeof c);
-  for (std::size_t i = 0; i < ile; ++i) d[i] = c[ile - 1 - i];
+  std::size_t ile = 1;
+  for (std::uint64_t y = x; y >= 10; y /= 10) ++ile;
+  for (std::size_t i = ile; i > 0; x /= 10) d[--i] = static_cast<char>('0' + x % 10);
   return ile;
 }
 
@@ -753,13 +752,46 @@ void Serwer::opublikuj_wszystko() {
       s.tresci.push_back(&m.first->second);
     }
   }
+  // What an unknown command was probably meant to be is searched for,
+  // against every listed name, within a bound of work: the most frequent
+  // first, as the tool's hints go. A name past it is told without, until
+  // the editor asks of it (a buffer's check, hover, a quick fix).
+  const std::size_t komend =
+      bajty_.komendy != nullptr ? std::max<std::size_t>(1, bajty_.komendy->ile()) : 1;
+  if (nazwy.size() > kParNaStart / komend) {
+    std::unordered_map<std::string_view, std::size_t> ile;
+    for (const Sprawdzony& s : pliki) {
+      for (const ZlaLinia& l : s.p.zle) ++ile[l.komenda];
+    }
+    std::vector<std::pair<std::size_t, std::string_view>> wg_liczby;
+    wg_liczby.reserve(nazwy.size());
+    for (const std::string_view n : nazwy) wg_liczby.emplace_back(ile[n], n);
+    std::stable_sort(wg_liczby.begin(), wg_liczby.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    nazwy.resize(kParNaStart / komend);
+    for (std::size_t i = 0; i < nazwy.size(); ++i) nazwy[i] = wg_liczby[i].second;
+  }
   if (!nazwy.empty()) poznaj(bajty_, nazwy);
-  for (const Nowy& n : nowe) *n.tresc = komunikat_nowy(bajty_, n.nazwa, n.cp1250);
+  for (const Nowy& n : nowe) {
+    if (bajty_.propozycje.count(n.nazwa) != 0) {
+      *n.tresc = komunikat_nowy(bajty_, n.nazwa, n.cp1250);
+    } else {
+      *n.tresc = jako_napis(
+          komunikat::w_edytorze_nieznana(n.nazwa, std::string_view(), znaki::Roznica::kInna,
+                                         n.cp1250 ? dysk::Odczyt::kAnsi : dysk::Odczyt::kWgBajtow));
+    }
+  }
   for (const Sprawdzony& s : pliki) {
     if (s.otwarty) {
       sprawdz_i_opublikuj(s.uri);
     } else {
       opublikuj(s.uri, s.p, &s.tresci);
+    }
+  }
+  // A message without the search is not kept: a later one searches.
+  for (const Nowy& n : nowe) {
+    if (bajty_.propozycje.count(n.nazwa) == 0) {
+      bajty_.komunikaty[n.cp1250 ? 1 : 0].erase(std::string(n.nazwa));
     }
   }
   for (const auto& o : otwarte_) {
