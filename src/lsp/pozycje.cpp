@@ -1,5 +1,7 @@
 #include "lsp/pozycje.h"
 
+#include <array>
+
 #include "znaki.h"
 
 namespace lsp {
@@ -15,9 +17,17 @@ std::size_t dlugosc_utf8(char32_t kod) {
 // it has none for, as znaki reads it).
 char32_t z_bajtu(unsigned char b) {
   if (b < 0x80) return b;
-  const char c = static_cast<char>(b);
-  const std::u32string u = znaki::odczytaj(std::string_view(&c, 1));
-  return u.empty() ? b : u[0];
+  // The upper half's code points, read once.
+  static const auto kGorne = [] {
+    std::array<char32_t, 128> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      const char c = static_cast<char>(0x80 + i);
+      const std::u32string u = znaki::odczytaj(std::string_view(&c, 1));
+      t[i] = u.empty() ? static_cast<char32_t>(0x80 + i) : u[0];
+    }
+    return t;
+  }();
+  return kGorne[b - 0x80];
 }
 
 }  // namespace
