@@ -15,8 +15,8 @@
 
 #include "czytnik.h"
 #include "komendy.h"
-#include "lsp/w_pamieci.h"
 #include "reguly.h"
+#include "w_pamieci.h"
 
 namespace {
 
@@ -25,12 +25,12 @@ using Miejsce = std::tuple<std::int64_t, std::size_t, std::size_t, std::string>;
 std::vector<Miejsce> Sprawdz(const std::string& tekst, lsp::Jednostki j,
                              lsp::PlikNaDysku* wynik = nullptr) {
   const std::string lista = "say ask\n";
-  lsp::WPamieci zrodlo_listy(lista);
+  WPamieci zrodlo_listy(lista);
   Czytnik cl;
   Blad b;
   ListaKomend komendy;
   EXPECT_TRUE(cl.otworz(zrodlo_listy, b) && komendy.wczytaj(cl, b));
-  lsp::WPamieci zrodlo(tekst);
+  WPamieci zrodlo(tekst);
   Czytnik c;
   EXPECT_TRUE(c.otworz(zrodlo, b));
   lsp::PlikNaDysku p;

@@ -15,11 +15,11 @@
 #include "lsp/json_tekst.h"
 #include "lsp/na_dysku.h"
 #include "lsp/ramki.h"
-#include "lsp/w_pamieci.h"
 #include "reguly.h"
 #include "sprawdzenie.h"
 #include "sugestie.h"
 #include "szybko/rozbior.h"
+#include "w_pamieci.h"
 
 namespace lsp {
 
