@@ -18,12 +18,16 @@ konsola_wine_test.py TOOL_EXE
   over by the report.
 - Ctrl+C in the middle of a long report: output.txt holds every message
   the console showed, and the run ends as Ctrl+C ends a program.
+- Out of memory for a line (a limit on the process's data, which Wine's
+  heap keeps to): the file counts as read part-way, and the run goes on to
+  the end of a whole report, on the console and in output.txt.
 
 Exits 77 (skipped), saying why, where Wine or the Polish locale is missing.
 """
 import os
 import pty
 import re
+import resource
 import select
 import shutil
 import subprocess
@@ -49,13 +53,16 @@ ENV_EN.update(LC_CTYPE="pl_PL.UTF-8", LC_MESSAGES="C")
 failures = []
 
 
-def on_console(folder, ctrl_c_after=None, deadline=120, env=ENV):
+def on_console(folder, ctrl_c_after=None, deadline=120, env=ENV, memory=None):
     """Runs the tool in `folder` on a pseudo terminal; what the console
     showed, as text without its terminal controls, and the exit status.
-    With `ctrl_c_after`, types Ctrl+C once that many report lines showed."""
+    With `ctrl_c_after`, types Ctrl+C once that many report lines showed;
+    with `memory`, the process's data may take that many bytes at most."""
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(folder)
+        if memory is not None:
+            resource.setrlimit(resource.RLIMIT_DATA, (memory, memory))
         os.execvpe("wine", ["wine", tool], env)
     shown = b""
     typed = False
@@ -229,6 +236,38 @@ with tempfile.TemporaryDirectory() as scratch:
     # STATUS_CONTROL_C_EXIT, 0xC000013A, of which Wine passes the low byte.
     if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0x3A:
         failures.append(f"status {status} after Ctrl+C, not STATUS_CONTROL_C_EXIT")
+
+    # 5. Out of memory: a 48 MB line where the process's data may take
+    # 90 MB, Wine's own included. Wine's server is started first, without
+    # the limit, and stays a while, so that the limited run uses it.
+    subprocess.run(["wineserver", "-p", "60"], env=ENV, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["wine", tool, "--version"], env=ENV, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+    pamiec = folder(os.path.join(scratch, "pamiec"), {
+        "komendy.txt": b"abc\n",
+        "npc/lista.ini": b"a=x.ini\nb=y.ini\n",
+        "npc/x.ini": b"[dialog]\n1 0=zz\n2 0=" + b"q" * (48 << 20) + b"\n3 0=yy\n",
+        "npc/y.ini": b"[dialog]\n1=qq\n",
+    })
+    text, status = on_console(pamiec, memory=90 << 20)
+    with open(os.path.join(pamiec, "output.txt"), "rb") as f:
+        report = f.read()
+    want_report = (b"Uruchomione\r\n> npc/x.ini\r\nB=1\tFl=0\tzz\t Zla komenda\r\n"
+                   b"Nie udalo sie otworzyc: npc/x.ini\r\n> npc/y.ini\r\nB=1\tFl=0\tqq\t Zla komenda"
+                   b"\r\nIlosc bledow: 3")
+    lines = [re.sub(r"\s+", " ", l) for l in text.split("\n") if l.strip()]
+    want = ["Uruchomione", "> npc/x.ini", "B=1 Fl=0 zz Zla komenda",
+            "Nie udalo sie otworzyc: npc/x.ini",
+            "npc-check: npc/x.ini: czytanie przerwane w połowie: brak pamięci; reszty nie przeczytano",
+            "> npc/y.ini", "B=1 Fl=0 qq Zla komenda", "Ilosc bledow: 3"]
+    if report != want_report:
+        failures.append(f"out of memory: output.txt holds {report[:300]!r}")
+    # The console wraps long lines at its width: compared without spaces.
+    if not re.sub(r"\s+", "", text).startswith(re.sub(r"\s+", "", "".join(want))):
+        failures.append("out of memory: the console showed:\n" + "\n".join(l[:120] for l in lines))
+    if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
+        failures.append(f"status {status} after running out of memory")
 
 for f in failures:
     print(f)
