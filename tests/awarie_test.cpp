@@ -527,15 +527,15 @@ std::vector<Wiersz> Przypadki() {
               o2.praca = praca;
               const Wynik w2 = Uruchom(druga, o2);
               EXPECT_EQ(w2.status, 0);
-              EXPECT_TRUE(w2.wyjscie == DuzyRaport(30000)) << "the second run's standard output";
+              EXPECT_TRUE(w2.wyjscie == ZKoncamiLinii(DuzyRaport(30000)))
+                  << "the second run's standard output";
               ZgadzaSie(w2.bledy, {Diag("output.txt",
                                         "cannot be created or emptied: another run (or another "
                                         "program) is writing it; the report is on standard output "
                                         "only")});
             };
             return o;
-          }())
-          .Gdy(Warunek::kPosix, "a run held up on a full pipe while a second one runs"),
+          }()),
       Wiersz{"ReportFileLockedByAnotherProgram"}
           .Raport([] { return kPelny; })
           .Bledy({nie_utworzony("another run (or another program) is writing it")})

@@ -10,6 +10,7 @@
 #include <process.h>
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -109,14 +110,45 @@ HANDLE UchwytWyjscia(const Opcje& o, const fs::path& plik, const fs::path& rapor
   }
 }
 
+// What a pipe the harness makes holds before a write to it waits.
+constexpr DWORD kPojemnoscPotoku = 4096;
+
+// Whether the run is held up on the full pipe whose reading end is
+// `czytany`: what the pipe holds stays at its size while the run goes on.
+// False when the run ended first.
+bool CzekajNaPelny(HANDLE czytany, HANDLE proces) {
+  const auto koniec = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (std::chrono::steady_clock::now() < koniec) {
+    DWORD w_potoku = 0;
+    if (PeekNamedPipe(czytany, nullptr, 0, nullptr, &w_potoku, nullptr) &&
+        w_potoku >= kPojemnoscPotoku) {
+      return true;
+    }
+    if (WaitForSingleObject(proces, 1) == WAIT_OBJECT_0) return false;
+  }
+  ADD_FAILURE() << "the pipe did not fill in five minutes";
+  return true;
+}
+
+// All that is left in the pipe, to its end.
+std::string CzytajDoKonca(HANDLE czytany) {
+  std::string w;
+  char bufor[65536];
+  DWORD n = 0;
+  while (ReadFile(czytany, bufor, sizeof bufor, &n, nullptr) && n > 0) w.append(bufor, n);
+  return w;
+}
+
 }  // namespace
 
 Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   Wynik w;
   const bool wyjscie_do_pliku = o.wyjscie == Wyjscie::kPlik || o.wyjscie == Wyjscie::kRaport ||
                                 o.wyjscie == Wyjscie::kDopisany || o.wyjscie == Wyjscie::kZBledami;
-  if (!wyjscie_do_pliku || o.limit_pamieci > 0 || o.limit_pliku > 0 || o.bez_uprawnien ||
-      !o.przez.empty() || o.gdy_wstrzymany) {
+  // A pipe, held full while gdy_wstrzymany runs.
+  const bool potok = o.wyjscie == Wyjscie::kPotok && o.gdy_wstrzymany;
+  if ((!wyjscie_do_pliku && !potok) || o.limit_pamieci > 0 || o.limit_pliku > 0 ||
+      o.bez_uprawnien || !o.przez.empty() || (o.gdy_wstrzymany && !potok)) {
     ADD_FAILURE() << "a run set up as only POSIX can: the row should have been skipped";
     return w;
   }
@@ -143,11 +175,23 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   // ran. A start that fails twice fails the case.
   bool uruchomiony = false;
   DWORD powod = 0;
+  HANDLE czytany = INVALID_HANDLE_VALUE;  // the pipe's end the harness reads
   for (int proba = 0; proba < 2 && !uruchomiony; ++proba) {
     const HANDLE wejscie = Dziedziczony("NUL", GENERIC_READ, OPEN_EXISTING);
     const HANDLE err = Dziedziczony(o.bledy_do_raportu ? praca / "output.txt" : bledy_plik,
                                     GENERIC_WRITE, CREATE_ALWAYS);
-    const HANDLE out = UchwytWyjscia(o, wyjscie, praca / "output.txt", err);
+    HANDLE out = INVALID_HANDLE_VALUE;
+    if (potok) {
+      if (czytany != INVALID_HANDLE_VALUE) CloseHandle(czytany);
+      SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+      if (!CreatePipe(&czytany, &out, &sa, kPojemnoscPotoku)) {
+        ADD_FAILURE() << "no pipe: error " << GetLastError();
+        return w;
+      }
+      SetHandleInformation(czytany, HANDLE_FLAG_INHERIT, 0);
+    } else {
+      out = UchwytWyjscia(o, wyjscie, praca / "output.txt", err);
+    }
     STARTUPINFOA si{};
     si.cb = sizeof(si);
     si.dwFlags = STARTF_USESTDHANDLES;
@@ -169,6 +213,15 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   if (!uruchomiony) {
     ADD_FAILURE() << "could not start " << exe.string() << ", twice: error " << powod;
     return w;
+  }
+  if (potok) {
+    if (CzekajNaPelny(czytany, pi.hProcess)) {
+      o.gdy_wstrzymany(praca, static_cast<int>(pi.dwProcessId));
+    } else {
+      ADD_FAILURE() << "the run ended before it filled the pipe";
+    }
+    w.wyjscie = CzytajDoKonca(czytany);
+    CloseHandle(czytany);
   }
   WaitForSingleObject(pi.hProcess, INFINITE);
   DWORD kod = 0;
