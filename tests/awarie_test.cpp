@@ -361,29 +361,27 @@ std::vector<Wiersz> Przypadki() {
           .Przygotuj([](const fs::path& f) {
             Podstawa(f);
             Zapisz(f, "cel.txt", "keep me\n");
-            fs::create_symlink("cel.txt", f / "dir" / "output.txt");
+            ZrobDowiazanie("cel.txt", f / "dir" / "output.txt");
           })
-          .Gdy(Warunek::kPosix,
-               "a symbolic link, which the Windows build's C++ library does not make")
+          .Gdy(Warunek::kDowiazania)
           .Sprawdz(Nietkniety("cel.txt", "keep me\n")),
       Wiersz{"ReportFileIsLinkToCommandList"}
           .Raport([] { return kPelny; })
           .Bledy({nie_utworzony("it is a symbolic link")})
           .Przygotuj([](const fs::path& f) {
             Podstawa(f);
-            fs::create_symlink("komendy.txt", f / "dir" / "output.txt");
+            ZrobDowiazanie("komendy.txt", f / "dir" / "output.txt");
           })
-          .Gdy(Warunek::kPosix,
-               "a symbolic link, which the Windows build's C++ library does not make")
+          .Gdy(Warunek::kDowiazania)
           .Sprawdz(Nietkniety("komendy.txt", "abc")),
       Wiersz{"ReportFileIsDanglingLink"}
           .Raport([] { return kPelny; })
           .Bledy({nie_utworzony("it is a symbolic link")})
           .Przygotuj([](const fs::path& f) {
             Podstawa(f);
-            fs::create_symlink("../nowy.txt", f / "dir" / "output.txt");
+            ZrobDowiazanie("../nowy.txt", f / "dir" / "output.txt");
           })
-          .Gdy(Warunek::kPosix, "a dangling symbolic link")
+          .Gdy(Warunek::kDowiazania)
           .Sprawdz([](const fs::path& f, const Wynik& w) {
             EXPECT_FALSE(w.jest_raport);
             EXPECT_FALSE(fs::exists(f / "nowy.txt")) << "the link's target was created";
@@ -441,10 +439,9 @@ std::vector<Wiersz> Przypadki() {
           .Przygotuj([](const fs::path& f) {
             Podstawa(f);
             fs::rename(f / "dir" / "komendy.txt", f / "dir" / "output.txt");
-            fs::create_symlink("output.txt", f / "dir" / "komendy.txt");
+            ZrobDowiazanie("output.txt", f / "dir" / "komendy.txt");
           })
-          .Gdy(Warunek::kPosix,
-               "a symbolic link, which the Windows build's C++ library does not make")
+          .Gdy(Warunek::kDowiazania)
           .Sprawdz([](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "abc"); }),
       Wiersz{"NpcListIsReportFile"}
           .Raport([] { return kPelny; })
@@ -452,10 +449,9 @@ std::vector<Wiersz> Przypadki() {
           .Przygotuj([](const fs::path& f) {
             Podstawa(f);
             fs::rename(f / "dir" / "npc" / "lista.ini", f / "dir" / "output.txt");
-            fs::create_symlink("../output.txt", f / "dir" / "npc" / "lista.ini");
+            ZrobDowiazanie("../output.txt", f / "dir" / "npc" / "lista.ini");
           })
-          .Gdy(Warunek::kPosix,
-               "a symbolic link, which the Windows build's C++ library does not make")
+          .Gdy(Warunek::kDowiazania)
           .Sprawdz(
               [](const fs::path&, const Wynik& w) { EXPECT_EQ(w.raport, "x=a.txt\ny=b.txt\n"); }),
       Wiersz{"NpcFileIsReportFile"}
@@ -480,10 +476,9 @@ std::vector<Wiersz> Przypadki() {
           .Przygotuj([](const fs::path& f) {
             Podstawa(f);
             Zapisz(f, "npc/lista.ini", "x=a.txt\nr=r.txt\ny=b.txt\n");
-            fs::create_symlink("../output.txt", f / "dir" / "npc" / "r.txt");
+            ZrobDowiazanie("../output.txt", f / "dir" / "npc" / "r.txt");
           })
-          .Gdy(Warunek::kPosix,
-               "a symbolic link, which the Windows build's C++ library does not make"),
+          .Gdy(Warunek::kDowiazania),
       Wiersz{"StandardErrorIsReportFile"}
           .Bledy({nie_utworzony("it is where standard error goes too")})
           .Przygotuj(Podstawa)

@@ -100,7 +100,7 @@ void Fifo(const fs::path& folder, const std::string& sciezka) {
 
 void Dowiazanie(const fs::path& folder, const std::string& sciezka, const fs::path& cel) {
   fs::create_directories((folder / "dir" / sciezka).parent_path());
-  fs::create_symlink(cel, folder / "dir" / sciezka);
+  ZrobDowiazanie(cel, folder / "dir" / sciezka);
 }
 
 // Text saved by Windows editors: UTF-8 with a byte order mark, UTF-16.

@@ -94,6 +94,14 @@ std::string Strace(std::string& dlaczego) {
   return dziala ? sciezka : std::string();
 }
 
+void ZrobDowiazanie(const fs::path& cel, const fs::path& sciezka) {
+  fs::create_symlink(cel, sciezka);
+}
+
+bool MoznaDowiazania(std::string&) {
+  return true;
+}
+
 void ZrobFifo(const fs::path& sciezka) {
   ASSERT_EQ(mkfifo(sciezka.c_str(), 0644), 0) << sciezka.string();
 }

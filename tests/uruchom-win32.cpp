@@ -241,6 +241,42 @@ std::string Strace(std::string& dlaczego) {
   return std::string();
 }
 
+void ZrobDowiazanie(const fs::path& cel, const fs::path& sciezka) {
+  std::wstring c = cel.wstring();
+  for (wchar_t& z : c) {
+    if (z == L'/') z = L'\\';
+  }
+  // Without the privilege, where developer mode allows it.
+  constexpr DWORD kBezUprawnien = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+  if (!CreateSymbolicLinkW(sciezka.wstring().c_str(), c.c_str(), kBezUprawnien)) {
+    ADD_FAILURE() << "no symbolic link " << sciezka.string() << ": error " << GetLastError();
+  }
+}
+
+bool MoznaDowiazania(std::string& dlaczego) {
+  // A link made, and a file read through it: Wine's CreateSymbolicLinkW
+  // says it made one and makes nothing.
+  const fs::path folder = NowyFolder("dowiazanie");
+  const std::wstring link = (folder / "link").wstring();
+  constexpr DWORD kBezUprawnien = 0x2;
+  bool mozna = false;
+  if (std::FILE* f = wspolne::OtworzDoZapisu(folder / "cel.txt")) {
+    std::fclose(f);
+    if (!CreateSymbolicLinkW(link.c_str(), L"cel.txt", kBezUprawnien)) {
+      dlaczego = "this user may not make them (error " + std::to_string(GetLastError()) +
+                 "; developer mode allows it)";
+    } else if (GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      dlaczego = "the system said it made one, and there is none (Wine)";
+    } else {
+      mozna = true;
+    }
+  } else {
+    dlaczego = "no file to link to could be made";
+  }
+  UsunFolder(folder);
+  return mozna;
+}
+
 void ZrobFifo(const fs::path& sciezka) {
   ADD_FAILURE() << "no FIFO on Windows: " << sciezka.string();
 }

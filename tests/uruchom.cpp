@@ -181,6 +181,11 @@ void SprawdzWiersz(const Wiersz& c) {
                      << StronaKodowaAnsi();
       }
       break;
+    case Warunek::kDowiazania: {
+      std::string dlaczego;
+      if (!MoznaDowiazania(dlaczego)) GTEST_SKIP() << "needs symbolic links: " << dlaczego;
+      break;
+    }
     default:
       if (!Posix()) {
         GTEST_SKIP() << (c.potrzebne.empty() ? std::string(kTylkoPosix)

@@ -127,6 +127,12 @@ void SameDiagnostyki(const std::string& bledy);
 
 // Makes a FIFO at `sciezka`; whether `sciezka` is one, not following a
 // link. POSIX only.
+// A symbolic link at `sciezka` to `cel`, given as the link holds it
+// (relative to the link's folder, or whole). On Windows, where the system
+// lets this user make one (developer mode; Wine always).
+void ZrobDowiazanie(const fs::path& cel, const fs::path& sciezka);
+// Whether links can be made here; why not, when they cannot.
+bool MoznaDowiazania(std::string& dlaczego);
 void ZrobFifo(const fs::path& sciezka);
 bool JestFifo(const fs::path& sciezka);
 
@@ -166,6 +172,7 @@ enum class Warunek {
   kUrzadzenia,          // POSIX, where device files can be made (as root)
   kFlock,               // POSIX, with flock(1) to hold a lock on output.txt
   kPolskaStronaKodowa,  // POSIX, or Windows in the Polish code page (1250)
+  kDowiazania,          // POSIX, or Windows where symbolic links can be made
 };
 
 // flock(1), which holds a lock on a file while it runs a program.
