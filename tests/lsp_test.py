@@ -453,7 +453,7 @@ def raport_po_plikach(folder):
 class JakNarzedzie(Przypadek):
     """On files on disk, the server marks exactly the tool's report lines."""
 
-    def porownaj(self, folder, opis):
+    def porownaj(self, folder, opis, buforem=False):
         oczekiwane = raport_po_plikach(folder)
         k = self.klient(folder)
         k.start(folder)
@@ -477,7 +477,40 @@ class JakNarzedzie(Przypadek):
                                                           x["range"]["end"]["character"]]
                        for x in d if x["severity"] == 1]
             self.assertEqual(komendy, oczekiwane.get("npc/" + nazwa, []), f"{opis}: {nazwa}")
+            if not buforem:
+                continue
+            # The same text in the editor: opened whole, and typed in pieces
+            # at its end; both mark what the disk's check marked.
+            z_dysku = [zakres(x) for x in d if x["severity"] == 1]
+            with open(sciezka, "rb") as p:
+                tekst = p.read().decode("latin-1")
+            u = uri(sciezka)
+            k.powiadom("textDocument/didOpen", {"textDocument": {
+                "uri": u, "languageId": "ini", "version": 1, "text": tekst}})
+            self.assertEqual(self.bledy_wersji(k, u, 1), z_dysku, f"{opis}: {nazwa} opened")
+            k.powiadom("textDocument/didChange", {"textDocument": {"uri": u, "version": 2},
+                                                  "contentChanges": [{"text": ""}]})
+            linia, znak, wersja = 0, 0, 2
+            for i in range(0, len(tekst), 7):
+                kawalek = tekst[i:i + 7]
+                wersja += 1
+                k.powiadom("textDocument/didChange", {
+                    "textDocument": {"uri": u, "version": wersja},
+                    "contentChanges": [{"range": {"start": {"line": linia, "character": znak},
+                                                  "end": {"line": linia, "character": znak}},
+                                        "text": kawalek}]})
+                for c in kawalek:
+                    linia, znak = (linia + 1, 0) if c == "\n" else (linia, znak + 1)
+            self.assertEqual(self.bledy_wersji(k, u, wersja), z_dysku, f"{opis}: {nazwa} typed")
+            k.powiadom("textDocument/didClose", {"textDocument": {"uri": u}})
         k.koniec()
+
+    def bledy_wersji(self, k, u, wersja):
+        """The Errors published for `u` at `wersja` of its buffer."""
+        w = k.czekaj(lambda w: w.get("method") == "textDocument/publishDiagnostics" and
+                     w["params"]["uri"] == u and w["params"].get("version") == wersja,
+                     f"diagnostics of {u} at version {wersja}")
+        return [zakres(x) for x in w["params"]["diagnostics"] if x["severity"] == 1]
 
     def test_the_sample(self):
         tmp = tempfile.mkdtemp(prefix="npc-lsp-")
@@ -504,7 +537,7 @@ class JakNarzedzie(Przypadek):
                 pliki[f"npc/f{i}.ini"] = tresc
                 pliki["npc/lista.ini"] += f"k{i}=f{i}.ini\n"
             with Folder(pliki) as f:
-                self.porownaj(f.sciezka, f"folder {proba}: {pliki}")
+                self.porownaj(f.sciezka, f"folder {proba}: {pliki}", buforem=True)
 
 
 if __name__ == "__main__":
