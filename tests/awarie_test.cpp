@@ -540,7 +540,7 @@ std::vector<Wiersz> Przypadki() {
           })
           .ZOpcjami([] {
             Opcje o;
-            o.przez = {kProgramFlock, "@/output.txt"};
+            o.trzymany = "output.txt";
             return o;
           }())
           .Gdy(Warunek::kFlock)
@@ -925,7 +925,8 @@ TEST(Pamiec, HintsNeverCostTheReport) {
 #ifdef NPC_CHECK_SANITIZED
   GTEST_SKIP() << "memory limits need a build without sanitizers";
 #endif
-  if (!Posix()) GTEST_SKIP() << kTylkoPosix;
+  if (!Posix())
+    GTEST_SKIP() << "needs POSIX: a limit on the run's memory (setrlimit; Wine ignores a job's)";
   const fs::path folder = NowyFolder("HintsNeverCostTheReport");
   MnostwoNazwPodstawa(folder, 100000);
   const std::string raport = MnostwoNazwRaport(100000);

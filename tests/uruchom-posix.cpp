@@ -220,7 +220,9 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   std::vector<std::string> polecenie = {
       jako_nikt ? DlaKazdego(NPC_CHECK_MIERZ_PATH) : std::string(NPC_CHECK_MIERZ_PATH),
       pomiar.string()};
-  for (const std::string& a : o.przez) {
+  std::vector<std::string> przez = o.przez;
+  if (!o.trzymany.empty()) przez = {kProgramFlock, "@/" + o.trzymany};
+  for (const std::string& a : przez) {
     polecenie.push_back(a.rfind("@/", 0) == 0 ? (fs::absolute(praca) / a.substr(2)).string() : a);
   }
   polecenie.push_back(jako_nikt ? DlaKazdego(exe) : exe);
@@ -293,7 +295,7 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
     }
     // LeakSanitizer cannot work under strace; the rows run under it check
     // failing reads, not leaks.
-    if (!o.przez.empty()) setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    if (!o.przez.empty() || !o.trzymany.empty()) setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     setenv("LC_ALL", o.jezyk.c_str(), 1);
     unsetenv("LC_MESSAGES");
     unsetenv("LANG");

@@ -169,6 +169,17 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
   SetEnvironmentVariableA("LC_ALL", o.jezyk.c_str());
   SetEnvironmentVariableA("LC_MESSAGES", nullptr);
   SetEnvironmentVariableA("LANG", nullptr);
+  // Held as another program holds a file it writes: shared with readers,
+  // never with a writer.
+  HANDLE trzymany = INVALID_HANDLE_VALUE;
+  if (!o.trzymany.empty()) {
+    trzymany = CreateFileW((praca / o.trzymany).wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (trzymany == INVALID_HANDLE_VALUE) {
+      ADD_FAILURE() << "could not hold " << o.trzymany << ": error " << GetLastError();
+      return w;
+    }
+  }
   PROCESS_INFORMATION pi{};
   // Wine now and then fails a start (error 1359) before the program has
   // run a line; a failed start is made once more, as nothing of the tool
@@ -224,6 +235,7 @@ Wynik Uruchom(const fs::path& folder, const Opcje& o) {
     CloseHandle(czytany);
   }
   WaitForSingleObject(pi.hProcess, INFINITE);
+  if (trzymany != INVALID_HANDLE_VALUE) CloseHandle(trzymany);
   DWORD kod = 0;
   GetExitCodeProcess(pi.hProcess, &kod);
   CloseHandle(pi.hProcess);

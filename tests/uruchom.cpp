@@ -181,6 +181,11 @@ void SprawdzWiersz(const Wiersz& c) {
                      << StronaKodowaAnsi();
       }
       break;
+    case Warunek::kFlock:
+      if (Posix() && !fs::exists(kProgramFlock)) {
+        GTEST_SKIP() << kProgramFlock << " is not installed (Debian: apt-get install util-linux)";
+      }
+      break;
     case Warunek::kDowiazania: {
       std::string dlaczego;
       if (!MoznaDowiazania(dlaczego)) GTEST_SKIP() << "needs symbolic links: " << dlaczego;
@@ -188,8 +193,17 @@ void SprawdzWiersz(const Wiersz& c) {
     }
     default:
       if (!Posix()) {
-        GTEST_SKIP() << (c.potrzebne.empty() ? std::string(kTylkoPosix)
-                                             : "needs POSIX: " + c.potrzebne);
+        // What exactly the row needs that Windows (or Wine) does not give.
+        std::string potrzebne = c.potrzebne;
+        if (potrzebne.empty()) {
+          potrzebne = c.warunek == Warunek::kBezSanitizerow
+                          ? "a limit on the run's memory (setrlimit; Wine ignores a job's)"
+                      : c.warunek == Warunek::kStrace     ? "strace, to make a read fail"
+                      : c.warunek == Warunek::kUrzadzenia ? "a device file, made with mknod"
+                                                          : std::string();
+        }
+        GTEST_SKIP() << (potrzebne.empty() ? std::string(kTylkoPosix)
+                                           : "needs POSIX: " + potrzebne);
       }
       break;
   }
@@ -208,9 +222,6 @@ void SprawdzWiersz(const Wiersz& c) {
   if (c.warunek == Warunek::kStrace) {
     std::string dlaczego;
     if (Strace(dlaczego).empty()) GTEST_SKIP() << dlaczego;
-  }
-  if (c.warunek == Warunek::kFlock && !fs::exists(kProgramFlock)) {
-    GTEST_SKIP() << kProgramFlock << " is not installed (Debian: apt-get install util-linux)";
   }
   const fs::path folder = NowyFolder(c.nazwa);
   if (c.opcje.bez_uprawnien) {

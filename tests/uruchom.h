@@ -71,6 +71,10 @@ struct Opcje {
   // A program the tool is run under, with its arguments (strace ...); "@/"
   // at the start of one stands for the working folder.
   std::vector<std::string> przez;
+  // A file of the working folder another program holds while the run
+  // goes: locked with flock(1) on POSIX, open and shared with no writer on
+  // Windows.
+  std::string trzymany;
   // Standard error goes to output.txt, emptied first, as `2>output.txt`;
   // Wynik::bledy is then what output.txt holds.
   bool bledy_do_raportu = false;
@@ -170,7 +174,7 @@ enum class Warunek {
   kBezSanitizerow,      // POSIX, without sanitizers, which reserve memory
   kStrace,              // POSIX, with strace to inject failing reads
   kUrzadzenia,          // POSIX, where device files can be made (as root)
-  kFlock,               // POSIX, with flock(1) to hold a lock on output.txt
+  kFlock,               // POSIX with flock(1), or Windows: a file another program holds
   kPolskaStronaKodowa,  // POSIX, or Windows in the Polish code page (1250)
   kDowiazania,          // POSIX, or Windows where symbolic links can be made
 };
