@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 #include "czytnik.h"
@@ -25,8 +26,7 @@ bool ascii(std::string_view t) {
 }
 
 // Takes each bad line from the check and finds it in the text the check
-// read it from, to place its command: the bad lines come in order, so the
-// text is walked once.
+// read it from, to place its command in its line.
 class Zbieracz : public sprawdzenie::Ujscie {
  public:
   Zbieracz(Czytnik& c, Jednostki j, std::vector<ZlaLinia>& zle) : c_(c), j_(j), zle_(zle) {}
@@ -43,7 +43,9 @@ class Zbieracz : public sprawdzenie::Ujscie {
     const char* const t = tekst_.data();
     const char* p = klucz.data();
     std::string_view l;
-    if (p >= t && p <= t + tekst_.size()) {
+    // Whether the key is in the text: std::less orders any two pointers.
+    const std::less_equal<const char*> nie_dalej;
+    if (nie_dalej(t, p) && nie_dalej(p, t + tekst_.size())) {
       while (p > t && p[-1] == ' ') --p;
       l = std::string_view(p, static_cast<std::size_t>(komenda.data() + komenda.size() - p));
     } else {

@@ -560,12 +560,11 @@ std::vector<Serwer::Znalezisko> Serwer::sprawdz(Bufor& bufor) {
   return z;
 }
 
-bool Serwer::sprawdz(Czytnik& c, PlikNaDysku& p) {
+void Serwer::sprawdz(Czytnik& c, PlikNaDysku& p) {
   p = PlikNaDysku();
-  if (bajty_.komendy == nullptr) return false;
+  if (bajty_.komendy == nullptr) return;
   Blad b;
   sprawdz_na_dysku(c, *bajty_.komendy, jednostki_, p, b);
-  return true;
 }
 
 const std::string& Serwer::komunikat_o(Lista& l, const std::string& komenda, bool cp1250) {
@@ -864,6 +863,12 @@ Serwer::json Serwer::zakres(std::int64_t linia, std::size_t od, std::size_t do_)
           {"end", {{"line", linia}, {"character", do_}}}};
 }
 
+Serwer::json Serwer::zakres(std::int64_t linia, std::string_view wiersz, reguly::Pole p,
+                            bool cp1250) const {
+  return zakres(linia, kolumna(wiersz, p.od, cp1250, jednostki_),
+                kolumna(wiersz, p.od + p.dl, cp1250, jednostki_));
+}
+
 bool Serwer::komenda_pod(const json& params, std::string& t, std::int64_t& nr,
                          reguly::LiniaDialogu& d) const {
   std::string uri;
@@ -894,8 +899,7 @@ void Serwer::najechanie(const json& id, const json& params) {
     tresc = komunikat::w_edytorze_nieznana(d.komenda.w(t), p.first, p.second);
   }
   odpowiedz(id, {{"contents", {{"kind", "plaintext"}, {"value", tresc}}},
-                 {"range", zakres(nr, kolumna(t, d.komenda.od, false, jednostki_),
-                                  kolumna(t, d.komenda.od + d.komenda.dl, false, jednostki_))}});
+                 {"range", zakres(nr, t, d.komenda)}});
 }
 
 void Serwer::definicja(const json& id, const json& params) {
@@ -911,8 +915,7 @@ void Serwer::definicja(const json& id, const json& params) {
     if (w != szukana) continue;
     const std::size_t od = static_cast<std::size_t>(w.data() - pierwsza.data());
     return odpowiedz(id, {{"uri", uri_z_sciezki(sciezka_w_grze(kListaKomend))},
-                          {"range", zakres(0, kolumna(pierwsza, od, false, jednostki_),
-                                           kolumna(pierwsza, od + w.size(), false, jednostki_))}});
+                          {"range", zakres(0, pierwsza, reguly::Pole{od, w.size()})}});
   }
   odpowiedz(id, nullptr);
 }
@@ -944,7 +947,9 @@ void Serwer::uzycia(const json& id, const json& params) {
   // that uses it, as each stands in the editor.
   json miejsca = json::array();
   std::set<std::string> pliki;
-  for (const Wpis& w : lista_) pliki.insert(uri_z_sciezki(sciezka_w_grze("npc/" + w.nazwa)));
+  for (const Wpis& w : lista_) {
+    pliki.insert(uri_z_sciezki(sciezka_w_grze(std::string(reguly::kFolderNpc) + w.nazwa)));
+  }
   for (const auto& o : otwarte_) {
     if (!nazwa_npc(o.first).empty()) pliki.insert(o.first);
   }
@@ -957,10 +962,7 @@ void Serwer::uzycia(const json& id, const json& params) {
         const reguly::LiniaDialogu d = reguly::linia_dialogu(wiersz);
         if (!d.ma_komende || d.komenda.w(wiersz) != szukana) continue;
         miejsca.push_back(
-            {{"uri", u},
-             {"range",
-              zakres(static_cast<std::int64_t>(i), kolumna(wiersz, d.komenda.od, false, jednostki_),
-                     kolumna(wiersz, d.komenda.od + d.komenda.dl, false, jednostki_))}});
+            {{"uri", u}, {"range", zakres(static_cast<std::int64_t>(i), wiersz, d.komenda)}});
       }
       continue;
     }
@@ -981,10 +983,7 @@ void Serwer::uzycia(const json& id, const json& params) {
       const std::string komenda =
           ansi ? z_cp1250(d.komenda.w(wiersz)) : std::string(d.komenda.w(wiersz));
       if (komenda != szukana) continue;
-      miejsca.push_back(
-          {{"uri", u},
-           {"range", zakres(i, kolumna(wiersz, d.komenda.od, ansi, jednostki_),
-                            kolumna(wiersz, d.komenda.od + d.komenda.dl, ansi, jednostki_))}});
+      miejsca.push_back({{"uri", u}, {"range", zakres(i, wiersz, d.komenda, ansi)}});
     }
   }
   odpowiedz(id, std::move(miejsca));
@@ -1016,8 +1015,7 @@ void Serwer::uzupelnianie(const json& id, const json& params) {
     ++koniec;
   }
   const std::string_view wpisane = std::string_view(t).substr(od, b - od);
-  const json gdzie =
-      zakres(nr, kolumna(t, od, false, jednostki_), kolumna(t, koniec, false, jednostki_));
+  const json gdzie = zakres(nr, t, reguly::Pole{od, koniec - od});
   // Those that begin with what is typed first, then those a few edits from
   // it; at most kNajwiecej of them.
   constexpr std::size_t kNajwiecej = 200;
@@ -1080,8 +1078,7 @@ void Serwer::akcje(const json& id, const json& params) {
     if (!dl.ma_komende) continue;
     const std::string komenda(dl.komenda.w(t));
     if (l.komendy->zawiera(Wyscielenie(komenda).widok())) continue;
-    const json gdzie = zakres(nr, kolumna(t, dl.komenda.od, false, jednostki_),
-                              kolumna(t, dl.komenda.od + dl.komenda.dl, false, jednostki_));
+    const json gdzie = zakres(nr, t, dl.komenda);
     const auto p = propozycja(l, komenda);
     if (!p.first.empty()) {
       akcje.push_back(

@@ -121,6 +121,10 @@ class Serwer {
   // The command list's first line as text, for places on it.
   std::string pierwsza_linia_komend() const;
   json zakres(std::int64_t linia, std::size_t od, std::size_t do_) const;
+  // The range of the field `p` of `wiersz`, line `linia`, in the editor's
+  // units; `cp1250`: the line's text reads as CP1250.
+  json zakres(std::int64_t linia, std::string_view wiersz, reguly::Pole p,
+              bool cp1250 = false) const;
 
   void najechanie(const json& id, const json& params);
   void definicja(const json& id, const json& params);
@@ -132,9 +136,9 @@ class Serwer {
   void opublikuj(const std::string& uri, const std::vector<Znalezisko>& z, const json& wersja);
   // Checks what `uri` holds (its buffer, or the file) and publishes it.
   void sprawdz_i_opublikuj(const std::string& uri);
-  // Checks the NPC file open in `c`, from its start, into `p`; false when
-  // there is no command list to check it against.
-  bool sprawdz(Czytnik& c, PlikNaDysku& p);
+  // Checks the NPC file open in `c`, from its start, into `p`; nothing is
+  // found where there is no command list to check it against.
+  void sprawdz(Czytnik& c, PlikNaDysku& p);
   // Publishes what the check of a file on disk found; with `tresci`, each
   // bad line's message, as a JSON string, else looked up.
   void opublikuj(const std::string& uri, const PlikNaDysku& p,
