@@ -249,6 +249,10 @@ std::string w_edytorze_nie_przeczytany(std::string_view plik, const Blad& b) {
   return tekst(teksty::Tekst::kNiePrzeczytany, {sciezka(plik), co(b)});
 }
 
+std::string w_edytorze_przerwany(std::string_view plik, const Blad& b) {
+  return tekst(teksty::Tekst::kCzytaniePrzerwane, {sciezka(plik), co(b)});
+}
+
 std::string w_edytorze_znana(std::string_view nazwa) {
   return tekst(teksty::Tekst::kEdytorZnana, {cytat(nazwa)});
 }
@@ -259,6 +263,10 @@ std::string w_edytorze_zmien_na(std::string_view nazwa) {
 
 std::string w_edytorze_dodaj(std::string_view nazwa, std::string_view lista) {
   return tekst(teksty::Tekst::kEdytorDodaj, {cytat(nazwa), lista});
+}
+
+std::string w_edytorze_brak_pamieci() {
+  return tekst(teksty::Tekst::kEdytorBrakPamieci, {});
 }
 
 std::string w_edytorze_za_duza(std::uint64_t bajtow, std::uint64_t mib) {

@@ -145,6 +145,8 @@ std::string w_edytorze_prawie_naglowek(std::string_view wiersz, bool uciety,
 std::string w_edytorze_nie_na_liscie(std::string_view lista);
 // A listed file that cannot be read, and why.
 std::string w_edytorze_nie_przeczytany(std::string_view plik, const Blad& b);
+// A listed file whose reading stopped part-way, and why.
+std::string w_edytorze_przerwany(std::string_view plik, const Blad& b);
 // A command the list holds.
 std::string w_edytorze_znana(std::string_view nazwa);
 // The quick fixes: a name changed to a known one, or added to the list.
@@ -152,6 +154,8 @@ std::string w_edytorze_zmien_na(std::string_view nazwa);
 std::string w_edytorze_dodaj(std::string_view nazwa, std::string_view lista);
 // A message to the editor server over its bound, refused.
 std::string w_edytorze_za_duza(std::uint64_t bajtow, std::uint64_t mib);
+// Memory ran out while a notification was at work.
+std::string w_edytorze_brak_pamieci();
 
 // `t` as a diagnostic shows it, so that what is shown is what is in the
 // file and nothing reaches the terminal as a control: C0 controls, DEL, C1

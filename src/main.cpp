@@ -30,8 +30,8 @@
 namespace {
 
 constexpr const char* kPlikRaportu = "output.txt";
-constexpr const char* kListaKomend = "komendy.txt";
-constexpr const char* kListaNpc = "npc/lista.ini";
+using reguly::kListaKomend;
+using reguly::kListaNpc;
 
 // Standard error, and the one door to it: each diagnostic on a line of
 // its own, laid out for where the report's last line stands on a console

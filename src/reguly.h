@@ -87,7 +87,11 @@ bool klucz_i_komenda(std::string_view linia, Pole& klucz, Pole& komenda);
 // "=". A view into `wiersz`, so a line of any length costs nothing more.
 std::string_view nazwa_npc(std::string_view wiersz);
 
-// The path the report shows and the file system is given for a name.
+// The game's two lists, relative to its folder, and the folder the NPC
+// list's names are in: the path the report shows and the file system is
+// given for a name.
+inline constexpr const char* kListaKomend = "komendy.txt";
+inline constexpr const char* kListaNpc = "npc/lista.ini";
 inline constexpr std::string_view kFolderNpc = "npc/";
 
 // Whether `wiersz` is the line that starts the dialogue: exactly

@@ -144,6 +144,9 @@ constexpr Przeklad kTeksty[] = {
     // kEdytorZaDuza: the message's bytes, the bound in MiB
     {"npc-check: a message of {1} bytes was refused: it is over the bound of {2} MiB",
      "npc-check: odrzucono wiadomość o {1} bajtach: przekracza limit {2} MiB"},
+    // kEdytorBrakPamieci
+    {"npc-check: memory ran out while a change was checked; its findings may be stale",
+     "npc-check: zabrakło pamięci przy sprawdzaniu zmiany; jej wyniki mogą być nieaktualne"},
     // kPomoc: the version, the NPC folder as the system writes it
     {"npc-check {1}: checks a game's NPC files for dialogue commands that are not in the game's\n"
      "command list.\n"

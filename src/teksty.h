@@ -82,6 +82,7 @@ enum class Tekst : unsigned char {
   kEdytorZmienNa,
   kEdytorDodaj,
   kEdytorZaDuza,
+  kEdytorBrakPamieci,
   // Help.
   kPomoc,
   kPomocNieWypisana,

@@ -469,12 +469,14 @@ class JakNarzedzie(Przypadek):
             if not os.path.isfile(sciezka):
                 continue
             d = k.diagnostyki(uri(sciezka))
-            # The command each finding marks, read from the file's line (the
-            # random folders are ASCII, so a column is a byte).
+            # The command each finding marks, read from the file's line as
+            # the protocol counts lines: a CR alone ends one too (the random
+            # folders are ASCII, so a column is a byte).
             with open(sciezka, "rb") as p:
-                linie = p.read().split(b"\n")
-            komendy = [linie[x["range"]["start"]["line"]][x["range"]["start"]["character"]:
-                                                          x["range"]["end"]["character"]]
+                dane = p.read()
+            poczatki = [0] + [m.end() for m in re.finditer(b"\r\n|\r|\n", dane)]
+            komendy = [dane[poczatki[x["range"]["start"]["line"]] + x["range"]["start"]["character"]:
+                            poczatki[x["range"]["end"]["line"]] + x["range"]["end"]["character"]]
                        for x in d if x["severity"] == 1]
             self.assertEqual(komendy, oczekiwane.get("npc/" + nazwa, []), f"{opis}: {nazwa}")
             if not buforem:
@@ -499,8 +501,13 @@ class JakNarzedzie(Przypadek):
                     "contentChanges": [{"range": {"start": {"line": linia, "character": znak},
                                                   "end": {"line": linia, "character": znak}},
                                         "text": kawalek}]})
-                for c in kawalek:
-                    linia, znak = (linia + 1, 0) if c == "\n" else (linia, znak + 1)
+                for j, c in enumerate(kawalek):
+                    # A CR LF is one line break, and a CR alone is one too;
+                    # the text is typed as a client counts it.
+                    poprzedni = tekst[i + j - 1] if i + j > 0 else ""
+                    if c == "\n" and poprzedni == "\r":
+                        continue
+                    linia, znak = (linia + 1, 0) if c in "\r\n" else (linia, znak + 1)
             self.assertEqual(self.bledy_wersji(k, u, wersja), z_dysku, f"{opis}: {nazwa} typed")
             k.powiadom("textDocument/didClose", {"textDocument": {"uri": u}})
         k.koniec()

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
@@ -20,7 +21,9 @@
 
 namespace {
 
-using Miejsce = std::tuple<std::int64_t, std::size_t, std::size_t, std::string>;
+// The editor's line and column of a command's start, and of its end, and
+// the command.
+using Miejsce = std::tuple<std::int64_t, std::size_t, std::int64_t, std::size_t, std::string>;
 
 std::vector<Miejsce> Sprawdz(const std::string& tekst, lsp::Jednostki j,
                              lsp::PlikNaDysku* wynik = nullptr) {
@@ -36,21 +39,36 @@ std::vector<Miejsce> Sprawdz(const std::string& tekst, lsp::Jednostki j,
   lsp::PlikNaDysku p;
   EXPECT_TRUE(lsp::sprawdz_na_dysku(c, komendy, j, p, b));
   std::vector<Miejsce> m;
-  for (const lsp::ZlaLinia& z : p.zle) m.emplace_back(z.linia, z.od, z.do_, z.komenda);
+  for (const lsp::ZlaLinia& z : p.zle) m.emplace_back(z.nr, z.od, z.nr_do, z.do_, z.komenda);
   if (wynik != nullptr) *wynik = p;
   return m;
 }
 
 // The same by the plain rules, a line at a time, for ASCII text: a column
-// is a byte.
+// is a byte, and a CR alone ends the editor's line (the place after it is
+// column 0 of the next).
 std::vector<Miejsce> PoRegulach(std::string_view tekst) {
   if (tekst.substr(0, 3) == "\xEF\xBB\xBF") tekst.remove_prefix(3);
   std::vector<Miejsce> m;
   bool dialog = false;
-  std::int64_t nr = 0;
+  std::int64_t nr = 0;  // the editor's line where the rules' line starts
+  // The editor's line and column of byte b of line l, which starts on line nr.
+  const auto miejsce = [&](std::string_view l, std::size_t b, std::int64_t& linia,
+                           std::size_t& kolumna) {
+    linia = nr;
+    std::size_t od = 0;
+    for (std::size_t i = 0; i < b; ++i) {
+      if (l[i] == '\r') ++linia, od = i + 1;
+    }
+    kolumna = b - od;
+  };
   while (!tekst.empty()) {
     const std::size_t lf = tekst.find('\n');
     const std::string_view l = reguly::linia(tekst.substr(0, lf), lf != std::string_view::npos);
+    std::string_view tekst_linii = tekst.substr(0, lf);
+    if (lf != std::string_view::npos && !tekst_linii.empty() && tekst_linii.back() == '\r') {
+      tekst_linii.remove_suffix(1);
+    }
     tekst.remove_prefix(lf == std::string_view::npos ? tekst.size() : lf + 1);
     if (!dialog) {
       dialog = reguly::naglowek_dialogu(l);
@@ -58,10 +76,16 @@ std::vector<Miejsce> PoRegulach(std::string_view tekst) {
       const reguly::LiniaDialogu d = reguly::linia_dialogu(l);
       const std::string_view k = d.komenda.w(l);
       if (d.ma_komende && k != "say" && k != "ask") {
-        m.emplace_back(nr, d.komenda.od, d.komenda.od + d.komenda.dl, std::string(k));
+        std::int64_t lo = 0, ld = 0;
+        std::size_t ko = 0, kd = 0;
+        miejsce(l, d.komenda.od, lo, ko);
+        miejsce(l, d.komenda.od + d.komenda.dl, ld, kd);
+        m.emplace_back(lo, ko, ld, kd, std::string(k));
       }
     }
-    ++nr;
+    // The CRs alone in the line: those the rules keep, and those after a NUL.
+    const std::string_view surowa = tekst_linii;
+    nr += 1 + static_cast<std::int64_t>(std::count(surowa.begin(), surowa.end(), '\r'));
   }
   return m;
 }
@@ -114,8 +138,8 @@ TEST(NaDysku, ColumnsInTheEditorsUnitsForEitherReading) {
   const std::string utf8 = "[dialog]\n\xC5\xBC\xC3\xB3\xC5\x82w \xC4\x85=zzz 1\n";
   const std::string cp1250 = "[dialog]\n\xBF\xF3\xB3w \xB9=zzz 1\n";
   for (const std::string& t : {utf8, cp1250}) {
-    EXPECT_EQ(Sprawdz(t, lsp::Jednostki::kUtf16), (std::vector<Miejsce>{{1, 7, 10, "zzz"}}));
-    EXPECT_EQ(Sprawdz(t, lsp::Jednostki::kUtf8), (std::vector<Miejsce>{{1, 11, 14, "zzz"}}));
+    EXPECT_EQ(Sprawdz(t, lsp::Jednostki::kUtf16), (std::vector<Miejsce>{{1, 7, 1, 10, "zzz"}}));
+    EXPECT_EQ(Sprawdz(t, lsp::Jednostki::kUtf8), (std::vector<Miejsce>{{1, 11, 1, 14, "zzz"}}));
   }
   lsp::PlikNaDysku p;
   Sprawdz(cp1250, lsp::Jednostki::kUtf16, &p);

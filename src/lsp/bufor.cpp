@@ -1,6 +1,9 @@
+// Bufor: a file's text as the editor holds it, changed a range at a time.
+
 #include "lsp/bufor.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "reguly.h"
 
@@ -9,7 +12,95 @@ namespace lsp {
 Bufor::Bufor(std::string_view tekst) {
   bajty_.reserve(tekst.size());
   dopisz(tekst, linie_);
+  policz_cr(0, linie_.size());
   od_nowa();
+}
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+}  // namespace
+
+std::size_t Bufor::samotne_cr(std::size_t i) const {
+  std::string_view w = surowa(i);
+  if (i + 1 < linie_.size() && !w.empty() && w.back() == '\r') w.remove_suffix(1);
+  return static_cast<std::size_t>(std::count(w.begin(), w.end(), '\r'));
+}
+
+void Bufor::policz_cr(std::size_t od, std::size_t do_) {
+  if (od == 0) bom_ = surowa(0).substr(0, kBom.size()) == kBom ? kBom.size() : 0;
+  for (std::size_t i = od; i < do_ && i < linie_.size(); ++i) {
+    const std::size_t n = samotne_cr(i);
+    if (n == 0) {
+      cr_.erase(i);
+    } else {
+      cr_[i] = n;
+    }
+  }
+}
+
+std::size_t Bufor::przed(std::size_t i) const {
+  std::size_t n = i;
+  for (const auto& c : cr_) {
+    if (c.first >= i) break;
+    n += c.second;
+  }
+  return n;
+}
+
+void Bufor::z_edytora(std::size_t nr, std::size_t kolumna, Jednostki j, std::size_t& linia,
+                      std::size_t& bajt_w) const {
+  const std::size_t ostatnia = linie_.size() - 1;
+  // The line that holds the editor's line `nr`, and which of its parts
+  // between CRs alone it is.
+  std::size_t t = nr, czesc = 0, dodane = 0;
+  bool znaleziona = false;
+  for (const auto& c : cr_) {
+    if (c.first + dodane > nr) break;
+    if (nr <= c.first + dodane + c.second) {
+      t = c.first;
+      czesc = nr - (c.first + dodane);
+      znaleziona = true;
+      break;
+    }
+    dodane += c.second;
+  }
+  if (!znaleziona) t = nr - dodane;
+  if (t > ostatnia) {
+    linia = ostatnia;
+    bajt_w = surowa(ostatnia).size();
+    return;
+  }
+  const std::string_view w = surowa(t);
+  std::size_t koniec = w.size();
+  if (t < ostatnia && koniec > 0 && w[koniec - 1] == '\r') --koniec;  // a CR LF's
+  std::size_t od = 0;
+  for (std::size_t k = 0; k < czesc; ++k) od = w.find('\r', od) + 1;
+  std::size_t do_ = w.find('\r', od);
+  if (do_ == std::string_view::npos || do_ > koniec) do_ = koniec;
+  linia = t;
+  bajt_w = od + bajt(w.substr(od, do_ - od), kolumna, j);
+}
+
+void Bufor::do_edytora(std::size_t i, std::size_t bajt_w, Jednostki j, std::size_t& nr,
+                       std::size_t& kol) const {
+  const std::string_view w = surowa(i);
+  if (bajt_w > w.size()) bajt_w = w.size();
+  if (cr_.empty()) {
+    nr = i;
+    kol = kolumna(w, bajt_w, false, j);
+    return;
+  }
+  std::size_t od = 0;
+  nr = przed(i);
+  if (cr_.count(i) != 0) {
+    for (std::size_t k = w.find('\r'); k < bajt_w; k = w.find('\r', k + 1)) {
+      ++nr;
+      od = k + 1;
+    }
+  }
+  kol = kolumna(w.substr(od), bajt_w - od, false, j);
 }
 
 void Bufor::dopisz(std::string_view tekst, std::vector<Miejsce>& linie) {
@@ -56,7 +147,7 @@ void Bufor::brudne(std::size_t od, std::size_t do_) {
 }
 
 std::string_view Bufor::linia(std::size_t i) const {
-  return reguly::linia(surowa(i), i + 1 < linie_.size());
+  return reguly::linia(surowa(i).substr(poczatek(i)), i + 1 < linie_.size());
 }
 
 std::string Bufor::tekst(std::size_t zapas) const {
@@ -101,6 +192,7 @@ void Bufor::zmien(std::size_t linia_od, std::size_t bajt_od, std::size_t linia_d
   if (usuniete == 0 && nowe.size() == 1) {
     // Inside one line, as most keystrokes are.
     linie_[linia_od] = nowe[0];
+    policz_cr(linia_od, linia_od + 1);
     brudne(linia_od, linia_od + 1);
     uporzadkuj();
     return;
@@ -124,6 +216,18 @@ void Bufor::zmien(std::size_t linia_od, std::size_t bajt_od, std::size_t linia_d
     }
   }
   znaczone_.swap(przesuniete);
+  std::map<std::size_t, std::size_t> cr;
+  for (const auto& c : cr_) {
+    if (c.first < linia_od) {
+      cr.emplace_hint(cr.end(), c);
+    } else if (c.first > linia_do) {
+      cr.emplace_hint(cr.end(),
+                      static_cast<std::size_t>(static_cast<std::ptrdiff_t>(c.first) + przesuniecie),
+                      c.second);
+    }
+  }
+  cr_.swap(cr);
+  policz_cr(linia_od, linia_od + nowe.size());
   // Lines still to be looked at from before have moved: all are, then.
   if (brudne_od_ != brudne_do_) brudne(0, linie_.size());
   // The new lines, the first of which holds the change's start: a line's

@@ -4,7 +4,13 @@
 //
 // A line is what lies between line feeds, read by the rules
 // (reguly::linia: without a CR right before its line feed, and up to a
-// NUL byte). What a line is to the check does not hang on where the line
+// NUL byte; the first without a byte order mark, which the tool's reader
+// skips too).
+//
+// The editor counts lines otherwise: a CR alone ends one for it too. Its
+// places (line, column in its units) are turned into a line's bytes here
+// and back, so that such a CR moves nothing; most texts have none, and for
+// them a line is the editor's line. What a line is to the check does not hang on where the line
 // stands, so it is worked out once a change, for the changed lines only;
 // where the dialogue starts is told from the lines marked as its header.
 //
@@ -23,6 +29,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "lsp/pozycje.h"
 
 namespace lsp {
 
@@ -47,11 +55,25 @@ class Bufor {
   void od_nowa();
 
   std::size_t linii() const { return linie_.size(); }
+  // The lines the editor counts: a CR alone ends one too.
+  std::size_t linii_edytora() const { return przed(linie_.size()); }
   // Line i's bytes between its line feeds, and as the rules read it.
   std::string_view surowa(std::size_t i) const {
     return std::string_view(bajty_.data() + linie_[i].od, linie_[i].dl);
   }
   std::string_view linia(std::size_t i) const;
+  // Where line i as the rules read it starts in its raw bytes: past the
+  // byte order mark on the first line.
+  std::size_t poczatek(std::size_t i) const { return i == 0 ? bom_ : 0; }
+
+  // The editor's place (its line, a column in `j`) as a line and a byte of
+  // linia(line); a place past a line is at its end (before its CR), one
+  // past the text at the text's end.
+  void z_edytora(std::size_t nr, std::size_t kolumna, Jednostki j, std::size_t& linia,
+                 std::size_t& bajt) const;
+  // The byte `bajt` of linia(i) as the editor's line and column in `j`.
+  void do_edytora(std::size_t i, std::size_t bajt, Jednostki j, std::size_t& nr,
+                  std::size_t& kolumna) const;
   // The text, with room reserved for `zapas` more bytes after it.
   std::string tekst(std::size_t zapas = 0) const;
 
@@ -96,12 +118,20 @@ class Bufor {
   void dopisz(std::string_view tekst, std::vector<Miejsce>& linie);
   // Writes bajty_ afresh when most of it is no longer used.
   void uporzadkuj();
+  // The CRs alone in line i (not before its line feed).
+  std::size_t samotne_cr(std::size_t i) const;
+  // Counts them again for lines [od, do) of linie_.
+  void policz_cr(std::size_t od, std::size_t do_);
+  // The editor's lines before line i.
+  std::size_t przed(std::size_t i) const;
 
   std::string bajty_;
   std::size_t uzywane_ = 0;     // bytes of bajty_ that lines use
   std::vector<Miejsce> linie_;  // never empty: "" is one empty line
   std::map<std::size_t, std::uint8_t> znaczone_;
   std::size_t brudne_od_ = 0, brudne_do_ = 0;  // lines [od, do) to look at again
+  std::size_t bom_ = 0;                        // the first line's byte order mark: 0 or 3
+  std::map<std::size_t, std::size_t> cr_;      // the lines with CRs alone, and how many
 };
 
 }  // namespace lsp

@@ -6,6 +6,10 @@
 // text is told from the file's reading (Czytnik::odczyt_tekstu) only where
 // the line holds more than ASCII before the command's end; ASCII reads
 // alike either way.
+//
+// Places are the editor's: a CR alone ends a line for it, though not for
+// the tool, so lines are counted with the CRs alone before them (most
+// files have none).
 
 #ifndef NPC_CHECK_LSP_NA_DYSKU_H_
 #define NPC_CHECK_LSP_NA_DYSKU_H_
@@ -26,8 +30,9 @@ namespace lsp {
 
 // A dialogue line whose command is not in the list.
 struct ZlaLinia {
-  std::int64_t linia = 0;  // from 0
+  std::int64_t nr = 0;     // the editor's line of the command's start, from 0
   std::size_t od = 0;      // the command's first column
+  std::int64_t nr_do = 0;  // the editor's line of its end (a CR alone inside moves it)
   std::size_t do_ = 0;     // and the column past it
   std::string komenda;     // its bytes
   bool cp1250 = false;     // the file reads as CP1250
@@ -37,8 +42,8 @@ struct ZlaLinia {
 struct PlikNaDysku {
   std::vector<ZlaLinia> zle;
   // The line that only looks like "[dialog]", where the file has no
-  // header: its number from 0 (-1: none), the start the tool shows of it,
-  // and the column of its end.
+  // header: the editor's line, from 0 (-1: none), the start the tool shows
+  // of it, and the column of its end.
   std::int64_t prawie = -1;
   std::string prawie_tekst;
   bool prawie_dluzszy = false;

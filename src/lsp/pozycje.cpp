@@ -1,6 +1,7 @@
 #include "lsp/pozycje.h"
 
 #include <array>
+#include <unordered_map>
 
 #include "znaki.h"
 
@@ -83,6 +84,37 @@ std::string z_cp1250(std::string_view t) {
     }
   }
   return w;
+}
+
+void do_cp1250(std::string_view t, std::string& w) {
+  static const auto kBajty = [] {
+    std::unordered_map<char32_t, char> m;
+    for (unsigned b = 0x80; b < 0x100; ++b) {
+      const char32_t kod = z_bajtu(static_cast<unsigned char>(b));
+      if (kod != static_cast<char32_t>(b)) m.emplace(kod, static_cast<char>(b));
+    }
+    return m;
+  }();
+  w.clear();
+  w.reserve(t.size());
+  for (std::size_t i = 0; i < t.size();) {
+    const unsigned char c = static_cast<unsigned char>(t[i]);
+    if (c < 0x80) {
+      w += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    char32_t kod = 0;
+    std::size_t n = znaki::utf8(t.substr(i), kod);
+    if (n == 0) n = 1;
+    const auto it = n > 1 ? kBajty.find(kod) : kBajty.end();
+    if (it != kBajty.end()) {
+      w += it->second;
+    } else {
+      w.append(t.data() + i, n);
+    }
+    i += n;
+  }
 }
 
 }  // namespace lsp

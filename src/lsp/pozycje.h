@@ -26,6 +26,10 @@ std::size_t bajt(std::string_view linia, std::size_t kolumna, Jednostki j);
 
 // CP1250 text as UTF-8.
 std::string z_cp1250(std::string_view t);
+// UTF-8 text as CP1250, into `w`: a character CP1250 has no byte for, or a
+// byte that starts none, stays as its bytes, which name no CP1250 text
+// that a file could hold.
+void do_cp1250(std::string_view t, std::string& w);
 
 }  // namespace lsp
 

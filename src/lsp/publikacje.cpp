@@ -1,0 +1,370 @@
+// Gra's checks: each NPC file's findings, from its buffer or from the
+// disk, and the list's, published.
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "komunikaty.h"
+#include "lsp/gra.h"
+#include "lsp/na_dysku.h"
+#include "lsp/uri.h"
+#include "sprawdzenie.h"
+#include "szybko/rozbior.h"
+
+namespace lsp {
+
+namespace {
+
+// The bound of the search for suggestions at the start: names times
+// listed commands compared, some tens of millions of instructions.
+constexpr std::size_t kParNaStart = std::size_t{1} << 19;
+
+std::size_t skrot(const std::vector<Diagnostyka>& d) {
+  std::size_t h = d.size();
+  const auto dodaj = [&](std::size_t x) { h = h * 1000003u ^ x; };
+  for (const Diagnostyka& x : d) {
+    dodaj(static_cast<std::size_t>(x.zakres.od.linia));
+    dodaj(static_cast<std::size_t>(x.zakres.od.znak));
+    dodaj(static_cast<std::size_t>(x.zakres.do_.linia));
+    dodaj(static_cast<std::size_t>(x.zakres.do_.znak));
+    dodaj(static_cast<std::size_t>(x.waga));
+    dodaj(std::hash<std::string_view>()(x.tresc));
+  }
+  return h;
+}
+
+Diagnostyka na_linii(std::int64_t nr, std::int64_t od, std::int64_t do_, Waga waga,
+                     std::string_view tresc) {
+  Diagnostyka d;
+  d.zakres.od = {nr, od};
+  d.zakres.do_ = {nr, do_};
+  d.waga = waga;
+  d.tresc = tresc;
+  return d;
+}
+
+Diagnostyka na_komendzie(const ZlaLinia& l, std::string_view tresc) {
+  Diagnostyka d;
+  d.zakres.od = {l.nr, static_cast<std::int64_t>(l.od)};
+  d.zakres.do_ = {l.nr_do, static_cast<std::int64_t>(l.do_)};
+  d.tresc = tresc;
+  return d;
+}
+
+}  // namespace
+
+bool Gra::znana(std::string_view komenda, bool cp1250) {
+  return slownik_.zawiera(Slownik::w_pliku(komenda, cp1250, miejsce_));
+}
+
+std::uint8_t Gra::ocen(std::string_view linia, bool cp1250) {
+  if (reguly::naglowek_dialogu(linia)) return Bufor::kNaglowek;
+  std::uint8_t r = reguly::podobny_naglowek(linia) ? Bufor::kPodobny : 0;
+  reguly::Pole klucz, komenda;
+  if (reguly::klucz_i_komenda(linia, klucz, komenda) && slownik_.jest() &&
+      !znana(komenda.w(linia), cp1250)) {
+    r |= Bufor::kZla;
+  }
+  return r;
+}
+
+void Gra::przejrzyj(Otwarty& o) {
+  Bufor& bufor = o.bufor;
+  if (!bufor.wszystko_do_przejrzenia() || !slownik_.jest()) {
+    bufor.przejrzyj([&](std::size_t, std::string_view w) { return ocen(w, o.cp1250); });
+    return;
+  }
+  // A whole text (opened, sent whole, or a new list) is looked at as the
+  // tool reads a block: its commands at once, as the file's bytes, and only
+  // the lines that hold a "[" for the header and its near misses.
+  std::map<std::size_t, std::uint8_t> znaczone;
+  {
+    std::string tekst = bufor.tekst(Wyscielony::kZapas);
+    if (o.cp1250) {
+      std::string bajty;
+      do_cp1250(tekst, bajty);
+      tekst.swap(bajty);
+    }
+    // The first line's byte order mark is not the line's, as the tool reads it.
+    const std::size_t bom = bufor.poczatek(0);
+    const Wyscielenie t(std::string_view(tekst).substr(bom));
+    szybko::rozbior::linie_dialogu(t.widok(), slownik_.komendy(),
+                                   [&](Wyscielony, Wyscielony, std::size_t i) {
+                                     znaczone.emplace_hint(znaczone.end(), i, Bufor::kZla);
+                                   });
+  }
+  for (std::size_t i = 0; i < bufor.linii(); ++i) {
+    const std::string_view w = bufor.linia(i);
+    if (w.find('[') == std::string_view::npos) continue;
+    if (reguly::naglowek_dialogu(w)) {
+      znaczone[i] = Bufor::kNaglowek;
+    } else if (reguly::podobny_naglowek(w)) {
+      znaczone[i] |= Bufor::kPodobny;
+    }
+  }
+  bufor.przejrzane(std::move(znaczone));
+}
+
+void Gra::sprawdz(Otwarty& o, std::vector<Diagnostyka>& d, std::deque<std::string>& tresci) {
+  const Bufor& bufor = o.bufor;
+  const auto miejsce = [&](std::size_t i, std::size_t b) {
+    std::size_t nr = 0, kol = 0;
+    bufor.do_edytora(i, bufor.poczatek(i) + b, jednostki_, nr, kol);
+    return Pozycja{static_cast<std::int64_t>(nr), static_cast<std::int64_t>(kol)};
+  };
+  if (o.utf16) {
+    // As the tool reads it: not at all.
+    tresci.push_back(
+        komunikat::w_edytorze_nie_przeczytany(wzgledna(o.sciezka), Blad{Powod::kUtf16}));
+    d.push_back(na_linii(0, 0, 0, Waga::kBlad, tresci.back()));
+    return;
+  }
+  przejrzyj(o);
+  const std::size_t naglowek = bufor.naglowek();
+  for (const auto& m : bufor.znaczone()) {
+    const std::size_t i = m.first;
+    const std::string_view wiersz = bufor.linia(i);
+    if (naglowek == bufor.linii() && (m.second & Bufor::kPodobny) != 0) {
+      // A near miss counts only where there is no header, and the first.
+      tresci.push_back(komunikat::w_edytorze_prawie_naglowek(
+          wiersz.substr(0, sprawdzenie::kPoczatek), wiersz.size() > sprawdzenie::kPoczatek));
+      Diagnostyka n;
+      n.zakres.od = miejsce(i, 0);
+      n.zakres.do_ = miejsce(i, wiersz.size());
+      n.waga = Waga::kOstrzezenie;
+      n.tresc = tresci.back();
+      d.insert(d.begin(), n);
+      break;
+    }
+    if (i <= naglowek || (m.second & Bufor::kZla) == 0) continue;
+    const reguly::LiniaDialogu l = reguly::linia_dialogu(wiersz);
+    Diagnostyka n;
+    n.zakres.od = miejsce(i, l.komenda.od);
+    n.zakres.do_ = miejsce(i, l.komenda.od + l.komenda.dl);
+    n.tresc =
+        slownik_.komunikat(Slownik::w_pliku(l.komenda.w(wiersz), o.cp1250, miejsce_), o.cp1250);
+    d.push_back(n);
+  }
+}
+
+bool Gra::sprawdz_na_dysku(Czytnik& c, PlikNaDysku& p, Blad& b) {
+  p = PlikNaDysku();
+  if (!slownik_.jest()) return true;
+  return lsp::sprawdz_na_dysku(c, slownik_.komendy(), jednostki_, p, b);
+}
+
+void Gra::opublikuj(const std::string& klucz, const std::string& uri, std::int64_t wersja,
+                    const std::vector<Diagnostyka>& d, bool tylko_zmiany) {
+  const std::size_t h = skrot(d);
+  const auto it = opublikowane_.find(klucz);
+  if (it != opublikowane_.end()) {
+    if (tylko_zmiany && it->second.uri == uri && it->second.skrot == h) return;
+    // Spelt otherwise now: what was published under the old spelling goes.
+    if (it->second.uri != uri) klient_.publikuj(it->second.uri, -1, {});
+  }
+  klient_.publikuj(uri, wersja, d);
+  if (d.empty() && wersja < 0 && otwarty(klucz) == nullptr && wymienione_.count(klucz) == 0) {
+    opublikowane_.erase(klucz);
+  } else {
+    opublikowane_[klucz] = {uri, h};
+  }
+}
+
+std::string Gra::blad_wpisu(const std::string& sciezka, bool czesciowo, const Blad& b) const {
+  return czesciowo ? komunikat::w_edytorze_przerwany(wzgledna(sciezka), b)
+                   : komunikat::w_edytorze_nie_przeczytany(wzgledna(sciezka), b);
+}
+
+void Gra::opublikuj_liste() {
+  if (!lista_npc_) return;
+  std::vector<Diagnostyka> d;
+  for (std::size_t i = 0; i < lista_.size(); ++i) {
+    if (bledy_listy_[i].empty()) continue;
+    d.push_back(na_linii(lista_[i].nr - 1, 0, 0, Waga::kBlad, bledy_listy_[i]));
+  }
+  const Plik p = plik_ze_sciezki(sciezka_w_grze(reguly::kListaNpc));
+  const Otwarty* o = otwarty(p.klucz);
+  opublikuj(p.klucz, o != nullptr ? o->uri : uri::z_sciezki(p.sciezka),
+            o != nullptr ? o->wersja : -1, d, true);
+}
+
+void Gra::ustaw_blad_wpisu(const std::string& klucz, const std::string& blad) {
+  bool zmiana = false;
+  for (std::size_t i = 0; i < lista_.size(); ++i) {
+    if (lista_[i].klucz != klucz || bledy_listy_[i] == blad) continue;
+    bledy_listy_[i] = blad;
+    zmiana = true;
+  }
+  if (zmiana) opublikuj_liste();
+}
+
+void Gra::sprawdz_i_opublikuj(const Plik& p) {
+  const bool wymieniony = wymienione_.count(p.klucz) != 0;
+  std::vector<Diagnostyka> d;
+  std::deque<std::string> tresci;
+  if (Otwarty* o = otwarty(p.klucz)) {
+    sprawdz(*o, d, tresci);
+    if (!wymieniony) {
+      tresci.push_back(komunikat::w_edytorze_nie_na_liscie(reguly::kListaNpc));
+      d.insert(d.begin(), na_linii(0, 0, 0, Waga::kInformacja, tresci.back()));
+    } else {
+      ustaw_blad_wpisu(
+          p.klucz, o->utf16 ? blad_wpisu(p.sciezka, false, Blad{Powod::kUtf16}) : std::string());
+    }
+    opublikuj(p.klucz, o->uri, o->wersja, d);
+    return;
+  }
+  if (!wymieniony) {
+    opublikuj(p.klucz, uri::z_sciezki(p.sciezka), -1, d);
+    return;
+  }
+  // A listed file on disk: its findings, and what the list says of it.
+  Blad b;
+  PlikNaDysku f;
+  std::string blad;
+  if (!dysk_.otworz(p.sciezka, czytnik_, b)) {
+    blad = blad_wpisu(p.sciezka, false, b);
+  } else if (!sprawdz_na_dysku(czytnik_, f, b)) {
+    blad = blad_wpisu(p.sciezka, true, b);
+  }
+  czytnik_.zamknij();
+  ustaw_blad_wpisu(p.klucz, blad);
+  for (const ZlaLinia& l : f.zle)
+    d.push_back(na_komendzie(l, slownik_.komunikat(l.komenda, l.cp1250)));
+  if (f.prawie >= 0) {
+    tresci.push_back(komunikat::w_edytorze_prawie_naglowek(
+        f.prawie_tekst, f.prawie_dluzszy,
+        f.prawie_cp1250 ? dysk::Odczyt::kAnsi : dysk::Odczyt::kWgBajtow));
+    d.push_back(na_linii(f.prawie, 0, static_cast<std::int64_t>(f.prawie_do), Waga::kOstrzezenie,
+                         tresci.back()));
+  }
+  opublikuj(p.klucz, uri::z_sciezki(p.sciezka), -1, d);
+}
+
+void Gra::opublikuj_wszystko() {
+  std::unordered_set<std::string> teraz;
+  // Every listed file checked first, then what the unknown commands were
+  // probably meant to be, found in one search, then each file published.
+  struct Sprawdzony {
+    Plik plik;
+    bool otwarty = false;  // checked from its buffer, when published
+    PlikNaDysku p;
+  };
+  std::vector<Sprawdzony> pliki;
+  for (std::size_t i = 0; i < lista_.size(); ++i) {
+    const Wpis& w = lista_[i];
+    if (!teraz.insert(w.klucz).second) {
+      // Named twice: read once, said on each line.
+      for (std::size_t j = 0; j < i; ++j) {
+        if (lista_[j].klucz == w.klucz) bledy_listy_[i] = bledy_listy_[j];
+      }
+      continue;
+    }
+    Plik p{w.sciezka, w.klucz, Rola::kNpc};
+    if (const Otwarty* o = otwarty(w.klucz)) {
+      if (o->utf16) bledy_listy_[i] = blad_wpisu(w.sciezka, false, Blad{Powod::kUtf16});
+      pliki.push_back({std::move(p), true, {}});
+      continue;
+    }
+    // A listed file that cannot be read is a finding of the list's.
+    Blad b;
+    if (!dysk_.otworz(w.sciezka, czytnik_, b)) {
+      bledy_listy_[i] = blad_wpisu(w.sciezka, false, b);
+      continue;
+    }
+    pliki.push_back({std::move(p), false, {}});
+    if (!sprawdz_na_dysku(czytnik_, pliki.back().p, b))
+      bledy_listy_[i] = blad_wpisu(w.sciezka, true, b);
+    czytnik_.zamknij();
+  }
+  // What an unknown command was probably meant to be is searched for,
+  // against every listed name, within a bound of work: the most frequent
+  // first, as the tool's hints go. A name past it is told without, until
+  // the editor asks of it (a buffer's check, hover, a quick fix).
+  std::unordered_map<std::string_view, std::size_t> ile;
+  std::vector<std::string_view> nazwy;
+  for (const Sprawdzony& s : pliki) {
+    for (const ZlaLinia& l : s.p.zle) {
+      if (++ile[l.komenda] == 1 && !slownik_.zna(l.komenda)) nazwy.push_back(l.komenda);
+    }
+  }
+  const std::size_t komend =
+      slownik_.jest() ? std::max<std::size_t>(1, slownik_.komendy().ile()) : 1;
+  if (nazwy.size() > kParNaStart / komend) {
+    std::stable_sort(nazwy.begin(), nazwy.end(),
+                     [&](std::string_view a, std::string_view b) { return ile[a] > ile[b]; });
+    nazwy.resize(kParNaStart / komend);
+  }
+  if (!nazwy.empty()) slownik_.poznaj(nazwy);
+  std::unordered_map<std::string, std::string> bez[2];  // messages without a suggestion
+  for (Sprawdzony& s : pliki) {
+    if (s.otwarty) {
+      sprawdz_i_opublikuj_zmiany(s.plik);
+      continue;
+    }
+    std::vector<Diagnostyka> d;
+    d.reserve(s.p.zle.size() + 1);
+    for (const ZlaLinia& l : s.p.zle) {
+      const std::string* t;
+      if (slownik_.zna(l.komenda)) {
+        t = &slownik_.komunikat(l.komenda, l.cp1250);
+      } else {
+        auto e = bez[l.cp1250 ? 1 : 0].try_emplace(l.komenda);
+        if (e.second) {
+          e.first->second = komunikat::w_edytorze_nieznana(
+              l.komenda, std::string_view(), znaki::Roznica::kInna,
+              l.cp1250 ? dysk::Odczyt::kAnsi : dysk::Odczyt::kWgBajtow);
+        }
+        t = &e.first->second;
+      }
+      d.push_back(na_komendzie(l, *t));
+    }
+    // A near miss is where there is no dialogue, so no bad line either.
+    std::string prawie;
+    if (s.p.prawie >= 0) {
+      prawie = komunikat::w_edytorze_prawie_naglowek(
+          s.p.prawie_tekst, s.p.prawie_dluzszy,
+          s.p.prawie_cp1250 ? dysk::Odczyt::kAnsi : dysk::Odczyt::kWgBajtow);
+      d.push_back(na_linii(s.p.prawie, 0, static_cast<std::int64_t>(s.p.prawie_do),
+                           Waga::kOstrzezenie, prawie));
+    }
+    opublikuj(s.plik.klucz, uri::z_sciezki(s.plik.sciezka), -1, d, true);
+  }
+  for (const auto& o : otwarte_) {
+    if (teraz.count(o.first) != 0) continue;
+    const Plik p = plik_ze_sciezki(o.second.sciezka);
+    if (p.rola != Rola::kNpc) continue;
+    teraz.insert(o.first);
+    sprawdz_i_opublikuj_zmiany(p);
+  }
+  const Plik lista = plik_ze_sciezki(sciezka_w_grze(reguly::kListaNpc));
+  teraz.insert(lista.klucz);
+  opublikuj_liste();
+  // What was published before and is no longer checked is cleared.
+  std::vector<std::pair<std::string, std::string>> stare;
+  for (const auto& o : opublikowane_) {
+    if (teraz.count(o.first) == 0) stare.emplace_back(o.first, o.second.uri);
+  }
+  for (const auto& s : stare) {
+    klient_.publikuj(s.second, -1, {});
+    opublikowane_.erase(s.first);
+  }
+}
+
+void Gra::sprawdz_i_opublikuj_zmiany(const Plik& p) {
+  Otwarty* o = otwarty(p.klucz);
+  std::vector<Diagnostyka> d;
+  std::deque<std::string> tresci;
+  sprawdz(*o, d, tresci);
+  if (wymienione_.count(p.klucz) == 0) {
+    tresci.push_back(komunikat::w_edytorze_nie_na_liscie(reguly::kListaNpc));
+    d.insert(d.begin(), na_linii(0, 0, 0, Waga::kInformacja, tresci.back()));
+  }
+  opublikuj(p.klucz, o->uri, o->wersja, d, true);
+}
+
+}  // namespace lsp
