@@ -35,9 +35,14 @@ def uri(sciezka):
 class Klient:
     """A language client: sends messages, reads what comes back."""
 
-    def __init__(self, folder, argumenty=("--stdio",)):
+    def __init__(self, folder, argumenty=("--stdio",), pamiec=None):
+        """`pamiec`: the bound of the server's address space, in bytes."""
+        def ogranicz():
+            import resource
+            resource.setrlimit(resource.RLIMIT_AS, (pamiec, pamiec))
         self.p = subprocess.Popen([*SERWER, *argumenty], cwd=folder, stdin=subprocess.PIPE,
-                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                  preexec_fn=ogranicz if pamiec else None)
         self.bufor = b""
         self.nr = 0
         self.zebrane = []  # messages read and not yet taken
@@ -170,8 +175,8 @@ GRA = {
 
 
 class Przypadek(unittest.TestCase):
-    def klient(self, folder):
-        k = Klient(folder)
+    def klient(self, folder, pamiec=None):
+        k = Klient(folder, pamiec=pamiec)
         self.addCleanup(k.sprzataj)
         return k
 
@@ -226,6 +231,40 @@ class Protokol(Przypadek):
             # server goes on to the next message.
             k.surowe(b"Content-Type: x\r\n\r\n")
             k.surowe(b"Content-Length: 3\r\n\r\n{\"jsonrpc\": \"2.0\"}\r\n\r\n")
+            self.assertIsNone(k.odpowiedz(k.zadanie("shutdown"))["result"])
+            k.powiadom("exit")
+            self.assertEqual(k.koniec(), 0)
+
+
+    def test_a_bad_length_costs_its_own_message_and_no_other(self):
+        with Folder(GRA) as f:
+            k = self.klient(f.sciezka)
+            k.start(f.sciezka)
+            for dlugosc in (b"abc", b"-5", b"+5"):
+                # The body comes unframed, and the next frame right after it.
+                k.surowe(b"Content-Length: " + dlugosc + b"\r\n\r\n" +
+                         json.dumps({"jsonrpc": "2.0", "id": 99, "method": "shutdown"}).encode())
+                for _ in range(3):
+                    nr = k.zadanie("textDocument/hover", {
+                        "textDocument": {"uri": uri(f / "npc/kowal.ini")},
+                        "position": {"line": 3, "character": 5}})
+                    self.assertIn("result", k.odpowiedz(nr), dlugosc)
+            self.assertIsNone(k.odpowiedz(k.zadanie("shutdown"))["result"])
+            k.powiadom("exit")
+            self.assertEqual(k.koniec(), 0)
+
+    def test_a_message_that_would_cost_too_much_is_refused_and_the_server_goes_on(self):
+        # 60 MB of small values, under the bound of a message's bytes, would
+        # take more memory to parse than the server is given here.
+        with Folder(GRA) as f:
+            k = self.klient(f.sciezka, pamiec=768 << 20)
+            k.start(f.sciezka)
+            wartosci = b"[" + b"0," * (30 << 20) + b"0]"
+            tresc = (b'{"jsonrpc":"2.0","id":5,"method":"textDocument/hover","params":' +
+                     wartosci + b"}")
+            k.surowe(b"Content-Length: %d\r\n\r\n" % len(tresc) + tresc)
+            w = k.czekaj(lambda w: "error" in w, "the refusal")
+            self.assertIn(w["error"]["code"], (-32600, -32603))
             self.assertIsNone(k.odpowiedz(k.zadanie("shutdown"))["result"])
             k.powiadom("exit")
             self.assertEqual(k.koniec(), 0)

@@ -91,7 +91,7 @@ void do_cp1250(std::string_view t, std::string& w) {
     std::unordered_map<char32_t, char> m;
     for (unsigned b = 0x80; b < 0x100; ++b) {
       const char32_t kod = z_bajtu(static_cast<unsigned char>(b));
-      if (kod != static_cast<char32_t>(b)) m.emplace(kod, static_cast<char>(b));
+      m.emplace(kod, static_cast<char>(b));
     }
     return m;
   }();

@@ -167,11 +167,7 @@ void Gra::opublikuj(const std::string& klucz, const std::string& uri, std::int64
     if (it->second.uri != uri) klient_.publikuj(it->second.uri, -1, {});
   }
   klient_.publikuj(uri, wersja, d);
-  if (d.empty() && wersja < 0 && otwarty(klucz) == nullptr && wymienione_.count(klucz) == 0) {
-    opublikowane_.erase(klucz);
-  } else {
-    opublikowane_[klucz] = {uri, h};
-  }
+  opublikowane_[klucz] = {uri, h};
 }
 
 std::string Gra::blad_wpisu(const std::string& sciezka, bool czesciowo, const Blad& b) const {
@@ -219,7 +215,12 @@ void Gra::sprawdz_i_opublikuj(const Plik& p) {
     return;
   }
   if (!wymieniony) {
-    opublikuj(p.klucz, uri::z_sciezki(p.sciezka), -1, d);
+    // Neither open nor listed: what was published on it goes.
+    const auto it = opublikowane_.find(p.klucz);
+    if (it != opublikowane_.end()) {
+      klient_.publikuj(it->second.uri, -1, {});
+      opublikowane_.erase(it);
+    }
     return;
   }
   // A listed file on disk: its findings, and what the list says of it.
