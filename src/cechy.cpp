@@ -1,3 +1,5 @@
+// cechy: what the compiler and the processor offer, asked once.
+
 #include "cechy.h"
 
 namespace cechy {

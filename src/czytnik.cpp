@@ -1,3 +1,5 @@
+// Czytnik: one file read line by line, as bytes.
+
 #include "czytnik.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// edycje: the edits between two names, and how many make a near miss.
+
 #include "edycje.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// jezyk: the user's language, decided once.
+
 #include "jezyk.h"
 
 namespace jezyk {

@@ -1,3 +1,5 @@
+// ListaKomend: the set of valid command names, and its lookups.
+
 #include "komendy.h"
 
 #include <chrono>

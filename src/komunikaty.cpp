@@ -1,3 +1,5 @@
+// komunikaty: every line the tool writes, put together from its words.
+
 #include "komunikaty.h"
 
 #include <cstring>

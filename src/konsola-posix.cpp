@@ -31,6 +31,10 @@ bool pisz(Strumien, std::string_view, bool&) {
   return false;
 }
 
-void na_koniec(std::string_view) {}
+bool na_koniec_czeka() {
+  return false;
+}
+
+void czekaj_na_enter() {}
 
 }  // namespace konsola

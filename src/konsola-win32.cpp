@@ -147,7 +147,7 @@ bool pisz(Strumien s, std::string_view tekst, bool& udane) {
   return true;
 }
 
-void na_koniec(std::string_view prosba) {
+bool na_koniec_czeka() {
   Okno k;
   DWORD procesy[2];
   k.procesy = GetConsoleProcessList(procesy, 2);
@@ -158,10 +158,13 @@ void na_koniec(std::string_view prosba) {
   k.wyjscie_konsola = konsola_uchwytu(GetStdHandle(STD_OUTPUT_HANDLE));
   k.bledy_konsola = konsola_uchwytu(GetStdHandle(STD_ERROR_HANDLE));
   k.z_powloki = z_powloki();
-  if (!czekac(k)) return;
-  dysk::pisz_diagnostyke(prosba);
+  return czekac(k);
+}
+
+void czekaj_na_enter() {
   // Enter, or the window closed (its handler ends the process), or the
   // console gone.
+  const HANDLE wejscie = GetStdHandle(STD_INPUT_HANDLE);
   FlushConsoleInputBuffer(wejscie);
   for (;;) {
     wchar_t znak[64];

@@ -76,10 +76,11 @@ inline bool czekac(const Okno& k) {
          k.bledy_konsola && k.z_powloki;
 }
 
-// At the very end of a run: in a window that waits (czekac), writes
-// `prosba` to it and waits for Enter or the window's closing. Elsewhere,
-// and in every other case, nothing.
-void na_koniec(std::string_view prosba);
+// At the very end of a run: whether its window waits (czekac). The run
+// then says what it waits for, and waits (czekaj_na_enter).
+bool na_koniec_czeka();
+// Waits for Enter, or the window's closing, or the console gone.
+void czekaj_na_enter();
 
 }  // namespace konsola
 

@@ -46,6 +46,8 @@ class Mowa {
   void bez_podpowiedzi() { dysk::pisz_diagnostyke(komunikat::bez_podpowiedzi(w_linii_raportu())); }
   // The terminal's last line, which the report may leave open, ended.
   void zakoncz_linie() { dysk::pisz_diagnostyke("\n"); }
+  // What a window that waits at the end waits for.
+  void prosba(std::string_view tekst) { dysk::pisz_diagnostyke(tekst); }
   // A report message went to standard output: on a console, the next
   // diagnostic starts on a line of its own.
   void raport_zaczety() { raport_zaczety_ = true; }
@@ -352,6 +354,9 @@ int main(int argc, char** argv) {
   const int status = uruchom(mowa, argc > 1);
   zakoncz_linie(mowa);
   // A window double-clicked open stays until it has been read.
-  konsola::na_koniec(komunikat::zamknij_okno(false));
+  if (konsola::na_koniec_czeka()) {
+    mowa.prosba(komunikat::zamknij_okno(false));
+    konsola::czekaj_na_enter();
+  }
   return status;
 }

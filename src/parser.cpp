@@ -1,3 +1,5 @@
+// Parser: one text split into elements at a separator.
+
 #include "parser.h"
 
 #include <algorithm>

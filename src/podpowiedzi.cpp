@@ -1,3 +1,5 @@
+// Podpowiedzi: the unknown names counted, and the hints written after the report.
+
 #include "podpowiedzi.h"
 
 #include <algorithm>
@@ -229,11 +231,12 @@ void Podpowiedzi::w_dol(std::size_t miejsce) {
   wpisy_[ten].w_kopcu = static_cast<std::uint32_t>(miejsce);
 }
 
-std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint64_t* praca,
-                                            std::uint64_t* kroki_kluczy) const {
+std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane,
+                                            std::uint64_t* praca_dla_testow,
+                                            std::uint64_t* kroki_dla_testow) const {
   std::vector<std::string> wynik;
-  if (praca != nullptr) *praca = 0;
-  if (kroki_kluczy != nullptr) *kroki_kluczy = 0;
+  if (praca_dla_testow != nullptr) *praca_dla_testow = 0;
+  if (kroki_dla_testow != nullptr) *kroki_dla_testow = 0;
   if (linii_ == 0) return wynik;
   // Most frequent first, by the lines each name is sure to be on; of equal
   // counts, the first met first.
@@ -260,7 +263,7 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
   for (std::size_t j = 0; j < k; ++j) {
     const Wpis& w = wpisy_[kolejnosc[j]];
     const Sugestie::Wynik s = sugestie.wynik(j);
-    if (praca != nullptr) *praca += s.praca;
+    if (praca_dla_testow != nullptr) *praca_dla_testow += s.praca;
     if (s.ucieta) ++uciete;
     const std::uint64_t linie = pewne(kolejnosc[j]);
     komunikat::Nieznana opis;
@@ -278,7 +281,7 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane, std::uint6
     wynik.push_back(komunikat::nieznana(opis));
     pokazane += linie;
   }
-  if (kroki_kluczy != nullptr) *kroki_kluczy = sugestie.kroki_kluczy();
+  if (kroki_dla_testow != nullptr) *kroki_dla_testow = sugestie.kroki_kluczy();
   if (uciete > 0) wynik.push_back(komunikat::bez_propozycji(uciete));
   if (wpisy_.size() > k || niepoliczone_) {
     wynik.push_back(

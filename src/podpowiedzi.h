@@ -62,14 +62,16 @@ class Podpowiedzi {
   void zlicz(std::string_view komenda, std::uint64_t skrot, std::int64_t nr);
 
   // The hints, each a diagnostic (komunikat) without its line end;
-  // none when no command was unknown. `praca`, when given, gets the work
-  // the suggestions took, in the units of kPraca. Memory running out comes
-  // out as std::bad_alloc.
-  // `kroki_kluczy`, when given, gets the steps of the one walk of the list
-  // that finds the commands reading as a name does (znaki::klucz): one a
-  // command, one a byte looked at.
-  std::vector<std::string> linie(const ListaKomend& znane, std::uint64_t* praca = nullptr,
-                                 std::uint64_t* kroki_kluczy = nullptr) const;
+  // none when no command was unknown. Memory running out comes out as
+  // std::bad_alloc.
+  //
+  // For tests only, where given: `praca_dla_testow` gets the work the
+  // suggestions took, in the units of kPraca; `kroki_dla_testow` the steps
+  // of the one walk of the list that finds the commands reading as a name
+  // does (znaki::klucz): one a command, one a byte looked at.
+  std::vector<std::string> linie(const ListaKomend& znane,
+                                 std::uint64_t* praca_dla_testow = nullptr,
+                                 std::uint64_t* kroki_dla_testow = nullptr) const;
 
  private:
   struct Wpis {

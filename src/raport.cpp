@@ -1,3 +1,5 @@
+// Raport: the report pair, standard output and output.txt.
+
 #include "raport.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// reguly: the grammar of the game's files, a byte at a time.
+
 #include "reguly.h"
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// sprawdzenie: the check of one NPC file, a block of lines at a time.
+
 #include "sprawdzenie.h"
 
 #include "brak_pamieci.h"

@@ -1,3 +1,5 @@
+// Sugestie: what unknown names were probably meant to be, found in one walk of the list.
+
 #include "sugestie.h"
 
 #include <algorithm>

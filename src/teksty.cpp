@@ -1,3 +1,5 @@
+// teksty: the tool's words, in English and Polish.
+
 #include "teksty.h"
 
 #include <cstring>

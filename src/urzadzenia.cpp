@@ -1,3 +1,5 @@
+// urzadzenia: the names Windows keeps for devices.
+
 #include "urzadzenia.h"
 
 #include <cstddef>

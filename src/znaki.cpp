@@ -1,3 +1,5 @@
+// znaki: characters in names, read as UTF-8 or CP1250.
+
 #include "znaki.h"
 
 namespace znaki {

@@ -59,10 +59,9 @@ class Klient : public lsp::Gra::Klient {
                 const std::vector<lsp::Diagnostyka>& d) override {
     Opublikowane o{uri, wersja, {}};
     for (const lsp::Diagnostyka& x : d) {
-      o.d.push_back(std::to_string(x.zakres.od.linia) + ":" + std::to_string(x.zakres.od.znak) +
-                    "-" + std::to_string(x.zakres.do_.linia) + ":" +
-                    std::to_string(x.zakres.do_.znak) + " " +
-                    std::to_string(static_cast<int>(x.waga)) + " " + std::string(x.tresc));
+      o.d.push_back(std::to_string(x.zakres.od.nr) + ":" + std::to_string(x.zakres.od.znak) + "-" +
+                    std::to_string(x.zakres.do_.nr) + ":" + std::to_string(x.zakres.do_.znak) +
+                    " " + std::to_string(static_cast<int>(x.waga)) + " " + std::string(x.tresc));
     }
     publikacje.push_back(std::move(o));
   }
@@ -350,9 +349,9 @@ TEST(Gra, UsesAndTheDefinitionAcrossOpenAndUnopenedFiles) {
   const std::vector<lsp::Miejsce> u = g.gra.uzycia({Uri("komendy.txt"), {0, 1}});
   ASSERT_EQ(u.size(), 2u);
   EXPECT_EQ(u[0].uri, Uri("npc/kowal.ini"));
-  EXPECT_EQ(u[0].zakres.od.linia, 1);
+  EXPECT_EQ(u[0].zakres.od.nr, 1);
   EXPECT_EQ(u[1].uri, Uri("npc/straz.ini"));
-  EXPECT_EQ(u[1].zakres.od.linia, 2);
+  EXPECT_EQ(u[1].zakres.od.nr, 2);
   lsp::Miejsce d;
   ASSERT_TRUE(g.gra.definicja({Uri("npc/straz.ini"), {2, 3}}, d));
   EXPECT_EQ(d.uri, Uri("komendy.txt"));

@@ -25,7 +25,7 @@ TEST(Protokol, EachMethodsParamsReadIntoTheirStruct) {
   EXPECT_FALSE(z->zmiany[1].caly);
   EXPECT_EQ(z->zmiany[1].zakres.od.znak, 2);
   // Missing or negative: -1, never a place.
-  EXPECT_EQ(z->zmiany[1].zakres.do_.linia, -1);
+  EXPECT_EQ(z->zmiany[1].zakres.do_.nr, -1);
   EXPECT_EQ(z->zmiany[1].zakres.do_.znak, -1);
 }
 

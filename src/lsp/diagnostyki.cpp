@@ -34,11 +34,11 @@ void dopisz(std::string& w, const Diagnostyka& d) {
   };
   if (w.back() != '[') b[n++] = ',';
   tekst(R"({"range":{"start":{"line":)");
-  n += cyfry(b + n, nieujemna(d.zakres.od.linia));
+  n += cyfry(b + n, nieujemna(d.zakres.od.nr));
   tekst(R"(,"character":)");
   n += cyfry(b + n, nieujemna(d.zakres.od.znak));
   tekst(R"(},"end":{"line":)");
-  n += cyfry(b + n, nieujemna(d.zakres.do_.linia));
+  n += cyfry(b + n, nieujemna(d.zakres.do_.nr));
   tekst(R"(,"character":)");
   n += cyfry(b + n, nieujemna(d.zakres.do_.znak));
   tekst(R"(}},"severity":)");

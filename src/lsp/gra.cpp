@@ -199,7 +199,7 @@ void Gra::zmien(const Zmiana& z) {
       pierwsza = true;
     } else {
       const auto miejsce = [&](const Pozycja& poz, std::size_t& linia, std::size_t& bajt) {
-        const std::size_t nr = poz.linia < 0 ? 0 : static_cast<std::size_t>(poz.linia);
+        const std::size_t nr = poz.nr < 0 ? 0 : static_cast<std::size_t>(poz.nr);
         const std::size_t znak = poz.znak < 0 ? 0 : static_cast<std::size_t>(poz.znak);
         o->bufor.z_edytora(nr, znak, jednostki_, linia, bajt);
       };

@@ -1,3 +1,5 @@
+// json_tekst: JSON strings and numbers written straight into a string.
+
 #include "lsp/json_tekst.h"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// na_dysku: the tool's check of a file on disk, its findings placed for the editor.
+
 #include "lsp/na_dysku.h"
 
 #include <algorithm>

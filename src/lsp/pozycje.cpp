@@ -1,3 +1,5 @@
+// pozycje: places in a line as the editor counts them.
+
 #include "lsp/pozycje.h"
 
 #include <array>

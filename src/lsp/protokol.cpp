@@ -53,7 +53,7 @@ bool prawda(const json* p) {
 Pozycja pozycja(const json* p) {
   Pozycja w;
   if (p == nullptr) return w;
-  w.linia = liczba(*p, "line");
+  w.nr = liczba(*p, "line");
   w.znak = liczba(*p, "character");
   return w;
 }
@@ -197,8 +197,8 @@ std::string wynik(const Id& id, json w) {
 }
 
 json zakres_json(const Zakres& z) {
-  return {{"start", {{"line", z.od.linia}, {"character", z.od.znak}}},
-          {"end", {{"line", z.do_.linia}, {"character", z.do_.znak}}}};
+  return {{"start", {{"line", z.od.nr}, {"character", z.od.znak}}},
+          {"end", {{"line", z.do_.nr}, {"character", z.do_.znak}}}};
 }
 
 json miejsce_json(const Miejsce& m) {

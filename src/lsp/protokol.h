@@ -22,7 +22,7 @@ namespace lsp {
 
 // A place: a line from 0 and a column in the agreed units, from 0.
 struct Pozycja {
-  std::int64_t linia = -1;
+  std::int64_t nr = -1;
   std::int64_t znak = -1;
 };
 struct Zakres {

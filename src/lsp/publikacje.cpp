@@ -27,9 +27,9 @@ std::size_t skrot(const std::vector<Diagnostyka>& d) {
   std::size_t h = d.size();
   const auto dodaj = [&](std::size_t x) { h = h * 1000003u ^ x; };
   for (const Diagnostyka& x : d) {
-    dodaj(static_cast<std::size_t>(x.zakres.od.linia));
+    dodaj(static_cast<std::size_t>(x.zakres.od.nr));
     dodaj(static_cast<std::size_t>(x.zakres.od.znak));
-    dodaj(static_cast<std::size_t>(x.zakres.do_.linia));
+    dodaj(static_cast<std::size_t>(x.zakres.do_.nr));
     dodaj(static_cast<std::size_t>(x.zakres.do_.znak));
     dodaj(static_cast<std::size_t>(x.waga));
     dodaj(std::hash<std::string_view>()(x.tresc));

@@ -26,12 +26,12 @@ std::size_t nieujemna(std::int64_t x) {
 }  // namespace
 
 bool Gra::linia_pod(const Plik& f, const Pozycja& poz, Linia& l, std::size_t& b) {
-  if (f.rola == Rola::kObcy || poz.linia < 0 || poz.znak < 0) return false;
+  if (f.rola == Rola::kObcy || poz.nr < 0 || poz.znak < 0) return false;
   if (const Otwarty* o = otwarty(f.klucz)) {
     const Bufor& bf = o->bufor;
     std::size_t i = 0, bajt_w = 0;
-    if (nieujemna(poz.linia) >= bf.linii_edytora()) return false;
-    bf.z_edytora(nieujemna(poz.linia), nieujemna(poz.znak), jednostki_, i, bajt_w);
+    if (nieujemna(poz.nr) >= bf.linii_edytora()) return false;
+    bf.z_edytora(nieujemna(poz.nr), nieujemna(poz.znak), jednostki_, i, bajt_w);
     l.i = i;
     l.tekst = std::string(bf.linia(i));
     l.cp1250 = o->cp1250;
@@ -39,7 +39,7 @@ bool Gra::linia_pod(const Plik& f, const Pozycja& poz, Linia& l, std::size_t& b)
     b = bajt_w < bf.poczatek(i) ? 0 : bajt_w - bf.poczatek(i);
     return true;
   }
-  std::vector<Linia> w = linie(f, poz.linia, poz.linia);
+  std::vector<Linia> w = linie(f, poz.nr, poz.nr);
   if (w.empty()) return false;
   l = std::move(w[0]);
   b = bajt(l.tekst, nieujemna(poz.znak), jednostki_);
@@ -175,7 +175,7 @@ std::vector<Miejsce> Gra::uzycia(const PozycjaWDokumencie& p) {
     if (d.ma_komende && b >= d.komenda.od && b <= d.komenda.od + d.komenda.dl) {
       szukana = std::string(Slownik::w_pliku(d.komenda.w(l.tekst), l.cp1250, miejsce_));
     }
-  } else if (f.rola == Rola::kListaKomend && p.pozycja.linia == 0) {
+  } else if (f.rola == Rola::kListaKomend && p.pozycja.nr == 0) {
     std::size_t j = 0;
     for (std::string_view w; !(w = reguly::nastepna_komenda(l.tekst, j)).empty();) {
       const std::size_t od = static_cast<std::size_t>(w.data() - l.tekst.data());
@@ -307,7 +307,7 @@ std::vector<Akcja> Gra::akcje(const ZakresWDokumencie& z) {
   std::vector<Akcja> akcje;
   const Plik f = plik(z.uri);
   if (f.rola != Rola::kNpc || !slownik_.jest()) return akcje;
-  const std::vector<Linia> w = linie(f, z.zakres.od.linia, z.zakres.do_.linia);
+  const std::vector<Linia> w = linie(f, z.zakres.od.nr, z.zakres.do_.nr);
   if (w.empty()) return akcje;
   Plik lista;
   const Linia pierwsza = pierwsza_linia_komend(lista);

@@ -1,3 +1,5 @@
+// szybko/odleglosc: the edits between two names, a row of the table at a time.
+
 #include "szybko/odleglosc.h"
 
 #include <cstring>
