@@ -61,8 +61,6 @@ bool Czytnik::zacznij(Blad& blad) {
   zawiodl_ = false;
   linia_skonczona_ = false;
   cr_ = false;
-  za_nul_ = 0;
-  za_nul_ostatniej_ = 0;
   while (kon_ < 3 && !koniec_) {
     const std::ptrdiff_t n = zrodlo_->czytaj(blok_.data() + kon_, rozmiar_bloku() - kon_, blad);
     if (n < 0) {
@@ -261,40 +259,23 @@ Wyscielony Czytnik::wyscielona() {
 // A line that runs past the block is put together in skladana_. Only its
 // used part is stored: from its first NUL byte to its end, bytes are only
 // scanned for the line feed.
-void Czytnik::licz_za_nul(std::string_view t) {
-  for (const char c : t) za_nul_ostatniej_ += c == '\r' ? 1 : 0;
-}
-
 bool Czytnik::czytaj_dalej(Wyscielony& linia) {
   skladana_.clear();
-  za_nul_ostatniej_ = 0;
   bool czesc = false;   // part of the line has been read
   bool po_nul = false;  // its first NUL byte has been met
-  char ostatni = '\0';  // the last byte after it
   for (;;) {
     if (poz_ < kon_) {
       const char* p = blok_.data() + poz_;
       const std::size_t reszta = kon_ - poz_;
       const char* lf = static_cast<const char*>(std::memchr(p, '\n', reszta));
       const std::size_t n = lf != nullptr ? static_cast<std::size_t>(lf - p) : reszta;
-      std::string_view za(p, 0);  // the bytes after the NUL, not stored
       if (!po_nul) {
         const std::string_view uzyte = do_nul(std::string_view(p, n));
         skladana_.append(uzyte.data(), uzyte.size());
         po_nul = uzyte.size() < n;
-        if (po_nul) za = std::string_view(p, n).substr(uzyte.size());
-      } else {
-        za = std::string_view(p, n);
-      }
-      if (!za.empty()) {
-        licz_za_nul(za);
-        ostatni = za.back();
       }
       czesc = true;
       if (lf != nullptr) {
-        // A CR right before the line feed is the line's end, not a CR alone.
-        if (po_nul && ostatni == '\r') --za_nul_ostatniej_;
-        za_nul_ += za_nul_ostatniej_;
         poz_ += n + 1;
         // A CR before the line feed is not part of the line; after a NUL
         // it was never stored.
@@ -310,7 +291,6 @@ bool Czytnik::czytaj_dalej(Wyscielony& linia) {
       // A line cut short by a failed read is not used.
       if (!czesc || zawiodl_) return false;
       // The last line, without a line feed: a CR at its end stays.
-      za_nul_ += za_nul_ostatniej_;
       linia = wyscielona();
       return true;
     }

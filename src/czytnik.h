@@ -27,7 +27,6 @@
 #define NPC_CHECK_CZYTNIK_H_
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -64,13 +63,7 @@ class Czytnik {
       if (lf != nullptr) {
         const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(lf) - p);
         poz_ += n + 1;
-        const std::string_view w = bez_cr(std::string_view(p, n));
-        const std::string_view l = do_nul(w);
-        za_nul_ostatniej_ = 0;
-        if (l.size() != w.size()) {
-          licz_za_nul(w.substr(l.size()));
-          za_nul_ += za_nul_ostatniej_;
-        }
+        const std::string_view l = do_nul(bez_cr(std::string_view(p, n)));
         blok_[poz_ - 1 - n + l.size()] = '\n';  // a byte of this line's end, now read
         linia = Wyscielony(l.data(), l.size());
         return true;
@@ -94,7 +87,6 @@ class Czytnik {
     if (n == 0) return false;
     poz_ += n;
     tekst = Wyscielony(p, n);
-    za_nul_ostatniej_ = 0;
     return true;
   }
 
@@ -129,13 +121,6 @@ class Czytnik {
   // where text is shown as letters, as it looks at every byte of a block.
   dysk::Odczyt odczyt_tekstu();
 
-  // The CRs alone (not right before a line feed) that stood after a NUL
-  // byte in the lines czytaj gave, which the lines do not hold: in all of
-  // them since the file was opened, and in the last line it gave (0 after
-  // `linie`). The editor counts lines at them, the tool does not.
-  std::uint64_t za_nul() const { return za_nul_; }
-  std::uint64_t za_nul_ostatniej() const { return za_nul_ostatniej_; }
-
   // The size of the block a file is read in.
   static constexpr std::size_t kRozmiarBloku = 64 * 1024;
 
@@ -144,7 +129,6 @@ class Czytnik {
   bool zacznij(Blad& blad);
   dysk::Odczyt odczyt_bloku(std::string_view blok) const;
   bool czytaj_dalej(Wyscielony& linia);
-  void licz_za_nul(std::string_view t);
   // `linia` without the CR before its line feed, if it has one.
   static std::string_view bez_cr(std::string_view linia) {
     if (!linia.empty() && linia.back() == '\r') linia.remove_suffix(1);
@@ -169,8 +153,6 @@ class Czytnik {
   Blad blad_odczytu_;
   bool linia_skonczona_ = false;  // kawalek gave the line's last piece
   bool cr_ = false;               // kawalek held back a CR at a block's end
-  std::uint64_t za_nul_ = 0;      // za_nul()
-  std::uint64_t za_nul_ostatniej_ = 0;
   // A line that spans blocks, and then its padding.
   class Skladana {
    public:

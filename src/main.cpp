@@ -133,14 +133,15 @@ void za_dluga_nazwa(Przebieg& p, std::string_view nazwa) {
   ++p.bledy;
 }
 
-// The bad lines of the NPC file being checked: each counted and hinted,
-// and reported under a header line naming the file, written once.
+// The bad lines of the NPC file being checked: each reported under a
+// header line naming the file, written once, then counted and hinted, so
+// that a line whose message could not be written (memory ran out) is in
+// neither the report nor its count.
 class ZleLinie : public sprawdzenie::Ujscie {
  public:
   ZleLinie(Przebieg& p, const std::string& sciezka) : p_(p), sciezka_(sciezka) {}
 
   void zla(Wyscielony klucz, Wyscielony komenda, std::int64_t nr) override {
-    ++p_.bledy;
     if (!naglowek_) {
       // Shown as letters: the path as its name was read, the bad lines as
       // the file's text reads, decided now for all of them.
@@ -153,7 +154,6 @@ class ZleLinie : public sprawdzenie::Ujscie {
       }
       naglowek_ = true;
     }
-    p_.podpowiedzi.zlicz(komenda, p_.komendy.skrot(komenda), nr);
     const reguly::PolaKlucza pola = szybko::pola(klucz);
     const Wyscielony b = klucz.czesc(pola.b.od, pola.b.dl);
     const Wyscielony fl = klucz.czesc(pola.fl.od, pola.fl.dl);
@@ -164,6 +164,8 @@ class ZleLinie : public sprawdzenie::Ujscie {
     } else {
       p_.pisz(komunikat::zla_komenda(p_.wiadomosc, b, fl, komenda));
     }
+    ++p_.bledy;
+    p_.podpowiedzi.zlicz(komenda, p_.komendy.skrot(komenda), nr);
   }
 
  private:

@@ -20,7 +20,6 @@ bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Ujscie& ujscie, Plik& wy
         Wyscielony wiersz;
         while (plik.czytaj(wiersz)) {
           ++nr;
-          ujscie.tekst(wiersz, nr);
           if (reguly::naglowek_dialogu(wiersz)) {
             wynik.w_dialogu = true;
             break;

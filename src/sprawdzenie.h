@@ -41,13 +41,11 @@ class Ujscie {
   // fewer than two elements has no command and is skipped without an
   // error.
   virtual void zla(Wyscielony klucz, Wyscielony komenda, std::int64_t nr) = 0;
-  // Before the lines that follow are looked at: the text they are among,
-  // as Czytnik gave it (whole lines each ending in its line feed, a
+  // Before the dialogue lines that follow are looked at: the text they are
+  // among, as Czytnik gave it (whole lines each ending in its line feed, a
   // block's; or one line alone, without it), whose first line is line
-  // `nr`; valid until the next call. Every line of the file up to where the
-  // check ends is in one such text, in order. A sink that shows where in
-  // its line a command stands finds the line here. Told once a block in
-  // the dialogue, and once a line before it (a few lines), so this costs
+  // `nr`; valid until the next call. A sink that shows where in its line a
+  // command stands finds the line here. Told once a block, so this costs
   // the check nothing it would notice.
   virtual void tekst(std::string_view tekst, std::int64_t nr) {
     static_cast<void>(tekst);

@@ -791,6 +791,18 @@ std::vector<Wiersz> Przypadki() {
           })
           .ZOpcjami(ZPamiecia(200 * kMB))
           .Gdy(Warunek::kBezSanitizerow),
+      // A bad line that can be read but whose message does not fit: it is
+      // not in the report, so it is not in the count either.
+      Wiersz{"NpcFileLineWhoseMessageDoesNotFit"}
+          .Raport([] { return kANieDoKonca; })
+          .Bledy({Diag("npc/a.txt",
+                       "reading stopped part-way: out of memory; the rest of it was not read")})
+          .Przygotuj([](const fs::path& f) {
+            Podstawa(f);
+            Zapisz(f, "npc/a.txt", "[dialog]\n1=zzz\n2=" + std::string(120 * kMB, 'q') + "\n");
+          })
+          .ZOpcjami(ZPamiecia(200 * kMB))
+          .Gdy(Warunek::kBezSanitizerow),
       Wiersz{"NpcListLineTooLargeForMemory"}
           .Status(1)
           .Raport([] { return kStart + kBladA + "\nNie udalo sie otworzyc listy npc"; })

@@ -127,4 +127,22 @@ TEST(JsonTekst, StringsReadBackAsWritten) {
   }
 }
 
+// Every byte value at every place of a 16-byte string, which the writer
+// looks at eight bytes at a time: the string reads back as written, an
+// ASCII byte as itself and any other alone as U+FFFD.
+TEST(JsonTekst, EveryByteAtEveryPlaceOfTheFastPath) {
+  for (std::size_t gdzie = 0; gdzie < 16; ++gdzie) {
+    for (int c = 0; c < 0x100; ++c) {
+      std::string t(16, 'a');
+      t[gdzie] = static_cast<char>(c);
+      std::string w;
+      lsp::dopisz_napis(w, t);
+      ASSERT_TRUE(nlohmann::json::accept(w)) << "byte " << c << " at " << gdzie << ": " << w;
+      std::string po = t;
+      if (c >= 0x80) po.replace(gdzie, 1, "\xef\xbf\xbd");
+      ASSERT_EQ(nlohmann::json::parse(w).get<std::string>(), po) << "byte " << c << " at " << gdzie;
+    }
+  }
+}
+
 }  // namespace

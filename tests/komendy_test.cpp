@@ -317,3 +317,28 @@ TEST(ListaKomend, ListsTooLargeForTheShortTable) {
 }
 
 }  // namespace
+
+// Every byte of a name counts, at every place of names up to 16 bytes
+// (those compared in one piece): names that differ in one byte only, half
+// of them listed, so that lookups meet their neighbours on the way.
+TEST(ListaKomend, EveryByteOfAShortNameCounts) {
+  for (const std::size_t dlugosc : {std::size_t{8}, std::size_t{15}, std::size_t{16}}) {
+    for (std::size_t gdzie = 0; gdzie < dlugosc; ++gdzie) {
+      const std::string wzor(dlugosc, 'k');
+      std::string plik;
+      for (int c = 0x22; c < 0x100; c += 2) {
+        std::string n = wzor;
+        n[gdzie] = static_cast<char>(c);
+        plik += n + " ";
+      }
+      ListaKomend lista;
+      Wczytaj(lista, plik + "\n", 1 << 16);
+      for (int c = 0x21; c < 0x100; ++c) {
+        std::string n = wzor;
+        n[gdzie] = static_cast<char>(c);
+        EXPECT_EQ(Zawiera(lista, n), c % 2 == 0)
+            << dlugosc << " bytes, byte " << gdzie << " is " << c;
+      }
+    }
+  }
+}

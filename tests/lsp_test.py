@@ -270,6 +270,15 @@ class Protokol(Przypadek):
             self.assertEqual(k.koniec(), 0)
 
 
+def miejsca(dane, diagnostyki, konce):
+    """The bytes of `dane` each Error marks, as (start, end), with lines
+    ended by what the regular expression `konce` matches."""
+    poczatki = [0] + [m.end() for m in re.finditer(konce, dane)]
+    return [(poczatki[x["range"]["start"]["line"]] + x["range"]["start"]["character"],
+             poczatki[x["range"]["end"]["line"]] + x["range"]["end"]["character"])
+            for x in diagnostyki if x["severity"] == 1]
+
+
 def zakres(d):
     return (d["range"]["start"]["line"], d["range"]["start"]["character"],
             d["range"]["end"]["character"])
@@ -508,27 +517,26 @@ class JakNarzedzie(Przypadek):
             if not os.path.isfile(sciezka):
                 continue
             d = k.diagnostyki(uri(sciezka))
-            # The command each finding marks, read from the file's line as
-            # the protocol counts lines: a CR alone ends one too (the random
-            # folders are ASCII, so a column is a byte).
+            # The bytes each finding marks (the random folders are ASCII, so
+            # a column is a byte). A file on disk is placed by the tool's
+            # lines, as its hints count them; an open one by the editor's,
+            # where a CR alone ends a line too.
             with open(sciezka, "rb") as p:
                 dane = p.read()
-            poczatki = [0] + [m.end() for m in re.finditer(b"\r\n|\r|\n", dane)]
-            komendy = [dane[poczatki[x["range"]["start"]["line"]] + x["range"]["start"]["character"]:
-                            poczatki[x["range"]["end"]["line"]] + x["range"]["end"]["character"]]
-                       for x in d if x["severity"] == 1]
-            self.assertEqual(komendy, oczekiwane.get("npc/" + nazwa, []), f"{opis}: {nazwa}")
+            z_dysku = miejsca(dane, d, b"\n")
+            self.assertEqual([dane[od:do] for od, do in z_dysku], oczekiwane.get("npc/" + nazwa, []),
+                             f"{opis}: {nazwa}")
             if not buforem:
                 continue
             # The same text in the editor: opened whole, and typed in pieces
             # at its end; both mark what the disk's check marked.
-            z_dysku = [zakres(x) for x in d if x["severity"] == 1]
             with open(sciezka, "rb") as p:
                 tekst = p.read().decode("latin-1")
             u = uri(sciezka)
             k.powiadom("textDocument/didOpen", {"textDocument": {
                 "uri": u, "languageId": "ini", "version": 1, "text": tekst}})
-            self.assertEqual(self.bledy_wersji(k, u, 1), z_dysku, f"{opis}: {nazwa} opened")
+            self.assertEqual(miejsca(dane, self.bledy_wersji(k, u, 1), b"\r\n|\r|\n"), z_dysku,
+                             f"{opis}: {nazwa} opened")
             k.powiadom("textDocument/didChange", {"textDocument": {"uri": u, "version": 2},
                                                   "contentChanges": [{"text": ""}]})
             linia, znak, wersja = 0, 0, 2
@@ -547,7 +555,8 @@ class JakNarzedzie(Przypadek):
                     if c == "\n" and poprzedni == "\r":
                         continue
                     linia, znak = (linia + 1, 0) if c in "\r\n" else (linia, znak + 1)
-            self.assertEqual(self.bledy_wersji(k, u, wersja), z_dysku, f"{opis}: {nazwa} typed")
+            self.assertEqual(miejsca(dane, self.bledy_wersji(k, u, wersja), b"\r\n|\r|\n"), z_dysku,
+                             f"{opis}: {nazwa} typed")
             k.powiadom("textDocument/didClose", {"textDocument": {"uri": u}})
         k.koniec()
 
@@ -556,7 +565,7 @@ class JakNarzedzie(Przypadek):
         w = k.czekaj(lambda w: w.get("method") == "textDocument/publishDiagnostics" and
                      w["params"]["uri"] == u and w["params"].get("version") == wersja,
                      f"diagnostics of {u} at version {wersja}")
-        return [zakres(x) for x in w["params"]["diagnostics"] if x["severity"] == 1]
+        return w["params"]["diagnostics"]
 
     def test_the_sample(self):
         tmp = tempfile.mkdtemp(prefix="npc-lsp-")

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
@@ -21,9 +20,7 @@
 
 namespace {
 
-// The editor's line and column of a command's start, and of its end, and
-// the command.
-using Miejsce = std::tuple<std::int64_t, std::size_t, std::int64_t, std::size_t, std::string>;
+using Miejsce = std::tuple<std::int64_t, std::size_t, std::size_t, std::string>;
 
 std::vector<Miejsce> Sprawdz(const std::string& tekst, lsp::Jednostki j,
                              lsp::PlikNaDysku* wynik = nullptr) {
@@ -39,36 +36,21 @@ std::vector<Miejsce> Sprawdz(const std::string& tekst, lsp::Jednostki j,
   lsp::PlikNaDysku p;
   EXPECT_TRUE(lsp::sprawdz_na_dysku(c, komendy, j, p, b));
   std::vector<Miejsce> m;
-  for (const lsp::ZlaLinia& z : p.zle) m.emplace_back(z.nr, z.od, z.nr_do, z.do_, z.komenda);
+  for (const lsp::ZlaLinia& z : p.zle) m.emplace_back(z.nr, z.od, z.do_, z.komenda);
   if (wynik != nullptr) *wynik = p;
   return m;
 }
 
 // The same by the plain rules, a line at a time, for ASCII text: a column
-// is a byte, and a CR alone ends the editor's line (the place after it is
-// column 0 of the next).
+// is a byte.
 std::vector<Miejsce> PoRegulach(std::string_view tekst) {
   if (tekst.substr(0, 3) == "\xEF\xBB\xBF") tekst.remove_prefix(3);
   std::vector<Miejsce> m;
   bool dialog = false;
-  std::int64_t nr = 0;  // the editor's line where the rules' line starts
-  // The editor's line and column of byte b of line l, which starts on line nr.
-  const auto miejsce = [&](std::string_view l, std::size_t b, std::int64_t& linia,
-                           std::size_t& kolumna) {
-    linia = nr;
-    std::size_t od = 0;
-    for (std::size_t i = 0; i < b; ++i) {
-      if (l[i] == '\r') ++linia, od = i + 1;
-    }
-    kolumna = b - od;
-  };
+  std::int64_t nr = 0;
   while (!tekst.empty()) {
     const std::size_t lf = tekst.find('\n');
     const std::string_view l = reguly::linia(tekst.substr(0, lf), lf != std::string_view::npos);
-    std::string_view tekst_linii = tekst.substr(0, lf);
-    if (lf != std::string_view::npos && !tekst_linii.empty() && tekst_linii.back() == '\r') {
-      tekst_linii.remove_suffix(1);
-    }
     tekst.remove_prefix(lf == std::string_view::npos ? tekst.size() : lf + 1);
     if (!dialog) {
       dialog = reguly::naglowek_dialogu(l);
@@ -76,16 +58,10 @@ std::vector<Miejsce> PoRegulach(std::string_view tekst) {
       const reguly::LiniaDialogu d = reguly::linia_dialogu(l);
       const std::string_view k = d.komenda.w(l);
       if (d.ma_komende && k != "say" && k != "ask") {
-        std::int64_t lo = 0, ld = 0;
-        std::size_t ko = 0, kd = 0;
-        miejsce(l, d.komenda.od, lo, ko);
-        miejsce(l, d.komenda.od + d.komenda.dl, ld, kd);
-        m.emplace_back(lo, ko, ld, kd, std::string(k));
+        m.emplace_back(nr, d.komenda.od, d.komenda.od + d.komenda.dl, std::string(k));
       }
     }
-    // The CRs alone in the line: those the rules keep, and those after a NUL.
-    const std::string_view surowa = tekst_linii;
-    nr += 1 + static_cast<std::int64_t>(std::count(surowa.begin(), surowa.end(), '\r'));
+    ++nr;
   }
   return m;
 }
@@ -105,6 +81,21 @@ TEST(NaDysku, EachCommandWhereThePlainRulesPlaceIt) {
   };
   for (const auto& [opis, tekst] : przypadki) {
     EXPECT_EQ(Sprawdz(tekst, lsp::Jednostki::kUtf16), PoRegulach(tekst)) << opis;
+  }
+}
+
+// Every byte value before a key, alone and before a space (a byte past
+// ASCII is one CP1250 letter, one UTF-16 unit): the line's
+// start is found by the rules' own blanks.
+TEST(NaDysku, EveryByteBeforeAKey) {
+  for (int c = 0; c < 0x100; ++c) {
+    if (c == '\n') continue;
+    const std::string b(1, static_cast<char>(c));
+    for (const std::string& t :
+         {"[dialog]\n" + b + "1=zzz\n2=qq\n", "[dialog]\nx=say\n" + b + " 1=zzz\n",
+          b + b + "\n[dialog]\n " + b + "=zzz"}) {
+      EXPECT_EQ(Sprawdz(t, lsp::Jednostki::kUtf16), PoRegulach(t)) << "byte " << c;
+    }
   }
 }
 
@@ -138,8 +129,8 @@ TEST(NaDysku, ColumnsInTheEditorsUnitsForEitherReading) {
   const std::string utf8 = "[dialog]\n\xC5\xBC\xC3\xB3\xC5\x82w \xC4\x85=zzz 1\n";
   const std::string cp1250 = "[dialog]\n\xBF\xF3\xB3w \xB9=zzz 1\n";
   for (const std::string& t : {utf8, cp1250}) {
-    EXPECT_EQ(Sprawdz(t, lsp::Jednostki::kUtf16), (std::vector<Miejsce>{{1, 7, 1, 10, "zzz"}}));
-    EXPECT_EQ(Sprawdz(t, lsp::Jednostki::kUtf8), (std::vector<Miejsce>{{1, 11, 1, 14, "zzz"}}));
+    EXPECT_EQ(Sprawdz(t, lsp::Jednostki::kUtf16), (std::vector<Miejsce>{{1, 7, 10, "zzz"}}));
+    EXPECT_EQ(Sprawdz(t, lsp::Jednostki::kUtf8), (std::vector<Miejsce>{{1, 11, 14, "zzz"}}));
   }
   lsp::PlikNaDysku p;
   Sprawdz(cp1250, lsp::Jednostki::kUtf16, &p);

@@ -22,8 +22,10 @@ std::uint64_t nieujemna(std::int64_t x) {
   return x < 0 ? 0 : static_cast<std::uint64_t>(x);
 }
 
+}  // namespace
+
 // One finding as JSON text, appended to `w`.
-void dopisz(std::string& w, const Diagnostyka& d) {
+void Pisarz::dopisz(std::string& w, const Diagnostyka& d) {
   // Put together in place, then appended at once: most of a file's
   // message is these.
   char b[256];
@@ -45,14 +47,22 @@ void dopisz(std::string& w, const Diagnostyka& d) {
   b[n++] = static_cast<char>('0' + static_cast<int>(d.waga));
   tekst(R"(,"source":"npc-check","message":)");
   w.append(b, n);
-  dopisz_napis(w, d.tresc);
+  if (d.id == 0) {
+    dopisz_napis(w, d.tresc);
+  } else {
+    Napis& n = napisy_[d.id & (kMiejsc - 1)];
+    if (n.id != d.id) {
+      n.json.clear();
+      dopisz_napis(n.json, d.tresc);
+      n.id = d.id;
+    }
+    w += n.json;
+  }
   w += '}';
 }
 
-}  // namespace
-
-std::string publikacja(std::string_view uri, std::int64_t wersja,
-                       const std::vector<Diagnostyka>& d) {
+std::string Pisarz::publikacja(std::string_view uri, std::int64_t wersja,
+                               const std::vector<Diagnostyka>& d) {
   std::string w;
   w.reserve(256 + d.size() * 256);
   w = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";

@@ -21,11 +21,30 @@ struct Diagnostyka {
   Zakres zakres;
   Waga waga = Waga::kBlad;
   std::string_view tresc;  // the message, valid while it is published
+  std::uint64_t id = 0;    // its identity, where it has one (Slownik::Komunikat)
 };
 
-// The message publishing `d` on `uri`; `wersja` -1 where there is none.
-std::string publikacja(std::string_view uri, std::int64_t wersja,
-                       const std::vector<Diagnostyka>& d);
+// Writes the messages that publish findings. A message with an identity is
+// written as a JSON string once, and kept while no newer one takes its
+// place: most of a game's findings share a few messages.
+class Pisarz {
+ public:
+  // The message publishing `d` on `uri`; `wersja` -1 where there is none.
+  std::string publikacja(std::string_view uri, std::int64_t wersja,
+                         const std::vector<Diagnostyka>& d);
+
+ private:
+  void dopisz(std::string& w, const Diagnostyka& d);
+
+  // Direct-mapped by identity: a message's place is its identity's low
+  // bits, and a newer one takes the place of an older.
+  static constexpr std::size_t kMiejsc = 4096;
+  struct Napis {
+    std::uint64_t id = 0;
+    std::string json;
+  };
+  std::vector<Napis> napisy_ = std::vector<Napis>(kMiejsc);
+};
 
 }  // namespace lsp
 

@@ -83,13 +83,13 @@ Gra::Plik Gra::plik_ze_sciezki(std::string sciezka) const {
   p.sciezka = std::move(sciezka);
   const std::string_view w = uri::wzgledna(p.klucz, folder_klucz_);
   if (w.empty()) return p;
-  if (w == uri::klucz(reguly::kListaKomend)) {
+  // The game's own names are in small letters: keys as they are.
+  if (w == reguly::kListaKomend) {
     p.rola = Rola::kListaKomend;
-  } else if (w == uri::klucz(reguly::kListaNpc)) {
+  } else if (w == reguly::kListaNpc) {
     p.rola = Rola::kListaNpc;
   } else if (wymienione_.count(p.klucz) != 0 ||
-             (w.substr(0, reguly::kFolderNpc.size()) == uri::klucz(reguly::kFolderNpc) &&
-              !wychodzi(w))) {
+             (w.substr(0, reguly::kFolderNpc.size()) == reguly::kFolderNpc && !wychodzi(w))) {
     p.rola = Rola::kNpc;
   }
   return p;
@@ -292,6 +292,7 @@ void Gra::wczytaj_listy() {
   }
   lista_npc_ = true;
   Wyscielony wiersz;
+  const std::string npc = sciezka_w_grze(reguly::kFolderNpc);
   // The editor's lines: a CR alone ends one for it.
   std::int64_t dodane = 0;
   for (std::int64_t nr = 1; c.czytaj(wiersz); ++nr) {
@@ -302,10 +303,14 @@ void Gra::wczytaj_listy() {
     if (nazwa.empty()) continue;
     // A name as the system reads it, in UTF-8 as the paths and URIs here
     // are: on a Polish Windows, a list saved in CP1250 names its files in it.
-    Plik f =
-        plik_ze_sciezki(sciezka_w_grze(std::string(reguly::kFolderNpc) + dysk::tekst_utf8(nazwa)));
-    wymienione_.insert(f.klucz);
-    lista_.push_back({std::move(f.sciezka), std::move(f.klucz), nr + dodane - cr});
+    Wpis w;
+    w.sciezka.reserve(npc.size() + nazwa.size() + 8);
+    w.sciezka = npc;
+    w.sciezka += dysk::tekst_utf8(nazwa);
+    w.klucz = uri::klucz(w.sciezka);
+    w.nr = nr + dodane - cr;
+    wymienione_.insert(w.klucz);
+    lista_.push_back(std::move(w));
   }
   bledy_listy_.resize(lista_.size());
 }

@@ -35,6 +35,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "blad.h"
@@ -229,8 +230,8 @@ class Gra {
   Slownik slownik_;
   bool lista_npc_ = false;  // npc/lista.ini was read
   std::vector<Wpis> lista_;
-  std::vector<std::string> bledy_listy_;  // each entry's reading, as said on its line
-  std::set<std::string> wymienione_;      // the keys lista_ holds
+  std::vector<std::string> bledy_listy_;        // each entry's reading, as said on its line
+  std::unordered_set<std::string> wymienione_;  // the keys lista_ holds
   std::unordered_map<std::string, Opublikowane> opublikowane_;  // by key
   Czytnik czytnik_;                                             // the files on disk, one at a time
   std::string miejsce_;                                         // a command's bytes in its file

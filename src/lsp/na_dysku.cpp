@@ -27,15 +27,6 @@ bool ascii(std::string_view t) {
   return (lub & 0x8080808080808080u) == 0;
 }
 
-// The CRs alone in `t`: not right before a line feed.
-std::int64_t samotne_cr(std::string_view t) {
-  std::int64_t n = 0;
-  for (std::size_t i = t.find('\r'); i != std::string_view::npos; i = t.find('\r', i + 1)) {
-    if (i + 1 == t.size() || t[i + 1] != '\n') ++n;
-  }
-  return n;
-}
-
 // Takes each bad line from the check and finds it in the text the check
 // read it from, to place its command in its line.
 class Zbieracz : public sprawdzenie::Ujscie {
@@ -43,22 +34,9 @@ class Zbieracz : public sprawdzenie::Ujscie {
   Zbieracz(Czytnik& c, Jednostki j, std::vector<ZlaLinia>& zle) : c_(c), j_(j), zle_(zle) {}
 
   void tekst(std::string_view tekst, std::int64_t nr) override {
-    // The text before is gone by now: its CRs alone were counted whole
-    // while it was there.
-    const std::uint64_t przed_linii = c_.za_nul() - c_.za_nul_ostatniej();
-    przed_ += w_tekscie_ + static_cast<std::int64_t>(przed_linii - widziane_);
-    widziane_ = przed_linii;
-    dodane_ = przed_;
-    w_tekscie_ = samotne_cr(tekst);
     tekst_ = tekst;
     nr_ = nr;
     poz_ = 0;
-    skan_ = 0;
-  }
-
-  // The CRs alone in the text told so far.
-  std::int64_t dodane() const {
-    return przed_ + w_tekscie_ + static_cast<std::int64_t>(c_.za_nul() - widziane_);
   }
 
   void zla(Wyscielony klucz, Wyscielony komenda, std::int64_t nr) override {
@@ -69,11 +47,9 @@ class Zbieracz : public sprawdzenie::Ujscie {
     std::string_view l;
     // Whether the key is in the text: std::less orders any two pointers.
     const std::less_equal<const char*> nie_dalej;
-    std::size_t poczatek = 0;  // the line's start in tekst_
     if (nie_dalej(t, p) && nie_dalej(p, t + tekst_.size())) {
       while (p > t && reguly::odstep(static_cast<unsigned char>(p[-1]))) --p;
       l = std::string_view(p, static_cast<std::size_t>(komenda.data() + komenda.size() - p));
-      poczatek = static_cast<std::size_t>(p - t);
     } else {
       // A copy of a line that holds a NUL byte: the line found by its
       // number, walking on from the last one found, as bad lines come in order.
@@ -87,37 +63,17 @@ class Zbieracz : public sprawdzenie::Ujscie {
       const std::string_view cala = reguly::linia(w.substr(0, lf), lf != std::string_view::npos);
       const reguly::Pole k = reguly::linia_dialogu(cala).komenda;
       l = cala.substr(0, k.od + k.dl);
-      poczatek = poz_;
-    }
-    // The CRs alone before the line, counted once each.
-    if (poczatek > skan_) {
-      dodane_ += samotne_cr(tekst_.substr(skan_, poczatek - skan_));
-      skan_ = poczatek;
     }
     const std::size_t od = l.size() - komenda.size();
     ZlaLinia z;
-    z.nr = nr - 1 + dodane_;
-    z.nr_do = z.nr;
-    std::size_t od_od = 0, od_do = 0;  // where the editor's lines of its start and end begin
-    if (l.find('\r') != std::string_view::npos) {
-      // A CR alone in the line: the command's start and end on the lines it
-      // makes. The line's own CR LF is past the command's end.
-      for (std::size_t i = l.find('\r'); i != std::string_view::npos; i = l.find('\r', i + 1)) {
-        if (i < od) {
-          ++z.nr;
-          od_od = i + 1;
-        }
-        ++z.nr_do;
-        od_do = i + 1;
-      }
-    }
+    z.nr = nr - 1;
     if (ascii(l)) {
-      z.od = od - od_od;
-      z.do_ = l.size() - od_do;
+      z.od = od;
+      z.do_ = l.size();
     } else {
       z.cp1250 = c_.odczyt_tekstu() == dysk::Odczyt::kAnsi;
-      z.od = kolumna(l.substr(od_od), od - od_od, z.cp1250, j_);
-      z.do_ = kolumna(l.substr(od_do), l.size() - od_do, z.cp1250, j_);
+      z.od = kolumna(l, od, z.cp1250, j_);
+      z.do_ = kolumna(l, l.size(), z.cp1250, j_);
     }
     z.komenda.assign(komenda.data(), komenda.size());
     zle_.push_back(std::move(z));
@@ -130,11 +86,6 @@ class Zbieracz : public sprawdzenie::Ujscie {
   std::string_view tekst_;
   std::int64_t nr_ = 0;  // the line that starts at poz_
   std::size_t poz_ = 0;
-  std::size_t skan_ = 0;        // the CRs alone in tekst_ before this are counted
-  std::int64_t dodane_ = 0;     // how many, from the file's start
-  std::int64_t przed_ = 0;      // of them, those before tekst_
-  std::int64_t w_tekscie_ = 0;  // and those in all of tekst_
-  std::uint64_t widziane_ = 0;  // of those after NUL bytes (Czytnik::za_nul), those in przed_
 };
 
 }  // namespace
@@ -154,16 +105,10 @@ bool sprawdz_na_dysku(Czytnik& c, const ListaKomend& komendy, Jednostki j, PlikN
   std::string_view w = wynik.prawie_tekst;
   Blad b;
   Wyscielony wiersz;
-  // Read again, for its end and the CRs alone before it, where there may
-  // be some: the file has no dialogue, so this is its only finding.
-  if ((wynik.prawie_dluzszy || z.dodane() > 0) && c.przewin(b)) {
-    std::int64_t nr = 0, dodane = 0;
-    while (nr < wynik.prawie && c.czytaj(wiersz)) {
-      dodane += samotne_cr(wiersz) + static_cast<std::int64_t>(c.za_nul_ostatniej());
-      ++nr;
-    }
-    if (nr == wynik.prawie && c.czytaj(wiersz) && wynik.prawie_dluzszy) w = wiersz;
-    wynik.prawie += dodane;
+  if (wynik.prawie_dluzszy && c.przewin(b)) {
+    std::int64_t nr = 0;
+    while (nr < wynik.prawie && c.czytaj(wiersz)) ++nr;
+    if (nr == wynik.prawie && c.czytaj(wiersz)) w = wiersz;
   }
   wynik.prawie_cp1250 = !ascii(w) && c.odczyt_tekstu() == dysk::Odczyt::kAnsi;
   wynik.prawie_do = kolumna(w, w.size(), wynik.prawie_cp1250, j);

@@ -7,9 +7,11 @@
 // the line holds more than ASCII before the command's end; ASCII reads
 // alike either way.
 //
-// Places are the editor's: a CR alone ends a line for it, though not for
-// the tool, so lines are counted with the CRs alone before them (most
-// files have none).
+// Lines are the tool's, as its own hints count them (npc/x.ini:12): a CR
+// alone does not end one, though it does in the editor. Telling them apart
+// would take a look at every byte of every file, which the check does not
+// take; a file with such a CR is placed by the editor's lines once it is
+// open (Bufor).
 
 #ifndef NPC_CHECK_LSP_NA_DYSKU_H_
 #define NPC_CHECK_LSP_NA_DYSKU_H_
@@ -30,20 +32,19 @@ namespace lsp {
 
 // A dialogue line whose command is not in the list.
 struct ZlaLinia {
-  std::int64_t nr = 0;     // the editor's line of the command's start, from 0
-  std::size_t od = 0;      // the command's first column
-  std::int64_t nr_do = 0;  // the editor's line of its end (a CR alone inside moves it)
-  std::size_t do_ = 0;     // and the column past it
-  std::string komenda;     // its bytes
-  bool cp1250 = false;     // the file reads as CP1250
+  std::int64_t nr = 0;  // the line, from 0, as the tool counts lines
+  std::size_t od = 0;   // the command's first column
+  std::size_t do_ = 0;  // and the column past it
+  std::string komenda;  // its bytes
+  bool cp1250 = false;  // the file reads as CP1250
 };
 
 // What the check found in one file.
 struct PlikNaDysku {
   std::vector<ZlaLinia> zle;
   // The line that only looks like "[dialog]", where the file has no
-  // header: the editor's line, from 0 (-1: none), the start the tool shows
-  // of it, and the column of its end.
+  // header: its number from 0 (-1: none), the start the tool shows of it,
+  // and the column of its end.
   std::int64_t prawie = -1;
   std::string prawie_tekst;
   bool prawie_dluzszy = false;

@@ -32,7 +32,7 @@ std::size_t skrot(const std::vector<Diagnostyka>& d) {
     dodaj(static_cast<std::size_t>(x.zakres.do_.nr));
     dodaj(static_cast<std::size_t>(x.zakres.do_.znak));
     dodaj(static_cast<std::size_t>(x.waga));
-    dodaj(std::hash<std::string_view>()(x.tresc));
+    dodaj(x.id != 0 ? static_cast<std::size_t>(x.id) : std::hash<std::string_view>()(x.tresc));
   }
   return h;
 }
@@ -47,11 +47,12 @@ Diagnostyka na_linii(std::int64_t nr, std::int64_t od, std::int64_t do_, Waga wa
   return d;
 }
 
-Diagnostyka na_komendzie(const ZlaLinia& l, std::string_view tresc) {
+Diagnostyka na_komendzie(const ZlaLinia& l, const Slownik::Komunikat& k) {
   Diagnostyka d;
   d.zakres.od = {l.nr, static_cast<std::int64_t>(l.od)};
-  d.zakres.do_ = {l.nr_do, static_cast<std::int64_t>(l.do_)};
-  d.tresc = tresc;
+  d.zakres.do_ = {l.nr, static_cast<std::int64_t>(l.do_)};
+  d.tresc = k.tekst;
+  d.id = k.id;
   return d;
 }
 
@@ -142,11 +143,13 @@ void Gra::sprawdz(Otwarty& o, std::vector<Diagnostyka>& d, std::deque<std::strin
     }
     if (i <= naglowek || (m.second & Bufor::kZla) == 0) continue;
     const reguly::LiniaDialogu l = reguly::linia_dialogu(wiersz);
+    const Slownik::Komunikat& k =
+        slownik_.komunikat(Slownik::w_pliku(l.komenda.w(wiersz), o.cp1250, miejsce_), o.cp1250);
     Diagnostyka n;
     n.zakres.od = miejsce(i, l.komenda.od);
     n.zakres.do_ = miejsce(i, l.komenda.od + l.komenda.dl);
-    n.tresc =
-        slownik_.komunikat(Slownik::w_pliku(l.komenda.w(wiersz), o.cp1250, miejsce_), o.cp1250);
+    n.tresc = k.tekst;
+    n.id = k.id;
     d.push_back(n);
   }
 }
@@ -251,7 +254,7 @@ void Gra::opublikuj_wszystko() {
   // Every listed file checked first, then what the unknown commands were
   // probably meant to be, found in one search, then each file published.
   struct Sprawdzony {
-    Plik plik;
+    std::size_t wpis = 0;  // in lista_
     bool otwarty = false;  // checked from its buffer, when published
     PlikNaDysku p;
   };
@@ -265,10 +268,9 @@ void Gra::opublikuj_wszystko() {
       }
       continue;
     }
-    Plik p{w.sciezka, w.klucz, Rola::kNpc};
     if (const Otwarty* o = otwarty(w.klucz)) {
       if (o->utf16) bledy_listy_[i] = blad_wpisu(w.sciezka, false, Blad{Powod::kUtf16});
-      pliki.push_back({std::move(p), true, {}});
+      pliki.push_back({i, true, {}});
       continue;
     }
     // A listed file that cannot be read is a finding of the list's.
@@ -277,52 +279,66 @@ void Gra::opublikuj_wszystko() {
       bledy_listy_[i] = blad_wpisu(w.sciezka, false, b);
       continue;
     }
-    pliki.push_back({std::move(p), false, {}});
+    pliki.push_back({i, false, {}});
     if (!sprawdz_na_dysku(czytnik_, pliki.back().p, b))
       bledy_listy_[i] = blad_wpisu(w.sciezka, true, b);
     czytnik_.zamknij();
   }
-  // What an unknown command was probably meant to be is searched for,
-  // against every listed name, within a bound of work: the most frequent
-  // first, as the tool's hints go. A name past it is told without, until
-  // the editor asks of it (a buffer's check, hover, a quick fix).
-  std::unordered_map<std::string_view, std::size_t> ile;
-  std::vector<std::string_view> nazwy;
-  for (const Sprawdzony& s : pliki) {
-    for (const ZlaLinia& l : s.p.zle) {
-      if (++ile[l.komenda] == 1 && !slownik_.zna(l.komenda)) nazwy.push_back(l.komenda);
+  // Each unknown name's message, looked up once: the names are counted
+  // first, then what those not searched for yet were probably meant to be
+  // is searched for, against every listed name, within a bound of work:
+  // the most frequent first, as the tool's hints go. A name past it is told
+  // without, until the editor asks of it (a buffer's check, hover, a quick
+  // fix).
+  struct Nazwa {
+    std::size_t ile = 0;
+    const Slownik::Komunikat* k = nullptr;
+  };
+  std::unordered_map<std::string_view, Nazwa> nazwy[2];  // by the file's reading
+  std::vector<std::vector<Nazwa*>> ktore(pliki.size());  // each bad line's name
+  std::vector<std::string_view> szukane;
+  for (std::size_t i = 0; i < pliki.size(); ++i) {
+    ktore[i].reserve(pliki[i].p.zle.size());
+    for (const ZlaLinia& l : pliki[i].p.zle) {
+      Nazwa& n = nazwy[l.cp1250 ? 1 : 0][l.komenda];
+      if (n.ile++ == 0 && !slownik_.zna(l.komenda)) szukane.push_back(l.komenda);
+      ktore[i].push_back(&n);
     }
   }
   const std::size_t komend =
       slownik_.jest() ? std::max<std::size_t>(1, slownik_.komendy().ile()) : 1;
-  if (nazwy.size() > kParNaStart / komend) {
-    std::stable_sort(nazwy.begin(), nazwy.end(),
-                     [&](std::string_view a, std::string_view b) { return ile[a] > ile[b]; });
-    nazwy.resize(kParNaStart / komend);
+  if (szukane.size() > kParNaStart / komend) {
+    const auto ile = [&](std::string_view n) {
+      const auto a = nazwy[0].find(n), b = nazwy[1].find(n);
+      return (a != nazwy[0].end() ? a->second.ile : 0) + (b != nazwy[1].end() ? b->second.ile : 0);
+    };
+    std::stable_sort(szukane.begin(), szukane.end(),
+                     [&](std::string_view a, std::string_view b) { return ile(a) > ile(b); });
+    szukane.resize(kParNaStart / komend);
   }
-  if (!nazwy.empty()) slownik_.poznaj(nazwy);
-  std::unordered_map<std::string, std::string> bez[2];  // messages without a suggestion
-  for (Sprawdzony& s : pliki) {
+  if (!szukane.empty()) slownik_.poznaj(szukane);
+  std::deque<Slownik::Komunikat> bez;  // messages without a suggestion, not kept
+  for (int cp = 0; cp < 2; ++cp) {
+    for (auto& n : nazwy[cp]) {
+      if (slownik_.zna(n.first)) {
+        n.second.k = &slownik_.komunikat(n.first, cp == 1);
+      } else {
+        bez.push_back(slownik_.bez_propozycji(n.first, cp == 1));
+        n.second.k = &bez.back();
+      }
+    }
+  }
+  for (std::size_t i = 0; i < pliki.size(); ++i) {
+    Sprawdzony& s = pliki[i];
+    const Wpis& w = lista_[s.wpis];
     if (s.otwarty) {
-      sprawdz_i_opublikuj_zmiany(s.plik);
+      sprawdz_i_opublikuj_zmiany(Plik{w.sciezka, w.klucz, Rola::kNpc});
       continue;
     }
     std::vector<Diagnostyka> d;
     d.reserve(s.p.zle.size() + 1);
-    for (const ZlaLinia& l : s.p.zle) {
-      const std::string* t;
-      if (slownik_.zna(l.komenda)) {
-        t = &slownik_.komunikat(l.komenda, l.cp1250);
-      } else {
-        auto e = bez[l.cp1250 ? 1 : 0].try_emplace(l.komenda);
-        if (e.second) {
-          e.first->second = komunikat::w_edytorze_nieznana(
-              l.komenda, std::string_view(), znaki::Roznica::kInna,
-              l.cp1250 ? dysk::Odczyt::kAnsi : dysk::Odczyt::kWgBajtow);
-        }
-        t = &e.first->second;
-      }
-      d.push_back(na_komendzie(l, *t));
+    for (std::size_t j = 0; j < s.p.zle.size(); ++j) {
+      d.push_back(na_komendzie(s.p.zle[j], *ktore[i][j]->k));
     }
     // A near miss is where there is no dialogue, so no bad line either.
     std::string prawie;
@@ -333,7 +349,7 @@ void Gra::opublikuj_wszystko() {
       d.push_back(na_linii(s.p.prawie, 0, static_cast<std::int64_t>(s.p.prawie_do),
                            Waga::kOstrzezenie, prawie));
     }
-    opublikuj(s.plik.klucz, uri::z_sciezki(s.plik.sciezka), -1, d, true);
+    opublikuj(w.klucz, uri::z_sciezki(w.sciezka), -1, d, true);
   }
   for (const auto& o : otwarte_) {
     if (teraz.count(o.first) != 0) continue;

@@ -86,16 +86,22 @@ void Slownik::poznaj(const std::vector<std::string_view>& nazwy) {
   }
 }
 
-const std::string& Slownik::komunikat(std::string_view nazwa, bool cp1250) {
+const Slownik::Komunikat& Slownik::komunikat(std::string_view nazwa, bool cp1250) {
   auto& znane = komunikaty_[cp1250 ? 1 : 0];
-  const std::string klucz(nazwa);
+  std::string klucz(nazwa);
   const auto it = znane.find(klucz);
   if (it != znane.end()) return it->second;
   const dysk::Odczyt odczyt = cp1250 ? dysk::Odczyt::kAnsi : dysk::Odczyt::kWgBajtow;
   const Propozycja& p = propozycja(nazwa);
-  std::string t = komunikat::w_edytorze_nieznana(nazwa, p.nazwa, p.roznica, odczyt);
-  pamiec_ += klucz.size() + t.size() + 64;
-  return znane.emplace(klucz, std::move(t)).first->second;
+  Komunikat k{komunikat::w_edytorze_nieznana(nazwa, p.nazwa, p.roznica, odczyt), nastepny_id_++};
+  pamiec_ += klucz.size() + k.tekst.size() + 64;
+  return znane.emplace(std::move(klucz), std::move(k)).first->second;
+}
+
+Slownik::Komunikat Slownik::bez_propozycji(std::string_view nazwa, bool cp1250) {
+  return {komunikat::w_edytorze_nieznana(nazwa, std::string_view(), znaki::Roznica::kInna,
+                                         cp1250 ? dysk::Odczyt::kAnsi : dysk::Odczyt::kWgBajtow),
+          nastepny_id_++};
 }
 
 void Slownik::przytnij() {

@@ -12,6 +12,7 @@
 #define NPC_CHECK_LSP_SLOWNIK_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,9 +67,17 @@ class Slownik {
   // Searches for those of `nazwy` not searched for yet, in one walk of the
   // list.
   void poznaj(const std::vector<std::string_view>& nazwy);
+  // A message, and its identity: one text, never given to another, so
+  // that what is made of it (its JSON string) can be kept by it.
+  struct Komunikat {
+    std::string tekst;
+    std::uint64_t id = 0;
+  };
   // The message on the unknown command `nazwa`, whose file reads as CP1250
   // when `cp1250`, with what it was probably meant to be.
-  const std::string& komunikat(std::string_view nazwa, bool cp1250);
+  const Komunikat& komunikat(std::string_view nazwa, bool cp1250);
+  // The same without a suggestion, for a name not searched for: not kept.
+  Komunikat bez_propozycji(std::string_view nazwa, bool cp1250);
 
   // Drops what is kept when it has grown past kPamiec.
   void przytnij();
@@ -80,7 +89,8 @@ class Slownik {
   std::string pierwsza_;
   bool cp1250_ = false;
   std::map<std::string, Propozycja, std::less<>> propozycje_;
-  std::unordered_map<std::string, std::string> komunikaty_[2];
+  std::unordered_map<std::string, Komunikat> komunikaty_[2];
+  std::uint64_t nastepny_id_ = 1;
   std::size_t pamiec_ = 0;
   mutable Wyscielenie szukana_;
 };

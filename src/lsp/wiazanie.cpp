@@ -14,7 +14,7 @@ Wiazanie::Wiazanie(Wyslij wyslij, Dysk& dysk, std::string folder)
 
 void Wiazanie::publikuj(const std::string& uri, std::int64_t wersja,
                         const std::vector<Diagnostyka>& d) {
-  wyslij_(publikacja(uri, wersja, d));
+  wyslij_(pisarz_.publikacja(uri, wersja, d));
 }
 
 void Wiazanie::pokaz(Waga waga, const std::string& tresc) {

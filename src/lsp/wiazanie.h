@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lsp/diagnostyki.h"
 #include "lsp/gra.h"
 #include "lsp/protokol.h"
 #include "lsp/transport.h"
@@ -48,6 +49,7 @@ class Wiazanie : public Obsluga, private Gra::Klient {
   void inicjuj(const Id& id, const Inicjowanie& p);
 
   Wyslij wyslij_;
+  Pisarz pisarz_;
   Gra gra_;
   bool zainicjowany_ = false;
   bool gotowy_ = false;  // `initialized` came

@@ -125,7 +125,7 @@ bool Gra::najechanie(const PozycjaWDokumencie& p, Najechanie& w) {
   if (znana(komenda, l.cp1250)) {
     w.tekst = komunikat::w_edytorze_znana(komenda);
   } else {
-    w.tekst = slownik_.komunikat(Slownik::w_pliku(komenda, l.cp1250, miejsce_), l.cp1250);
+    w.tekst = slownik_.komunikat(Slownik::w_pliku(komenda, l.cp1250, miejsce_), l.cp1250).tekst;
   }
   w.zakres = {pozycja(f, l, d.komenda.od), pozycja(f, l, d.komenda.od + d.komenda.dl)};
   return true;
