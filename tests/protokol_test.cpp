@@ -9,6 +9,13 @@
 
 namespace {
 
+// `n` zeros in a JSON array's body.
+std::string Zera(std::size_t n) {
+  std::string w;
+  for (std::size_t i = 0; i < n; ++i) w += i == 0 ? "0" : ",0";
+  return w;
+}
+
 TEST(Protokol, EachMethodsParamsReadIntoTheirStruct) {
   const lsp::Wiadomosc w = lsp::protokol::czytaj(
       R"({"jsonrpc":"2.0","id":"a","method":"textDocument/didChange","params":{"textDocument":)"
@@ -44,9 +51,10 @@ TEST(Protokol, WhatIsNotARequestIsRefusedWithItsCode) {
       // A string's brackets and commas are not values.
       {R"({"jsonrpc":"2.0","method":"x","params":")" + std::string(3 << 20, ',') + "\"}", 0},
       // More values than a message may hold.
-      {R"({"jsonrpc":"2.0","method":"x","params":[)" + std::string(lsp::kNajwiecejWartosci, ',') +
-           "]}",
+      {R"({"jsonrpc":"2.0","method":"x","params":[)" + Zera(lsp::kNajwiecejWartosci) + "]}",
        lsp::kZleZadanie},
+      {R"({"jsonrpc":"2.0","method":"x","params":[)" + Zera(lsp::kNajwiecejWartosci - 10) + "]}",
+       0},
   };
   for (const auto& p : przypadki) {
     const lsp::Wiadomosc w = lsp::protokol::czytaj(p.tresc);

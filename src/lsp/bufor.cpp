@@ -3,6 +3,7 @@
 #include "lsp/bufor.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "reguly.h"
@@ -12,7 +13,12 @@ namespace lsp {
 Bufor::Bufor(std::string_view tekst) {
   bajty_.reserve(tekst.size());
   dopisz(tekst, linie_);
-  policz_cr(0, linie_.size());
+  // A text without a CR, as most are, has none alone: looked at once.
+  if (tekst.find('\r') == std::string_view::npos) {
+    policz_cr(0, 1);
+  } else {
+    policz_cr(0, linie_.size());
+  }
   od_nowa();
 }
 
@@ -31,9 +37,14 @@ std::size_t Bufor::samotne_cr(std::size_t i) const {
 void Bufor::policz_cr(std::size_t od, std::size_t do_) {
   if (od == 0) bom_ = surowa(0).substr(0, kBom.size()) == kBom ? kBom.size() : 0;
   for (std::size_t i = od; i < do_ && i < linie_.size(); ++i) {
-    const std::size_t n = samotne_cr(i);
+    // Most lines hold no CR but the one before their line feed, if any:
+    // one CR alone is a CR before the last byte, or the last line's last.
+    const std::string_view w = surowa(i);
+    const bool moze = (w.size() > 1 && std::memchr(w.data(), '\r', w.size() - 1) != nullptr) ||
+                      (!w.empty() && w.back() == '\r' && i + 1 == linie_.size());
+    const std::size_t n = moze ? samotne_cr(i) : 0;
     if (n == 0) {
-      cr_.erase(i);
+      if (!cr_.empty()) cr_.erase(i);
     } else {
       cr_[i] = n;
     }

@@ -42,6 +42,7 @@
 #include "czytnik.h"
 #include "lsp/bufor.h"
 #include "lsp/diagnostyki.h"
+#include "lsp/na_dysku.h"
 #include "lsp/pozycje.h"
 #include "lsp/protokol.h"
 #include "lsp/slownik.h"
@@ -49,8 +50,6 @@
 #include "w_pamieci.h"
 
 namespace lsp {
-
-struct PlikNaDysku;
 
 // Where the game's files on disk are read from.
 class Dysk {
@@ -171,6 +170,19 @@ class Gra {
   // Every listed and open NPC file checked, and what changed published;
   // the list's findings too.
   void opublikuj_wszystko();
+  // A listed file checked for opublikuj_wszystko: on disk, or to be from
+  // its buffer.
+  struct Sprawdzony {
+    std::size_t wpis = 0;  // in lista_
+    bool otwarty = false;  // checked from its buffer, when published
+    PlikNaDysku p;
+  };
+  // Every listed file, each once (`teraz`: the keys of those checked).
+  void sprawdz_wymienione(std::vector<Sprawdzony>& pliki, std::unordered_set<std::string>& teraz);
+  // The message of each bad line of `pliki`; those without a suggestion
+  // are kept in `bez`.
+  std::vector<std::vector<const Slownik::Komunikat*>> komunikaty(
+      const std::vector<Sprawdzony>& pliki, std::deque<Slownik::Komunikat>& bez);
   // An NPC file checked and published: its buffer, else the disk; a listed
   // file's line on the list too.
   void sprawdz_i_opublikuj(const Plik& p);

@@ -146,28 +146,6 @@ Parametry parametry(const std::string& metoda, json& p) {
   return std::monostate();
 }
 
-// How many values the JSON text `t` holds, counted to `najwiecej` at most,
-// without parsing it: a value is at most one of these.
-std::size_t wartosci(const std::string& t, std::size_t najwiecej) {
-  std::size_t n = 1;
-  bool w_napisie = false;
-  for (std::size_t i = 0; i < t.size() && n <= najwiecej; ++i) {
-    const char c = t[i];
-    if (w_napisie) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        w_napisie = false;
-      }
-    } else if (c == '"') {
-      w_napisie = true;
-    } else if (c == ',' || c == '[' || c == '{' || c == ':') {
-      ++n;
-    }
-  }
-  return n;
-}
-
 Wiadomosc zla(Id id, int kod, std::string tresc) {
   Wiadomosc w;
   w.id = std::move(id);
@@ -208,10 +186,19 @@ json miejsce_json(const Miejsce& m) {
 }  // namespace
 
 Wiadomosc czytaj(const std::string& tresc) {
-  if (wartosci(tresc, kNajwiecejWartosci) > kNajwiecejWartosci) {
-    return zla(Id(), kZleZadanie, "the message holds too many values to be read");
-  }
-  json w = json::parse(tresc, nullptr, false);
+  // Past the bound, each further value is dropped as it is read: the
+  // parse goes on, holding no more.
+  std::size_t wartosci = 0;
+  bool za_duzo = false;
+  const json::parser_callback_t licz = [&](int, json::parse_event_t e, json&) {
+    if (e == json::parse_event_t::value || e == json::parse_event_t::object_start ||
+        e == json::parse_event_t::array_start) {
+      za_duzo = za_duzo || ++wartosci > kNajwiecejWartosci;
+    }
+    return !za_duzo;
+  };
+  json w = json::parse(tresc, licz, false);
+  if (za_duzo) return zla(Id(), kZleZadanie, "the message holds too many values to be read");
   if (w.is_discarded()) return zla(Id(), kZlyJson, "the message is not JSON");
   Id id;
   const json* i = pole(w, "id");

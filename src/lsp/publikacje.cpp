@@ -91,8 +91,8 @@ void Gra::przejrzyj(Otwarty& o) {
       tekst.swap(bajty);
     }
     // The first line's byte order mark is not the line's, as the tool reads it.
-    const std::size_t bom = bufor.poczatek(0);
-    const Wyscielenie t(std::string_view(tekst).substr(bom));
+    if (bufor.poczatek(0) > 0) tekst.erase(0, bufor.poczatek(0));
+    const Wyscielenie t(std::move(tekst));
     szybko::rozbior::linie_dialogu(t.widok(), slownik_.komendy(),
                                    [&](Wyscielony, Wyscielony, std::size_t i) {
                                      znaczone.emplace_hint(znaczone.end(), i, Bufor::kZla);
@@ -249,16 +249,8 @@ void Gra::sprawdz_i_opublikuj(const Plik& p) {
   opublikuj(p.klucz, uri::z_sciezki(p.sciezka), -1, d);
 }
 
-void Gra::opublikuj_wszystko() {
-  std::unordered_set<std::string> teraz;
-  // Every listed file checked first, then what the unknown commands were
-  // probably meant to be, found in one search, then each file published.
-  struct Sprawdzony {
-    std::size_t wpis = 0;  // in lista_
-    bool otwarty = false;  // checked from its buffer, when published
-    PlikNaDysku p;
-  };
-  std::vector<Sprawdzony> pliki;
+void Gra::sprawdz_wymienione(std::vector<Sprawdzony>& pliki,
+                             std::unordered_set<std::string>& teraz) {
   for (std::size_t i = 0; i < lista_.size(); ++i) {
     const Wpis& w = lista_[i];
     if (!teraz.insert(w.klucz).second) {
@@ -280,16 +272,21 @@ void Gra::opublikuj_wszystko() {
       continue;
     }
     pliki.push_back({i, false, {}});
-    if (!sprawdz_na_dysku(czytnik_, pliki.back().p, b))
+    if (!sprawdz_na_dysku(czytnik_, pliki.back().p, b)) {
       bledy_listy_[i] = blad_wpisu(w.sciezka, true, b);
+    }
     czytnik_.zamknij();
   }
+}
+
+std::vector<std::vector<const Slownik::Komunikat*>> Gra::komunikaty(
+    const std::vector<Sprawdzony>& pliki, std::deque<Slownik::Komunikat>& bez) {
   // Each unknown name's message, looked up once: the names are counted
   // first, then what those not searched for yet were probably meant to be
   // is searched for, against every listed name, within a bound of work:
   // the most frequent first, as the tool's hints go. A name past it is told
-  // without, until the editor asks of it (a buffer's check, hover, a quick
-  // fix).
+  // without a suggestion (in `bez`), until the editor asks of it (a
+  // buffer's check, hover, a quick fix).
   struct Nazwa {
     std::size_t ile = 0;
     const Slownik::Komunikat* k = nullptr;
@@ -308,16 +305,20 @@ void Gra::opublikuj_wszystko() {
   const std::size_t komend =
       slownik_.jest() ? std::max<std::size_t>(1, slownik_.komendy().ile()) : 1;
   if (szukane.size() > kParNaStart / komend) {
-    const auto ile = [&](std::string_view n) {
+    // A name's lines, in either reading, counted once before the sort.
+    std::vector<std::pair<std::size_t, std::string_view>> wg_liczby;
+    wg_liczby.reserve(szukane.size());
+    for (const std::string_view n : szukane) {
       const auto a = nazwy[0].find(n), b = nazwy[1].find(n);
-      return (a != nazwy[0].end() ? a->second.ile : 0) + (b != nazwy[1].end() ? b->second.ile : 0);
-    };
-    std::stable_sort(szukane.begin(), szukane.end(),
-                     [&](std::string_view a, std::string_view b) { return ile(a) > ile(b); });
+      wg_liczby.emplace_back(
+          (a != nazwy[0].end() ? a->second.ile : 0) + (b != nazwy[1].end() ? b->second.ile : 0), n);
+    }
+    std::stable_sort(wg_liczby.begin(), wg_liczby.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     szukane.resize(kParNaStart / komend);
+    for (std::size_t i = 0; i < szukane.size(); ++i) szukane[i] = wg_liczby[i].second;
   }
   if (!szukane.empty()) slownik_.poznaj(szukane);
-  std::deque<Slownik::Komunikat> bez;  // messages without a suggestion, not kept
   for (int cp = 0; cp < 2; ++cp) {
     for (auto& n : nazwy[cp]) {
       if (slownik_.zna(n.first)) {
@@ -328,8 +329,24 @@ void Gra::opublikuj_wszystko() {
       }
     }
   }
+  std::vector<std::vector<const Slownik::Komunikat*>> w(pliki.size());
   for (std::size_t i = 0; i < pliki.size(); ++i) {
-    Sprawdzony& s = pliki[i];
+    w[i].reserve(ktore[i].size());
+    for (const Nazwa* n : ktore[i]) w[i].push_back(n->k);
+  }
+  return w;
+}
+
+void Gra::opublikuj_wszystko() {
+  // Every listed file checked first, then what the unknown commands were
+  // probably meant to be, found in one search, then each file published.
+  std::unordered_set<std::string> teraz;
+  std::vector<Sprawdzony> pliki;
+  sprawdz_wymienione(pliki, teraz);
+  std::deque<Slownik::Komunikat> bez;
+  const auto tresci = komunikaty(pliki, bez);
+  for (std::size_t i = 0; i < pliki.size(); ++i) {
+    const Sprawdzony& s = pliki[i];
     const Wpis& w = lista_[s.wpis];
     if (s.otwarty) {
       sprawdz_i_opublikuj_zmiany(Plik{w.sciezka, w.klucz, Rola::kNpc});
@@ -338,7 +355,7 @@ void Gra::opublikuj_wszystko() {
     std::vector<Diagnostyka> d;
     d.reserve(s.p.zle.size() + 1);
     for (std::size_t j = 0; j < s.p.zle.size(); ++j) {
-      d.push_back(na_komendzie(s.p.zle[j], *ktore[i][j]->k));
+      d.push_back(na_komendzie(s.p.zle[j], *tresci[i][j]));
     }
     // A near miss is where there is no dialogue, so no bad line either.
     std::string prawie;

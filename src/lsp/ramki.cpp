@@ -132,7 +132,15 @@ Ramki::Stan Ramki::nastepna(std::string& tresc, std::uint64_t& dlugosc) {
   tresc.resize(static_cast<std::size_t>(dlugosc));
   std::size_t mam = 0;
   while (mam < tresc.size()) {
-    const std::size_t ile = wez(&tresc[mam], tresc.size() - mam);
+    std::size_t ile;
+    if (poz_ == kon_ && tresc.size() - mam >= blok_.size()) {
+      // A large message is read into its place, not through the block.
+      Blad b;
+      const std::ptrdiff_t r = we_.czytaj(&tresc[mam], tresc.size() - mam, b);
+      ile = r > 0 ? static_cast<std::size_t>(r) : 0;
+    } else {
+      ile = wez(&tresc[mam], tresc.size() - mam);
+    }
     if (ile == 0) return Stan::kKoniec;
     mam += ile;
   }
