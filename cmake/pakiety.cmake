@@ -41,6 +41,13 @@ install(TARGETS npc-check RUNTIME DESTINATION ${npc_check_bin})
 if(TARGET npc-check-lsp)
   install(TARGETS npc-check-lsp RUNTIME DESTINATION ${npc_check_bin})
 endif()
+# `programy`: the programs an install and the packages hold, and nothing
+# else (no tests): the tool, and the editor server where it is built.
+add_custom_target(programy)
+add_dependencies(programy npc-check)
+if(TARGET npc-check-lsp)
+  add_dependencies(programy npc-check-lsp)
+endif()
 # A report left by running the sample is not part of it.
 install(DIRECTORY example/ DESTINATION ${npc_check_doc}/example PATTERN output.txt EXCLUDE)
 if(WIN32)
