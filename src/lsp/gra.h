@@ -179,10 +179,10 @@ class Gra {
   };
   // Every listed file, each once (`teraz`: the keys of those checked).
   void sprawdz_wymienione(std::vector<Sprawdzony>& pliki, std::unordered_set<std::string>& teraz);
-  // The message of each bad line of `pliki`; those without a suggestion
-  // are kept in `bez`.
-  std::vector<std::vector<const Slownik::Komunikat*>> komunikaty(
-      const std::vector<Sprawdzony>& pliki, std::deque<Slownik::Komunikat>& bez);
+  // The message of each bad line of `pliki`, file after file; those
+  // without a suggestion are kept in `bez`.
+  std::vector<const Slownik::Komunikat*> komunikaty(const std::vector<Sprawdzony>& pliki,
+                                                    std::deque<Slownik::Komunikat>& bez);
   // An NPC file checked and published: its buffer, else the disk; a listed
   // file's line on the list too.
   void sprawdz_i_opublikuj(const Plik& p);

@@ -164,13 +164,20 @@ void Gra::opublikuj(const std::string& klucz, const std::string& uri, std::int64
                     const std::vector<Diagnostyka>& d, bool tylko_zmiany) {
   const std::size_t h = skrot(d);
   const auto it = opublikowane_.find(klucz);
-  if (it != opublikowane_.end()) {
-    if (tylko_zmiany && it->second.uri == uri && it->second.skrot == h) return;
-    // Spelt otherwise now: what was published under the old spelling goes.
-    if (it->second.uri != uri) klient_.publikuj(it->second.uri, -1, {});
+  if (it == opublikowane_.end()) {
+    klient_.publikuj(uri, wersja, d);
+    opublikowane_.emplace(klucz, Opublikowane{uri, h});
+    return;
+  }
+  Opublikowane& o = it->second;
+  if (tylko_zmiany && o.uri == uri && o.skrot == h) return;
+  // Spelt otherwise now: what was published under the old spelling goes.
+  if (o.uri != uri) {
+    klient_.publikuj(o.uri, -1, {});
+    o.uri = uri;
   }
   klient_.publikuj(uri, wersja, d);
-  opublikowane_[klucz] = {uri, h};
+  o.skrot = h;
 }
 
 std::string Gra::blad_wpisu(const std::string& sciezka, bool czesciowo, const Blad& b) const {
@@ -279,8 +286,8 @@ void Gra::sprawdz_wymienione(std::vector<Sprawdzony>& pliki,
   }
 }
 
-std::vector<std::vector<const Slownik::Komunikat*>> Gra::komunikaty(
-    const std::vector<Sprawdzony>& pliki, std::deque<Slownik::Komunikat>& bez) {
+std::vector<const Slownik::Komunikat*> Gra::komunikaty(const std::vector<Sprawdzony>& pliki,
+                                                       std::deque<Slownik::Komunikat>& bez) {
   // Each unknown name's message, looked up once: the names are counted
   // first, then what those not searched for yet were probably meant to be
   // is searched for, against every listed name, within a bound of work:
@@ -292,14 +299,13 @@ std::vector<std::vector<const Slownik::Komunikat*>> Gra::komunikaty(
     const Slownik::Komunikat* k = nullptr;
   };
   std::unordered_map<std::string_view, Nazwa> nazwy[2];  // by the file's reading
-  std::vector<std::vector<Nazwa*>> ktore(pliki.size());  // each bad line's name
+  std::vector<Nazwa*> ktore;                             // each bad line's name, file after file
   std::vector<std::string_view> szukane;
-  for (std::size_t i = 0; i < pliki.size(); ++i) {
-    ktore[i].reserve(pliki[i].p.zle.size());
-    for (const ZlaLinia& l : pliki[i].p.zle) {
+  for (const Sprawdzony& s : pliki) {
+    for (const ZlaLinia& l : s.p.zle) {
       Nazwa& n = nazwy[l.cp1250 ? 1 : 0][l.komenda];
       if (n.ile++ == 0 && !slownik_.zna(l.komenda)) szukane.push_back(l.komenda);
-      ktore[i].push_back(&n);
+      ktore.push_back(&n);
     }
   }
   const std::size_t komend =
@@ -329,11 +335,8 @@ std::vector<std::vector<const Slownik::Komunikat*>> Gra::komunikaty(
       }
     }
   }
-  std::vector<std::vector<const Slownik::Komunikat*>> w(pliki.size());
-  for (std::size_t i = 0; i < pliki.size(); ++i) {
-    w[i].reserve(ktore[i].size());
-    for (const Nazwa* n : ktore[i]) w[i].push_back(n->k);
-  }
+  std::vector<const Slownik::Komunikat*> w(ktore.size());
+  for (std::size_t i = 0; i < ktore.size(); ++i) w[i] = ktore[i]->k;
   return w;
 }
 
@@ -344,7 +347,8 @@ void Gra::opublikuj_wszystko() {
   std::vector<Sprawdzony> pliki;
   sprawdz_wymienione(pliki, teraz);
   std::deque<Slownik::Komunikat> bez;
-  const auto tresci = komunikaty(pliki, bez);
+  const std::vector<const Slownik::Komunikat*> tresci = komunikaty(pliki, bez);
+  std::size_t k = 0;  // the first bad line's message of the file
   for (std::size_t i = 0; i < pliki.size(); ++i) {
     const Sprawdzony& s = pliki[i];
     const Wpis& w = lista_[s.wpis];
@@ -354,9 +358,7 @@ void Gra::opublikuj_wszystko() {
     }
     std::vector<Diagnostyka> d;
     d.reserve(s.p.zle.size() + 1);
-    for (std::size_t j = 0; j < s.p.zle.size(); ++j) {
-      d.push_back(na_komendzie(s.p.zle[j], *tresci[i][j]));
-    }
+    for (const ZlaLinia& l : s.p.zle) d.push_back(na_komendzie(l, *tresci[k++]));
     // A near miss is where there is no dialogue, so no bad line either.
     std::string prawie;
     if (s.p.prawie >= 0) {
