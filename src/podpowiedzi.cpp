@@ -241,14 +241,9 @@ std::vector<std::string> Podpowiedzi::linie(const ListaKomend& znane,
   // Most frequent first, by the lines each name is sure to be on; of equal
   // counts, the first met first.
   const auto pewne = [&](std::size_t i) { return wpisy_[i].linie - wpisy_[i].zawyzone; };
-  std::vector<std::size_t> kolejnosc(wpisy_.size());
-  for (std::size_t i = 0; i < kolejnosc.size(); ++i) kolejnosc[i] = i;
-  const std::size_t k = std::min(kPokazanych, kolejnosc.size());
-  std::partial_sort(kolejnosc.begin(), kolejnosc.begin() + static_cast<std::ptrdiff_t>(k),
-                    kolejnosc.end(), [&](std::size_t a, std::size_t b) {
-                      if (pewne(a) != pewne(b)) return pewne(a) > pewne(b);
-                      return wpisy_[a].kolejny < wpisy_[b].kolejny;
-                    });
+  const std::vector<std::size_t> kolejnosc = najczestsze(
+      wpisy_.size(), kPokazanych, pewne, [&](std::size_t i) { return wpisy_[i].kolejny; });
+  const std::size_t k = kolejnosc.size();
 
   // What each name shown was probably meant to be.
   Sugestie sugestie(znane);

@@ -21,6 +21,7 @@
 #define NPC_CHECK_REGULY_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace reguly {
@@ -105,6 +106,47 @@ bool naglowek_dialogu(std::string_view wiersz);
 // stray CR, '[dialog] ; start'). A file with such a line and no real one
 // has dialogue that is never checked.
 bool podobny_naglowek(std::string_view wiersz);
+
+// Where a file's dialogue is, told a line at a time, in order: it starts
+// after the first line that is exactly "[dialog]" (naglowek_dialogu) and
+// runs to the file's end, later headers and sections too. A file that has
+// no such line is warned of the first line that only looks like it
+// (podobny_naglowek), and only of that one.
+class Dialog {
+ public:
+  enum class Linia {
+    kPrzed,     // before the dialogue
+    kNaglowek,  // the header: the dialogue starts after it
+    kPodobna,   // before the dialogue, the first line that only looks like the header
+    kDialog,    // a dialogue line
+  };
+  // Line `nr` (counted as the caller counts, growing), by its text.
+  Linia linia(std::string_view wiersz, std::int64_t nr) {
+    if (w_dialogu_) return Linia::kDialog;
+    return linia(naglowek_dialogu(wiersz), prawie_ == 0 && podobny_naglowek(wiersz), nr);
+  }
+  // The same, for a line already told to be the header, or like it.
+  Linia linia(bool naglowek, bool podobna, std::int64_t nr) {
+    if (w_dialogu_) return Linia::kDialog;
+    if (naglowek) {
+      w_dialogu_ = true;
+      return Linia::kNaglowek;
+    }
+    if (podobna && prawie_ == 0) {
+      prawie_ = nr;
+      return Linia::kPodobna;
+    }
+    return Linia::kPrzed;
+  }
+  bool w_dialogu() const { return w_dialogu_; }
+  // The line to warn of (a number as linia was given it): 0 where there is
+  // none, or where the file has its header.
+  std::int64_t prawie() const { return w_dialogu_ ? 0 : prawie_; }
+
+ private:
+  bool w_dialogu_ = false;
+  std::int64_t prawie_ = 0;
+};
 
 // The command list's names: the words of its first line, each compared
 // byte for byte, case and all.

@@ -18,13 +18,15 @@ bool sprawdz(Czytnik& plik, const ListaKomend& komendy, Ujscie& ujscie, Plik& wy
   const bool w_pamieci = bez_bledu(
       [&] {
         Wyscielony wiersz;
+        reguly::Dialog dialog;
         while (plik.czytaj(wiersz)) {
           ++nr;
-          if (reguly::naglowek_dialogu(wiersz)) {
+          const reguly::Dialog::Linia l = dialog.linia(wiersz, nr);
+          if (l == reguly::Dialog::Linia::kNaglowek) {
             wynik.w_dialogu = true;
             break;
           }
-          if (wynik.nr_prawie == 0 && reguly::podobny_naglowek(wiersz)) {
+          if (l == reguly::Dialog::Linia::kPodobna) {
             wynik.nr_prawie = nr;
             wynik.prawie.assign(std::string_view(wiersz).substr(0, kPoczatek));
             wynik.prawie_dluzszy = wiersz.size() > kPoczatek;

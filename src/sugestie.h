@@ -28,6 +28,7 @@
 #ifndef NPC_CHECK_SUGESTIE_H_
 #define NPC_CHECK_SUGESTIE_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,9 +40,33 @@
 
 class ListaKomend;
 
+// Which of many unknown names get a search, where not all can: the most
+// frequent first, of equal counts the first met first; `n` of them at most.
+// `liczba(i)` is name i's count, `kolejny(i)` when it was first met. The
+// tool's hints and the editor server's start choose alike.
+template <class Liczba, class Kolejny>
+std::vector<std::size_t> najczestsze(std::size_t nazw, std::size_t n, Liczba liczba,
+                                     Kolejny kolejny) {
+  std::vector<std::size_t> kolejnosc(nazw);
+  for (std::size_t i = 0; i < nazw; ++i) kolejnosc[i] = i;
+  n = n < nazw ? n : nazw;
+  std::partial_sort(kolejnosc.begin(), kolejnosc.begin() + static_cast<std::ptrdiff_t>(n),
+                    kolejnosc.end(), [&](std::size_t a, std::size_t b) {
+                      if (liczba(a) != liczba(b)) return liczba(a) > liczba(b);
+                      return kolejny(a) < kolejny(b);
+                    });
+  kolejnosc.resize(n);
+  return kolejnosc;
+}
+
 class Sugestie {
  public:
   static constexpr std::uint64_t kPraca = std::uint64_t{1} << 20;
+  // The editor server's bound on one search at its start, where every
+  // unknown name of a game would be searched for at once: names times
+  // listed commands compared, some tens of millions of instructions. The
+  // most frequent names (najczestsze) are searched for first.
+  static constexpr std::size_t kParNaRaz = std::size_t{1} << 19;
   static constexpr std::size_t kNajdluzsza = edycje::kNajdluzsza;
 
   explicit Sugestie(const ListaKomend& znane) : znane_(znane) {}

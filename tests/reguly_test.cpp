@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "komunikaty.h"
 #include "szybko/pola.h"
@@ -156,6 +157,38 @@ TEST(Reguly, NamesWindowsKeepsForDevices) {
   };
   for (const auto& p : przypadki) {
     EXPECT_EQ(nazwa_urzadzenia(p.sciezka), p.urzadzenie) << "name '" << p.sciezka << "'";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A file's dialogue, told a line at a time: after the exact header, to the
+// end; without one, the first near miss and no other.
+TEST(Reguly, WhereAFilesDialogueIs) {
+  using L = reguly::Dialog::Linia;
+  const struct {
+    std::vector<std::string> linie;
+    std::vector<L> rodzaje;
+    std::int64_t prawie;
+  } przypadki[] = {
+      {{"[main]", "[dialog]", "1=a", "[trade]", "[dialog]"},
+       {L::kPrzed, L::kNaglowek, L::kDialog, L::kDialog, L::kDialog},
+       0},
+      {{"[Dialog]", " [dialog]", "1=a"}, {L::kPodobna, L::kPrzed, L::kPrzed}, 1},
+      // A near miss before the header is not warned of.
+      {{"[dialog] ", "[dialog]", "1=a"}, {L::kPodobna, L::kNaglowek, L::kDialog}, 0},
+      {{"x", "1=a"}, {L::kPrzed, L::kPrzed}, 0},
+  };
+  for (const auto& p : przypadki) {
+    reguly::Dialog d;
+    std::vector<L> rodzaje;
+    for (std::size_t i = 0; i < p.linie.size(); ++i) {
+      rodzaje.push_back(d.linia(p.linie[i], static_cast<std::int64_t>(i) + 1));
+    }
+    EXPECT_EQ(rodzaje, p.rodzaje) << p.linie[0];
+    EXPECT_EQ(d.prawie(), p.prawie) << p.linie[0];
   }
 }
 

@@ -13,15 +13,12 @@
 #include "lsp/na_dysku.h"
 #include "lsp/uri.h"
 #include "sprawdzenie.h"
+#include "sugestie.h"
 #include "szybko/rozbior.h"
 
 namespace lsp {
 
 namespace {
-
-// The bound of the search for suggestions at the start: names times
-// listed commands compared, some tens of millions of instructions.
-constexpr std::size_t kParNaStart = std::size_t{1} << 19;
 
 std::size_t skrot(const std::vector<Diagnostyka>& d) {
   std::size_t h = d.size();
@@ -125,23 +122,15 @@ void Gra::sprawdz(Otwarty& o, std::vector<Diagnostyka>& d, std::deque<std::strin
     return;
   }
   przejrzyj(o);
-  const std::size_t naglowek = bufor.naglowek();
+  // The lines marked, in order, told as the file's rule tells them.
+  reguly::Dialog dialog;
   for (const auto& m : bufor.znaczone()) {
     const std::size_t i = m.first;
+    const reguly::Dialog::Linia rodzaj =
+        dialog.linia((m.second & Bufor::kNaglowek) != 0, (m.second & Bufor::kPodobny) != 0,
+                     static_cast<std::int64_t>(i) + 1);
+    if (rodzaj != reguly::Dialog::Linia::kDialog || (m.second & Bufor::kZla) == 0) continue;
     const std::string_view wiersz = bufor.linia(i);
-    if (naglowek == bufor.linii() && (m.second & Bufor::kPodobny) != 0) {
-      // A near miss counts only where there is no header, and the first.
-      tresci.push_back(komunikat::w_edytorze_prawie_naglowek(
-          wiersz.substr(0, sprawdzenie::kPoczatek), wiersz.size() > sprawdzenie::kPoczatek));
-      Diagnostyka n;
-      n.zakres.od = miejsce(i, 0);
-      n.zakres.do_ = miejsce(i, wiersz.size());
-      n.waga = Waga::kOstrzezenie;
-      n.tresc = tresci.back();
-      d.insert(d.begin(), n);
-      break;
-    }
-    if (i <= naglowek || (m.second & Bufor::kZla) == 0) continue;
     const reguly::LiniaDialogu l = reguly::linia_dialogu(wiersz);
     const Slownik::Komunikat& k =
         slownik_.komunikat(Slownik::w_pliku(l.komenda.w(wiersz), o.cp1250, miejsce_), o.cp1250);
@@ -151,6 +140,19 @@ void Gra::sprawdz(Otwarty& o, std::vector<Diagnostyka>& d, std::deque<std::strin
     n.tresc = k.tekst;
     n.id = k.id;
     d.push_back(n);
+  }
+  if (dialog.prawie() != 0) {
+    // A file without its header: no dialogue line, and this one warned of.
+    const std::size_t i = static_cast<std::size_t>(dialog.prawie() - 1);
+    const std::string_view wiersz = bufor.linia(i);
+    tresci.push_back(komunikat::w_edytorze_prawie_naglowek(wiersz.substr(0, sprawdzenie::kPoczatek),
+                                                           wiersz.size() > sprawdzenie::kPoczatek));
+    Diagnostyka n;
+    n.zakres.od = miejsce(i, 0);
+    n.zakres.do_ = miejsce(i, wiersz.size());
+    n.waga = Waga::kOstrzezenie;
+    n.tresc = tresci.back();
+    d.insert(d.begin(), n);
   }
 }
 
@@ -310,19 +312,21 @@ std::vector<const Slownik::Komunikat*> Gra::komunikaty(const std::vector<Sprawdz
   }
   const std::size_t komend =
       slownik_.jest() ? std::max<std::size_t>(1, slownik_.komendy().ile()) : 1;
-  if (szukane.size() > kParNaStart / komend) {
-    // A name's lines, in either reading, counted once before the sort.
-    std::vector<std::pair<std::size_t, std::string_view>> wg_liczby;
-    wg_liczby.reserve(szukane.size());
-    for (const std::string_view n : szukane) {
-      const auto a = nazwy[0].find(n), b = nazwy[1].find(n);
-      wg_liczby.emplace_back(
-          (a != nazwy[0].end() ? a->second.ile : 0) + (b != nazwy[1].end() ? b->second.ile : 0), n);
-    }
-    std::stable_sort(wg_liczby.begin(), wg_liczby.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    szukane.resize(kParNaStart / komend);
-    for (std::size_t i = 0; i < szukane.size(); ++i) szukane[i] = wg_liczby[i].second;
+  if (szukane.size() > Sugestie::kParNaRaz / komend) {
+    const auto ile = [&](std::size_t i) {
+      const auto a = nazwy[0].find(szukane[i]), b = nazwy[1].find(szukane[i]);
+      return (a != nazwy[0].end() ? a->second.ile : 0) + (b != nazwy[1].end() ? b->second.ile : 0);
+    };
+    // Each name's count, found once before the choice.
+    std::vector<std::size_t> liczby(szukane.size());
+    for (std::size_t i = 0; i < szukane.size(); ++i) liczby[i] = ile(i);
+    const std::vector<std::size_t> pierwsze = najczestsze(
+        szukane.size(), Sugestie::kParNaRaz / komend, [&](std::size_t i) { return liczby[i]; },
+        [](std::size_t i) { return i; });
+    std::vector<std::string_view> wybrane;
+    wybrane.reserve(pierwsze.size());
+    for (const std::size_t i : pierwsze) wybrane.push_back(szukane[i]);
+    szukane.swap(wybrane);
   }
   if (!szukane.empty()) slownik_.poznaj(szukane);
   for (int cp = 0; cp < 2; ++cp) {

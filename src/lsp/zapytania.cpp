@@ -68,17 +68,16 @@ std::vector<Gra::Linia> Gra::linie(const Plik& f, std::int64_t od, std::int64_t 
   Blad b;
   if (!dysk_.otworz(f.sciezka, czytnik_, b)) return w;
   Wyscielony wiersz;
-  bool dialog = false;
+  reguly::Dialog dialog;
   for (std::int64_t i = 0; i <= do_ && czytnik_.czytaj(wiersz); ++i) {
-    if (i >= od) {
-      Linia l;
-      l.i = static_cast<std::size_t>(i);
-      l.cp1250 = czytnik_.odczyt_tekstu() == dysk::Odczyt::kAnsi;
-      l.tekst = l.cp1250 ? z_cp1250(wiersz) : std::string(wiersz);
-      l.w_dialogu = dialog;
-      w.push_back(std::move(l));
-    }
-    if (reguly::naglowek_dialogu(wiersz)) dialog = true;
+    const bool w_dialogu = dialog.linia(wiersz, i + 1) == reguly::Dialog::Linia::kDialog;
+    if (i < od) continue;
+    Linia l;
+    l.i = static_cast<std::size_t>(i);
+    l.cp1250 = czytnik_.odczyt_tekstu() == dysk::Odczyt::kAnsi;
+    l.tekst = l.cp1250 ? z_cp1250(wiersz) : std::string(wiersz);
+    l.w_dialogu = w_dialogu;
+    w.push_back(std::move(l));
   }
   czytnik_.zamknij();
   return w;
@@ -223,12 +222,9 @@ void Gra::szukaj_w(const Plik& f, const std::string& szukana, std::vector<Miejsc
   if (!dysk_.otworz(f.sciezka, czytnik_, b)) return;
   const std::string u = uri::z_sciezki(f.sciezka);
   Wyscielony wiersz;
-  bool dialog = false;
+  reguly::Dialog dialog;
   for (std::int64_t i = 0; czytnik_.czytaj(wiersz); ++i) {
-    if (!dialog) {
-      dialog = reguly::naglowek_dialogu(wiersz);
-      continue;
-    }
+    if (dialog.linia(wiersz, i + 1) != reguly::Dialog::Linia::kDialog) continue;
     const reguly::LiniaDialogu d = reguly::linia_dialogu(wiersz);
     if (!d.ma_komende || d.komenda.w(wiersz) != szukana) continue;
     const bool ansi = czytnik_.odczyt_tekstu() == dysk::Odczyt::kAnsi;
