@@ -256,6 +256,8 @@ class Protokol(Przypadek):
     def test_a_message_that_would_cost_too_much_is_refused_and_the_server_goes_on(self):
         # 60 MB of small values, under the bound of a message's bytes, would
         # take more memory to parse than the server is given here.
+        if os.environ.get("NPC_CHECK_SANITIZED"):
+            self.skipTest("a limit on memory needs a build without sanitizers")
         with Folder(GRA) as f:
             k = self.klient(f.sciezka, pamiec=768 << 20)
             k.start(f.sciezka)
