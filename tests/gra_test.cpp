@@ -360,3 +360,24 @@ TEST(Gra, UsesAndTheDefinitionAcrossOpenAndUnopenedFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where letter case names one file (Windows), Npc/Kowal.ini is the listed
+// npc/kowal.ini: its buffer is what is checked. Elsewhere it is another
+// file, outside the game's npc/ folder, and nothing is made of it.
+TEST(Gra, LetterCaseNamesOneFileWhereTheSystemSaysSo) {
+  Gra g(kGra);
+  g.start();
+  const std::string inna = lsp::uri::z_sciezki(std::string(kFolder) + "/Npc/Kowal.ini");
+  g.gra.otworz(lsp::Otwarcie{inna, 1, "[dialog]\n1=qq\n2=zz\n3=ww\n"});
+  if (lsp::uri::kBezWielkosci) {
+    EXPECT_EQ(g.klient.ostatnie(inna).size(), 3u);
+    EXPECT_TRUE(g.klient.ostatnie(Uri("npc/kowal.ini")).empty());
+  } else {
+    EXPECT_EQ(g.klient.miejsca(Uri("npc/kowal.ini")), std::vector<std::string>{"2:2-2:5"});
+    for (const Opublikowane& o : g.klient.publikacje) EXPECT_NE(o.uri, inna);
+  }
+}
+
+}  // namespace

@@ -72,13 +72,16 @@ class WindowsServer(Przypadek):
             self.assertEqual([zakres(d) for d in polski], [(1, 4, 7)])
             lista = k.diagnostyki(uri_windows(f / "gra-ż/npc/lista.ini", "vscode"))
             self.assertEqual([d["range"]["start"]["line"] for d in lista], [2], "only brak.ini")
-            # Opened as the other editor spells it: the same file, from its buffer.
+            # Opened as the other editor spells it: the same file, from its
+            # buffer, its findings under the spelling the editor used, and
+            # those published under the other spelling cleared.
             kowal = uri_windows(f / "gra-ż/npc/kowal.ini", "neovim")
             k.powiadom("textDocument/didOpen", {"textDocument": {
                 "uri": kowal, "languageId": "ini", "version": 1,
                 "text": "[dialog]\r\n1 0=ask\r\n2 0=qq\r\n"}})
-            d = k.diagnostyki(uri_windows(f / "gra-ż/npc/kowal.ini", "vscode"),
-                              lambda d: len(d) == 1)
+            self.assertEqual(k.diagnostyki(uri_windows(f / "gra-ż/npc/kowal.ini", "vscode"),
+                                           lambda d: d == []), [])
+            d = k.diagnostyki(kowal, lambda d: len(d) == 1)
             self.assertEqual([(zakres(x), x["severity"]) for x in d], [((2, 4, 6), 1)])
             k.koniec()
 
