@@ -188,9 +188,11 @@ class Gra {
   void sprawdz_i_opublikuj(const Plik& p);
   // An open NPC file checked, and published where its findings changed.
   void sprawdz_i_opublikuj_zmiany(const Plik& p);
-  // The findings of an open NPC file, looking again only at what changed;
+  // The findings of an open NPC file, looking again only at what changed,
+  // with an Information on its first line where the list does not name it;
   // `tresci` holds the messages that are not kept elsewhere.
-  void sprawdz(Otwarty& o, std::vector<Diagnostyka>& d, std::deque<std::string>& tresci);
+  void sprawdz(Otwarty& o, bool wymieniony, std::vector<Diagnostyka>& d,
+               std::deque<std::string>& tresci);
   void przejrzyj(Otwarty& o);
   std::uint8_t ocen(std::string_view linia, bool cp1250);
   // The check of a file on disk; false, with the reason, where reading
@@ -225,7 +227,8 @@ class Gra {
   std::vector<Linia> linie(const Plik& f, std::int64_t od, std::int64_t do_);
   // The editor's place of the byte `b` of `l`.
   Pozycja pozycja(const Plik& f, const Linia& l, std::size_t b) const;
-  // The dialogue line whose command is at `p`.
+  // The dialogue line whose command is at `p`, with the lists read and a
+  // command list to know it by.
   bool komenda_pod(const PozycjaWDokumencie& p, Plik& f, Linia& l, reguly::LiniaDialogu& d);
   // The command list's first line as the editor sees it.
   Linia pierwsza_linia_komend(Plik& f);

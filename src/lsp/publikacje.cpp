@@ -53,6 +53,17 @@ Diagnostyka na_komendzie(const ZlaLinia& l, const Slownik::Komunikat& k) {
   return d;
 }
 
+// A file on disk's near miss, where it has one (and so no dialogue, nor a
+// bad line), added to `d`; `tresc` keeps its message while it is published.
+void dopisz_prawie(const PlikNaDysku& f, std::vector<Diagnostyka>& d, std::string& tresc) {
+  if (f.prawie < 0) return;
+  tresc = komunikat::w_edytorze_prawie_naglowek(
+      f.prawie_tekst, f.prawie_dluzszy,
+      f.prawie_cp1250 ? dysk::Odczyt::kAnsi : dysk::Odczyt::kWgBajtow);
+  d.push_back(
+      na_linii(f.prawie, 0, static_cast<std::int64_t>(f.prawie_do), Waga::kOstrzezenie, tresc));
+}
+
 }  // namespace
 
 bool Gra::znana(std::string_view komenda, bool cp1250) {
@@ -107,7 +118,12 @@ void Gra::przejrzyj(Otwarty& o) {
   bufor.przejrzane(std::move(znaczone));
 }
 
-void Gra::sprawdz(Otwarty& o, std::vector<Diagnostyka>& d, std::deque<std::string>& tresci) {
+void Gra::sprawdz(Otwarty& o, bool wymieniony, std::vector<Diagnostyka>& d,
+                  std::deque<std::string>& tresci) {
+  if (!wymieniony) {
+    tresci.push_back(komunikat::w_edytorze_nie_na_liscie(reguly::kListaNpc));
+    d.push_back(na_linii(0, 0, 0, Waga::kInformacja, tresci.back()));
+  }
   const Bufor& bufor = o.bufor;
   const auto miejsce = [&](std::size_t i, std::size_t b) {
     std::size_t nr = 0, kol = 0;
@@ -152,7 +168,7 @@ void Gra::sprawdz(Otwarty& o, std::vector<Diagnostyka>& d, std::deque<std::strin
     n.zakres.do_ = miejsce(i, wiersz.size());
     n.waga = Waga::kOstrzezenie;
     n.tresc = tresci.back();
-    d.insert(d.begin(), n);
+    d.insert(d.begin() + (wymieniony ? 0 : 1), n);
   }
 }
 
@@ -215,11 +231,8 @@ void Gra::sprawdz_i_opublikuj(const Plik& p) {
   std::vector<Diagnostyka> d;
   std::deque<std::string> tresci;
   if (Otwarty* o = otwarty(p.klucz)) {
-    sprawdz(*o, d, tresci);
-    if (!wymieniony) {
-      tresci.push_back(komunikat::w_edytorze_nie_na_liscie(reguly::kListaNpc));
-      d.insert(d.begin(), na_linii(0, 0, 0, Waga::kInformacja, tresci.back()));
-    } else {
+    sprawdz(*o, wymieniony, d, tresci);
+    if (wymieniony) {
       ustaw_blad_wpisu(
           p.klucz, o->utf16 ? blad_wpisu(p.sciezka, false, Blad{Powod::kUtf16}) : std::string());
     }
@@ -248,13 +261,8 @@ void Gra::sprawdz_i_opublikuj(const Plik& p) {
   ustaw_blad_wpisu(p.klucz, blad);
   for (const ZlaLinia& l : f.zle)
     d.push_back(na_komendzie(l, slownik_.komunikat(l.komenda, l.cp1250)));
-  if (f.prawie >= 0) {
-    tresci.push_back(komunikat::w_edytorze_prawie_naglowek(
-        f.prawie_tekst, f.prawie_dluzszy,
-        f.prawie_cp1250 ? dysk::Odczyt::kAnsi : dysk::Odczyt::kWgBajtow));
-    d.push_back(na_linii(f.prawie, 0, static_cast<std::int64_t>(f.prawie_do), Waga::kOstrzezenie,
-                         tresci.back()));
-  }
+  std::string prawie;
+  dopisz_prawie(f, d, prawie);
   opublikuj(p.klucz, uri::z_sciezki(p.sciezka), -1, d);
 }
 
@@ -363,15 +371,8 @@ void Gra::opublikuj_wszystko() {
     std::vector<Diagnostyka> d;
     d.reserve(s.p.zle.size() + 1);
     for (const ZlaLinia& l : s.p.zle) d.push_back(na_komendzie(l, *tresci[k++]));
-    // A near miss is where there is no dialogue, so no bad line either.
     std::string prawie;
-    if (s.p.prawie >= 0) {
-      prawie = komunikat::w_edytorze_prawie_naglowek(
-          s.p.prawie_tekst, s.p.prawie_dluzszy,
-          s.p.prawie_cp1250 ? dysk::Odczyt::kAnsi : dysk::Odczyt::kWgBajtow);
-      d.push_back(na_linii(s.p.prawie, 0, static_cast<std::int64_t>(s.p.prawie_do),
-                           Waga::kOstrzezenie, prawie));
-    }
+    dopisz_prawie(s.p, d, prawie);
     opublikuj(w.klucz, uri::z_sciezki(w.sciezka), -1, d, true);
   }
   for (const auto& o : otwarte_) {
@@ -399,11 +400,7 @@ void Gra::sprawdz_i_opublikuj_zmiany(const Plik& p) {
   Otwarty* o = otwarty(p.klucz);
   std::vector<Diagnostyka> d;
   std::deque<std::string> tresci;
-  sprawdz(*o, d, tresci);
-  if (wymienione_.count(p.klucz) == 0) {
-    tresci.push_back(komunikat::w_edytorze_nie_na_liscie(reguly::kListaNpc));
-    d.insert(d.begin(), na_linii(0, 0, 0, Waga::kInformacja, tresci.back()));
-  }
+  sprawdz(*o, wymienione_.count(p.klucz) != 0, d, tresci);
   opublikuj(p.klucz, o->uri, o->wersja, d, true);
 }
 

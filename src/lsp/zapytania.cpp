@@ -94,6 +94,8 @@ Pozycja Gra::pozycja(const Plik& f, const Linia& l, std::size_t b) const {
 }
 
 bool Gra::komenda_pod(const PozycjaWDokumencie& p, Plik& f, Linia& l, reguly::LiniaDialogu& d) {
+  dokoncz();
+  if (!slownik_.jest()) return false;
   f = plik(p.uri);
   std::size_t b = 0;
   if (f.rola != Rola::kNpc || !linia_pod(f, p.pozycja, l, b) || !l.w_dialogu) return false;
@@ -115,11 +117,10 @@ Gra::Linia Gra::pierwsza_linia_komend(Plik& f) {
 }
 
 bool Gra::najechanie(const PozycjaWDokumencie& p, Najechanie& w) {
-  dokoncz();
   Plik f;
   Linia l;
   reguly::LiniaDialogu d;
-  if (!komenda_pod(p, f, l, d) || !slownik_.jest()) return false;
+  if (!komenda_pod(p, f, l, d)) return false;
   const std::string_view komenda = d.komenda.w(l.tekst);
   if (znana(komenda, l.cp1250)) {
     w.tekst = komunikat::w_edytorze_znana(komenda);
@@ -131,11 +132,10 @@ bool Gra::najechanie(const PozycjaWDokumencie& p, Najechanie& w) {
 }
 
 bool Gra::definicja(const PozycjaWDokumencie& p, Miejsce& w) {
-  dokoncz();
   Plik f;
   Linia l;
   reguly::LiniaDialogu d;
-  if (!komenda_pod(p, f, l, d) || !slownik_.jest()) return false;
+  if (!komenda_pod(p, f, l, d)) return false;
   // The name's first place on the command list's first line, as bytes.
   const std::string szukana(Slownik::w_pliku(d.komenda.w(l.tekst), l.cp1250, miejsce_));
   const std::string& pierwsza = slownik_.pierwsza();
